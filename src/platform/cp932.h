@@ -1,0 +1,19 @@
+#pragma once
+// Conversion between the game's Shift-JIS (code page 932) bytes and UTF-8, used only where text
+// meets the outside: glyph drawing and file names. Game text itself always stays CP932.
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// True when b starts a double-byte character in CP932.
+inline bool IsSjisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// CP932 to UTF-8. Undecodable bytes (a lone lead byte at the end, 0x80, 0xA0, 0xFD-0xFF)
+// become U+FFFD one byte at a time, so the conversion never fails.
+std::string SjisToUtf8(const std::string& sjis);
+// UTF-8 to CP932. Characters with no CP932 form become "?". U+301C and U+2212 are taken as
+// their full-width forms, as the original's editors wrote them.
+std::string Utf8ToSjis(const std::string& utf8);
+
+} // namespace platform

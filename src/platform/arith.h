@@ -16,7 +16,9 @@ inline int32_t WrapSub(int32_t a, int32_t b) {
 inline int32_t WrapMul(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
-inline int32_t WrapNeg(int32_t a) { return static_cast<int32_t>(0u - static_cast<uint32_t>(a)); }
+inline int32_t WrapNeg(int32_t a) {
+    return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
+}
 
 // Integer division as the original did it, except that x / 0 gives 0 and MIN / -1 wraps.
 inline int32_t SafeDiv(int32_t a, int32_t b) {
@@ -38,7 +40,9 @@ inline int32_t ClampToInt32(long double v) {
 }
 
 // Truncation toward zero (the original's Trunc).
-inline int32_t Trunc(long double v) { return ClampToInt32(std::trunc(v)); }
+inline int32_t Trunc(long double v) {
+    return ClampToInt32(std::trunc(v));
+}
 
 // Round half to even (the original's Round, banker's rounding).
 inline int32_t Round(long double v) {

@@ -26,8 +26,12 @@ Clock* installed = nullptr;
 
 } // namespace
 
-void InstallClock(Clock* clock) { installed = clock; }
+void InstallClock(Clock* clock) {
+    installed = clock;
+}
 
-uint32_t GetTickCount() { return installed ? installed->Now() : RealClock().Now(); }
+uint32_t GetTickCount() {
+    return installed ? installed->Now() : RealClock().Now();
+}
 
 } // namespace platform

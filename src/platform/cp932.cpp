@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <iconv.h>
 #include <mutex>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -94,6 +95,15 @@ std::string Utf8ToSjis(const std::string& utf8) {
         i += len;
     }
     return out;
+}
+
+const std::string& SjisLiteral(const char* utf8, std::size_t length) {
+    static std::mutex cacheMutex;
+    static std::unordered_map<const char*, std::string> cache;
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    auto it = cache.find(utf8);
+    if (it == cache.end()) it = cache.emplace(utf8, Utf8ToSjis(std::string(utf8, length))).first;
+    return it->second;
 }
 
 } // namespace platform

@@ -7,7 +7,9 @@
 namespace platform {
 
 // True when b starts a double-byte character in CP932.
-inline bool IsSjisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+inline bool IsSjisLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // CP932 to UTF-8. Undecodable bytes (a lone lead byte at the end, 0x80, 0xA0, 0xFD-0xFF)
 // become U+FFFD one byte at a time, so the conversion never fails.
@@ -15,5 +17,17 @@ std::string SjisToUtf8(const std::string& sjis);
 // UTF-8 to CP932. Characters with no CP932 form become "?". U+301C and U+2212 are taken as
 // their full-width forms, as the original's editors wrote them.
 std::string Utf8ToSjis(const std::string& utf8);
+
+// A UTF-8 literal (u8"...") as a std::string of UTF-8 bytes.
+inline std::string U8(const char8_t* s) {
+    return std::string(reinterpret_cast<const char*>(s));
+}
+
+// Game texts are written in the UTF-8 sources as "ＭＳ ゴシック"_sj and are CP932 bytes in the
+// program. Each literal is converted once and kept.
+const std::string& SjisLiteral(const char* utf8, std::size_t length);
+inline const std::string& operator""_sj(const char* utf8, std::size_t length) {
+    return SjisLiteral(utf8, length);
+}
 
 } // namespace platform

@@ -16,7 +16,9 @@ fs::path& RootStorage() {
     return root;
 }
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -37,12 +39,14 @@ std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& utf8Na
 }
 
 void Refuse(const std::string& sjisName, const char* why) {
-    Log("File name refused (" + std::string(why) + "): " + SjisToUtf8(sjisName));
+    Log("File name refused (" + std::string(why) + "): " + sjisName);
 }
 
 } // namespace
 
-void SetGameRoot(const fs::path& root) { RootStorage() = root; }
+void SetGameRoot(const fs::path& root) {
+    RootStorage() = root;
+}
 
 fs::path GameRoot() {
     if (RootStorage().empty()) return fs::current_path();

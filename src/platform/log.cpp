@@ -1,5 +1,7 @@
 #include "platform/log.h"
 
+#include "platform/cp932.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -12,7 +14,9 @@ LogSink& Sink() {
 }
 } // namespace
 
-LogSink SetLogSink(LogSink sink) { return std::exchange(Sink(), std::move(sink)); }
+LogSink SetLogSink(LogSink sink) {
+    return std::exchange(Sink(), std::move(sink));
+}
 
 void Log(const std::string& line) {
     if (Sink()) {
@@ -20,7 +24,7 @@ void Log(const std::string& line) {
         return;
     }
     static const bool verbose = std::getenv("TOLVEK_LOG") != nullptr;
-    if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
+    if (verbose) std::fprintf(stderr, "%s\n", SjisToUtf8(line).c_str());
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The one place every layer writes its diagnostic lines to. The engine's debug window
-// installs a sink; without one, lines go to stderr only when verbose logging is asked for.
+// installs a sink; without one, lines go to stderr (as UTF-8) when TOLVEK_LOG is set.
+// Lines are CP932 bytes, like all game text.
 #include <functional>
 #include <string>
 

@@ -8,12 +8,14 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
+using platform::operator""_sj;
 
 namespace {
 
 TEST(Cp932, RoundTripsJapaneseAndKeepsBackslash) {
-    const std::string utf8 = "ＭＳ ゴシック\\表~①";
+    const std::string utf8 = platform::U8(u8"ＭＳ ゴシック\\表~①");
     const std::string sjis = platform::Utf8ToSjis(utf8);
+    EXPECT_EQ(sjis, "ＭＳ ゴシック\\表~①"_sj);
     EXPECT_EQ(sjis.substr(0, 2), "\x82\x6C");
     EXPECT_EQ(platform::SjisToUtf8(sjis), utf8);
 }
@@ -33,7 +35,7 @@ class ResolverTest : public ::testing::Test {
         fs::create_directories(root_ / "Graph" / "Sub");
         std::ofstream(root_ / "Graph" / "Sub" / "Title.PNG") << "x";
         // 表 is 95 5C in CP932: its trail byte is a backslash.
-        std::ofstream(root_ / "Graph" / "表.txt") << "y";
+        std::ofstream(root_ / "Graph" / platform::U8(u8"表.txt")) << "y";
         platform::SetGameRoot(root_);
         previous_ = platform::SetLogSink([this](const std::string& l) { log_ += l + "\n"; });
     }
@@ -57,10 +59,12 @@ TEST_F(ResolverTest, FindsNamesIgnoringAsciiCase) {
 
 TEST_F(ResolverTest, StepsOverTrailBytesThatLookLikeBackslash) {
     EXPECT_TRUE(platform::StoredFileExists("graph\\\x95\x5C.txt"));
+    EXPECT_TRUE(platform::StoredFileExists("graph\\表.txt"_sj));
 }
 
 TEST_F(ResolverTest, RefusesNamesOutsideTheGameFolder) {
-    for (const char* bad : {"..\\secret", "graph\\..\\..\\x", "\\etc\\passwd", "/etc/passwd", "C:\\x", ""}) {
+    for (const char* bad :
+         {"..\\secret", "graph\\..\\..\\x", "\\etc\\passwd", "/etc/passwd", "C:\\x", ""}) {
         log_.clear();
         EXPECT_FALSE(platform::ResolveExisting(bad)) << bad;
         EXPECT_FALSE(platform::ResolveForWrite(bad)) << bad;
@@ -69,7 +73,8 @@ TEST_F(ResolverTest, RefusesNamesOutsideTheGameFolder) {
 }
 
 TEST_F(ResolverTest, WritePathKeepsExistingSpellingAndNeedsTheFolder) {
-    EXPECT_EQ(*platform::ResolveForWrite("graph\\SUB\\title.png"), root_ / "Graph" / "Sub" / "Title.PNG");
+    EXPECT_EQ(*platform::ResolveForWrite("graph\\SUB\\title.png"),
+              root_ / "Graph" / "Sub" / "Title.PNG");
     EXPECT_EQ(*platform::ResolveForWrite("graph\\new.sav"), root_ / "Graph" / "new.sav");
     EXPECT_FALSE(platform::ResolveForWrite("Save\\config.sav"));
 }

@@ -12,7 +12,8 @@ namespace {
 TEST(Random, FreshSeedDrawsTheOriginalSequence) {
     platform::SetRandSeed(0);
     const int expected[] = {0, 8, 220, 51, 69, 171, 81, 41};
-    for (int e : expected) EXPECT_EQ(platform::Random(256), e);
+    for (int e : expected)
+        EXPECT_EQ(platform::Random(256), e);
 }
 
 TEST(Random, ZeroStillAdvancesTheSeed) {
@@ -24,10 +25,12 @@ TEST(Random, ZeroStillAdvancesTheSeed) {
 
 TEST(ListQuickSort, EqualKeysComeOutInTheOriginalOrder) {
     // (key, tag): the tags show where equal keys land.
-    std::vector<std::pair<int, char>> items = {{2, 'a'}, {1, 'b'}, {2, 'c'}, {1, 'd'}, {2, 'e'}, {1, 'f'}};
+    std::vector<std::pair<int, char>> items = {{2, 'a'}, {1, 'b'}, {2, 'c'},
+                                               {1, 'd'}, {2, 'e'}, {1, 'f'}};
     platform::ListQuickSort(items, [](const auto& x, const auto& y) { return x.first - y.first; });
     std::string order;
-    for (const auto& it : items) order += it.second;
+    for (const auto& it : items)
+        order += it.second;
     EXPECT_EQ(order, "dbfeac"); // traced by hand through the middle-pivot partition
 }
 
@@ -40,9 +43,10 @@ TEST(ListQuickSort, SortsAndLeavesShortListsAlone) {
 }
 
 TEST(Arith, RoundHalfToEvenAndSafeConversions) {
-    const std::pair<long double, int> cases[] = {{0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {-0.5L, 0},
+    const std::pair<long double, int> cases[] = {{0.5L, 0},   {1.5L, 2},    {2.5L, 2},   {-0.5L, 0},
                                                  {-1.5L, -2}, {2.4999L, 2}, {2.5001L, 3}};
-    for (auto [v, r] : cases) EXPECT_EQ(platform::Round(v), r) << static_cast<double>(v);
+    for (auto [v, r] : cases)
+        EXPECT_EQ(platform::Round(v), r) << static_cast<double>(v);
     EXPECT_EQ(platform::Round(1e30L), 2147483647);
     EXPECT_EQ(platform::Trunc(-2.7L), -2);
     EXPECT_EQ(platform::WrapAdd(2147483647, 1), -2147483647 - 1);

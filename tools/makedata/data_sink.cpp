@@ -16,7 +16,8 @@ void DataSink::Loose(const std::string& relPath, Bytes bytes) {
     const fs::path path = gameDir_ / relPath;
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
@@ -24,10 +25,13 @@ void DataSink::Loose(const std::string& relPath, const std::string& text) {
     Loose(relPath, Bytes(text.begin(), text.end()));
 }
 
-void DataSink::Folder(const std::string& relPath) { fs::create_directories(gameDir_ / relPath); }
+void DataSink::Folder(const std::string& relPath) {
+    fs::create_directories(gameDir_ / relPath);
+}
 
 void DataSink::Finish() {
-    for (const auto& [archive, entries] : archives_) WriteArchive(gameDir_ / archive, entries);
+    for (const auto& [archive, entries] : archives_)
+        WriteArchive(gameDir_ / archive, entries);
 }
 
 } // namespace makedata

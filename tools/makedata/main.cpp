@@ -13,7 +13,9 @@ std::map<std::string, Piece>& Pieces() {
 }
 } // namespace
 
-PieceRegistration::PieceRegistration(const char* name, Piece piece) { Pieces()[name] = piece; }
+PieceRegistration::PieceRegistration(const char* name, Piece piece) {
+    Pieces()[name] = piece;
+}
 
 } // namespace makedata
 
@@ -25,7 +27,8 @@ int main(int argc, char** argv) {
     try {
         makedata::DataSink sink(argv[2]);
         sink.Folder("Save");
-        for (const auto& [name, piece] : makedata::Pieces()) piece(argv[1], sink);
+        for (const auto& [name, piece] : makedata::Pieces())
+            piece(argv[1], sink);
         sink.Finish();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "makedata: %s\n", e.what());

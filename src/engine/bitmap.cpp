@@ -1,0 +1,143 @@
+#include "engine/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+TColor ColorToRGB(TColor color) {
+    if ((color & 0x80000000u) == 0) return color & 0xFFFFFF;
+    // The system colours the game can meet, at their usual default values.
+    switch (color & 0xFF) {
+    case 0x05: // window background
+    case 0x0E: // highlighted text
+        return clWhite;
+    case 0x0F: // button face
+        return RGBColor(240, 240, 240);
+    case 0x10: // button shadow
+        return RGBColor(160, 160, 160);
+    case 0x0D: // highlight
+        return RGBColor(0, 120, 215);
+    default: // window text, button text, captions and the rest
+        return clBlack;
+    }
+}
+
+uint8_t ClampByte(int32_t v) {
+    if (v > 255) return 255;
+    if (v < 0) return 0;
+    return static_cast<uint8_t>(v);
+}
+
+namespace {
+
+int CheckedSide(int side) {
+    if (side < 0) return 0;
+    if (side > TABitmap::kMaxSide) throw std::length_error("bitmap side out of range");
+    return side;
+}
+
+// One pixel from one format to another (bytes blue, green, red[, alpha]).
+void ConvertPixel(const uint8_t* from, int fromBpp, uint8_t* to, int toBpp) {
+    uint8_t b, g, r, a = 0;
+    if (fromBpp == 1) {
+        b = g = r = from[0];
+    } else {
+        b = from[0];
+        g = from[1];
+        r = from[2];
+        if (fromBpp == 4) a = from[3];
+    }
+    if (toBpp == 1) {
+        to[0] = b;
+        return;
+    }
+    to[0] = b;
+    to[1] = g;
+    to[2] = r;
+    if (toBpp == 4) to[3] = a;
+}
+
+} // namespace
+
+void TABitmap::SetPixelFormat(TPixelFormat format) {
+    if (format == format_) return;
+    const int fromBpp = BytesPerPixel();
+    const int toBpp = static_cast<int>(format);
+    const size_t count = static_cast<size_t>(width_) * height_;
+    std::vector<uint8_t> converted(count * toBpp);
+    for (size_t i = 0; i < count; ++i)
+        ConvertPixel(&pixels_[i * fromBpp], fromBpp, &converted[i * toBpp], toBpp);
+    pixels_.swap(converted);
+    format_ = format;
+}
+
+void TABitmap::Resize(int width, int height) {
+    if (width == width_ && height == height_) return;
+    const int bpp = BytesPerPixel();
+    std::vector<uint8_t> resized(static_cast<size_t>(width) * height * bpp);
+    const size_t keepBytes = static_cast<size_t>(std::min(width, width_)) * bpp;
+    const int keepRows = std::min(height, height_);
+    for (int y = 0; y < keepRows && keepBytes > 0; ++y)
+        std::memcpy(&resized[static_cast<size_t>(y) * width * bpp], ScanLine(y), keepBytes);
+    pixels_.swap(resized);
+    width_ = width;
+    height_ = height;
+}
+
+void TABitmap::SetWidth(int width) {
+    Resize(CheckedSide(width), height_);
+}
+void TABitmap::SetHeight(int height) {
+    Resize(width_, CheckedSide(height));
+}
+
+void TABitmap::SetSize(int width, int height) {
+    Force32();
+    SetWidth(width);
+    SetHeight(height);
+}
+
+void TABitmap::GetRGB(int x, int y, uint8_t& red, uint8_t& green, uint8_t& blue) const {
+    if (!Contains(x, y) || format_ == TPixelFormat::pf8bit) {
+        red = green = blue = Contains(x, y) ? ScanLine(y)[x] : 0;
+        return;
+    }
+    const uint8_t* p = ScanLine(y) + static_cast<size_t>(x) * BytesPerPixel();
+    blue = p[0];
+    green = p[1];
+    red = p[2];
+}
+
+void TABitmap::GetColor(int x, int y, TColor& color) const {
+    color = GetColor(x, y);
+}
+
+TColor TABitmap::GetColor(int x, int y) const {
+    uint8_t r, g, b;
+    GetRGB(x, y, r, g, b);
+    return RGBColor(r, g, b);
+}
+
+uint8_t TABitmap::GetAlpha(int x, int y) const {
+    if (!Contains(x, y) || format_ != TPixelFormat::pf32bit) return 0;
+    return ScanLine(y)[static_cast<size_t>(x) * 4 + 3];
+}
+
+void TABitmap::SetPixel(int x, int y, TColor color, uint8_t alpha) {
+    if (!Contains(x, y) || format_ != TPixelFormat::pf32bit) return;
+    color = ColorToRGB(color);
+    uint8_t* p = ScanLine(y) + static_cast<size_t>(x) * 4;
+    p[0] = ColorBlue(color);
+    p[1] = ColorGreen(color);
+    p[2] = ColorRed(color);
+    p[3] = alpha;
+}
+
+void TABitmap::Fill(uint8_t red, uint8_t green, uint8_t blue, uint8_t opacity) {
+    if (!NotEmpty() || format_ != TPixelFormat::pf32bit) return;
+    const uint8_t pixel[4] = {blue, green, red, static_cast<uint8_t>(255 - opacity)};
+    uint8_t* p = pixels_.data();
+    const size_t count = static_cast<size_t>(width_) * height_;
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(p + i * 4, pixel, 4);
+}

@@ -26,6 +26,8 @@ function(game_tests name)
   target_compile_definitions(${name} PRIVATE GAME_DATA_DIR="${GAME_DATA_DIR}"
                              TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+                       # One variable per property: a ";" list would be split into properties.
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy"
+                       ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy"
                        TIMEOUT 300)
 endfunction()

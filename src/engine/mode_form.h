@@ -1,0 +1,70 @@
+#pragma once
+// The form that hosts the mode stack: the root mode, the current mode, the shared compositor and
+// the input state. Mouse input goes to the current mode; keys go to the root mode first (the main
+// form's global key handler) and then to the current mode.
+#include "engine/compositor.h"
+#include "engine/input_types.h"
+#include "engine/mode.h"
+#include "engine/object.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+class Window;
+}
+
+class TModeForm : public TObject {
+  public:
+    // The window is the form's canvas; it outlives the form.
+    explicit TModeForm(platform::Window& window);
+    ~TModeForm() override;
+    TModeForm(const TModeForm&) = delete;
+    TModeForm& operator=(const TModeForm&) = delete;
+
+    virtual void DoFrame(TObject* Sender, int32_t Lag);
+    virtual void DoMouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y);
+    virtual void DoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                             int32_t Y);
+    virtual void DoMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                           int32_t Y);
+    virtual void DoKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    virtual void DoKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    virtual void DoMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    virtual void DoMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos,
+                                  bool& Handled);
+
+    void ResetInput();
+    void Render();
+    void UpdateHover();
+    TModeSprite* SpriteAt();
+
+    // The pressed, dragged and hovered sprites never outlive a change of the current mode.
+    void ForgetSprites();
+    // Every mode still on the stack, freed from the top down to (not including) the root.
+    void FreeModeStack();
+
+    platform::Window& Canvas() { return window_; }
+
+    std::unique_ptr<TMode> RootMode;
+    uint8_t InputEnabled = 0;
+    TModeSprite* CapturedSprite = nullptr;
+    int32_t CursorOffsetX = 0;
+    int32_t CursorOffsetY = 0;
+    uint8_t Dragging = 0;
+    TModeSprite* CursorSprite = nullptr;
+    TModeSprite* HoverSprite = nullptr;
+    TMode* CurrentMode = nullptr;
+    int32_t MouseX = 0;
+    int32_t MouseY = 0;
+    uint8_t LeftDown = 0;
+    uint8_t RightDown = 0;
+    uint8_t MiddleDown = 0;
+    int32_t DownX = 0;
+    int32_t DownY = 0;
+    std::unique_ptr<TABmpSprite> Compositor;
+    TModeSprite* HintSprite = nullptr;
+
+  private:
+    platform::Window& window_;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// A window without a display: events are queued by the caller, presented frames are kept, and
+// every request the game makes of the window is recorded. The tests and the harness use it.
+#include "platform/window.h"
+
+#include <deque>
+#include <set>
+#include <vector>
+
+namespace platform {
+
+class HeadlessWindow : public Window {
+  public:
+    void Queue(const InputEvent& event) { events_.push_back(event); }
+    size_t PendingEvents() const { return events_.size(); }
+
+    bool PollEvent(InputEvent& event) override;
+    void WaitEvent(uint32_t /*timeoutMs*/) override {}
+
+    void SetCaption(const std::string& sjisCaption) override { caption = sjisCaption; }
+    void Present(const uint32_t* pixels, int32_t outX, int32_t outY) override;
+
+    void SetBordered(bool on) override { bordered = on; }
+    bool EnterFullScreen() override;
+    void LeaveFullScreen() override { fullScreen = false; }
+    WindowPoint DesktopSize() override { return desktop; }
+    WindowPoint OuterPosition() override { return position; }
+    int32_t CaptionHeight() override { return 19; }
+
+    void ShowGameCursor() override { gameCursor = true; }
+    void SetCursorPos(int32_t screenX, int32_t screenY) override {
+        cursorPos = WindowPoint{screenX, screenY};
+    }
+
+    bool KeyHeld(uint16_t virtualKey) override { return held.count(virtualKey) != 0; }
+    bool KeyToggled(uint16_t virtualKey) override { return toggled.count(virtualKey) != 0; }
+
+    // What the game did to the window.
+    std::string caption;
+    bool bordered = true;
+    bool fullScreen = false;
+    bool refuseFullScreen = false; // the next switches to full screen fail
+    bool gameCursor = false;
+    WindowPoint desktop{1024, 768};
+    WindowPoint position{112, 84};
+    WindowPoint cursorPos{-1, -1};
+    std::set<uint16_t> held, toggled;
+    // The client area as last presented (800x600) and how many frames were presented.
+    std::vector<uint32_t> screen = std::vector<uint32_t>(kFrameWidth * kFrameHeight, 0);
+    int presentCount = 0;
+
+  private:
+    std::deque<InputEvent> events_;
+};
+
+} // namespace platform

@@ -1,0 +1,183 @@
+#include "engine/canvas.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "engine/pixel_kernels.h"
+
+namespace {
+
+bool Usable(const TABitmap& b) {
+    return b.HasPixels() && b.PixelFormat() == TPixelFormat::pf32bit;
+}
+
+uint32_t OpaquePixel(TColor color) {
+    const TColor rgb = ColorToRGB(color);
+    return uint32_t(ColorBlue(rgb)) | (uint32_t(ColorGreen(rgb)) << 8) |
+           (uint32_t(ColorRed(rgb)) << 16);
+}
+
+void StorePixel(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+uint32_t LoadPixel(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+} // namespace
+
+void CanvasCopyRect(TABitmap& Dest, int DestX, int DestY, int Width, int Height,
+                    const TABitmap& Src, int SrcX, int SrcY, TCopyMode Mode) {
+    if (!Usable(Dest) || !Usable(Src)) return;
+    int64_t sx = SrcX, sy = SrcY, dx = DestX, dy = DestY, w = Width, h = Height;
+    // Clip the source and destination rectangles together on each side.
+    const int64_t left = std::max<int64_t>({0, -sx, -dx});
+    const int64_t top = std::max<int64_t>({0, -sy, -dy});
+    sx += left, dx += left, w -= left;
+    sy += top, dy += top, h -= top;
+    w = std::min<int64_t>({w, Src.Width() - sx, Dest.Width() - dx});
+    h = std::min<int64_t>({h, Src.Height() - sy, Dest.Height() - dy});
+    if (w <= 0 || h <= 0) return;
+    // Copying a picture onto itself must read each row before it is written over.
+    const bool upward = &Src == &Dest && dy > sy;
+    for (int64_t k = 0; k < h; ++k) {
+        const int64_t i = upward ? h - 1 - k : k;
+        const uint8_t* s = Src.ScanLine(static_cast<int>(sy + i)) + sx * 4;
+        uint8_t* d = Dest.ScanLine(static_cast<int>(dy + i)) + dx * 4;
+        switch (Mode) {
+        case TCopyMode::SrcCopy:
+            pixel_kernels::CopyRow(s, d, static_cast<int>(w));
+            break;
+        case TCopyMode::SrcPaint:
+            pixel_kernels::OrRow(s, d, static_cast<int>(w));
+            break;
+        case TCopyMode::SrcAnd:
+            pixel_kernels::AndRow(s, d, static_cast<int>(w));
+            break;
+        }
+    }
+}
+
+void CanvasDraw(TABitmap& Dest, int X, int Y, const TABitmap& Src, TCopyMode Mode) {
+    CanvasCopyRect(Dest, X, Y, Src.Width(), Src.Height(), Src, 0, 0, Mode);
+}
+
+void CanvasFillRect(TABitmap& Dest, int Left, int Top, int Right, int Bottom, TColor Color) {
+    if (!Usable(Dest)) return;
+    const int l = std::max(Left, 0), t = std::max(Top, 0);
+    const int r = std::min(Right, Dest.Width()), b = std::min(Bottom, Dest.Height());
+    if (l >= r || t >= b) return;
+    const uint32_t v = OpaquePixel(Color);
+    for (int y = t; y < b; ++y) {
+        uint8_t* row = Dest.ScanLine(y);
+        for (int x = l; x < r; ++x)
+            StorePixel(row + static_cast<size_t>(x) * 4, v);
+    }
+}
+
+void CanvasFrameRect(TABitmap& Dest, int Left, int Top, int Right, int Bottom, TColor Color) {
+    if (Right <= Left || Bottom <= Top) return;
+    CanvasFillRect(Dest, Left, Top, Right, Top + 1, Color);
+    CanvasFillRect(Dest, Left, Bottom - 1, Right, Bottom, Color);
+    CanvasFillRect(Dest, Left, Top, Left + 1, Bottom, Color);
+    CanvasFillRect(Dest, Right - 1, Top, Right, Bottom, Color);
+}
+
+void CanvasRectangle(TABitmap& Dest, int Left, int Top, int Right, int Bottom, TColor Pen,
+                     bool Filled, TColor Brush) {
+    if (Right < Left) std::swap(Left, Right);
+    if (Bottom < Top) std::swap(Top, Bottom);
+    if (Filled) CanvasFillRect(Dest, Left + 1, Top + 1, Right - 1, Bottom - 1, Brush);
+    CanvasFrameRect(Dest, Left, Top, Right, Bottom, Pen);
+}
+
+void CanvasLine(TABitmap& Dest, int X0, int Y0, int X1, int Y1, TColor Pen) {
+    if (!Usable(Dest)) return;
+    const uint32_t v = OpaquePixel(Pen);
+    // Bresenham; a line's end point belongs to the next line of a path.
+    int64_t x = X0, y = Y0;
+    const int64_t dx = std::llabs(int64_t{X1} - X0), dy = -std::llabs(int64_t{Y1} - Y0);
+    const int sx = X0 < X1 ? 1 : -1, sy = Y0 < Y1 ? 1 : -1;
+    int64_t err = dx + dy;
+    const int64_t steps = std::max(dx, -dy);
+    for (int64_t i = 0; i < steps; ++i) {
+        if (x >= 0 && y >= 0 && x < Dest.Width() && y < Dest.Height())
+            StorePixel(Dest.ScanLine(static_cast<int>(y)) + x * 4, v);
+        const int64_t e2 = 2 * err;
+        if (e2 >= dy) err += dy, x += sx;
+        if (e2 <= dx) err += dx, y += sy;
+    }
+}
+
+void CanvasFloodFill(TABitmap& Dest, int X, int Y, TColor Target, TColor Brush) {
+    if (!Usable(Dest) || !Dest.Contains(X, Y)) return;
+    const uint32_t target = OpaquePixel(Target);
+    const uint32_t brush = OpaquePixel(Brush);
+    const int w = Dest.Width(), h = Dest.Height();
+    auto matches = [&](int x, int y, const std::vector<uint8_t>& seen) {
+        return !seen[static_cast<size_t>(y) * w + x] &&
+               (LoadPixel(Dest.ScanLine(y) + static_cast<size_t>(x) * 4) & 0xFFFFFFu) == target;
+    };
+    std::vector<uint8_t> seen(static_cast<size_t>(w) * h, 0);
+    if (!matches(X, Y, seen)) return;
+    // Span fill: each popped seed fills its whole run, then queues the runs above and below.
+    std::vector<std::pair<int, int>> stack{{X, Y}};
+    while (!stack.empty()) {
+        auto [x, y] = stack.back();
+        stack.pop_back();
+        if (!matches(x, y, seen)) continue;
+        int left = x, right = x;
+        while (left > 0 && matches(left - 1, y, seen))
+            --left;
+        while (right + 1 < w && matches(right + 1, y, seen))
+            ++right;
+        uint8_t* row = Dest.ScanLine(y);
+        for (int i = left; i <= right; ++i) {
+            seen[static_cast<size_t>(y) * w + i] = 1;
+            StorePixel(row + static_cast<size_t>(i) * 4, brush);
+        }
+        for (int ny : {y - 1, y + 1}) {
+            if (ny < 0 || ny >= h) continue;
+            for (int i = left; i <= right; ++i) {
+                if (!matches(i, ny, seen)) continue;
+                stack.push_back({i, ny});
+                while (i + 1 <= right && matches(i + 1, ny, seen))
+                    ++i;
+            }
+        }
+    }
+}
+
+void CanvasStretchDraw(TABitmap& Dest, int X, int Y, int Width, int Height, const TABitmap& Src) {
+    if (!Usable(Dest) || !Usable(Src) || Width <= 0 || Height <= 0) return;
+    const int64_t sw = Src.Width(), sh = Src.Height();
+    // Source span [first, last) of destination index i on an axis of n pixels.
+    auto span = [](int64_t i, int64_t n, int64_t s) {
+        const int64_t first = i * s / n;
+        return std::pair{first, std::max(first + 1, (i + 1) * s / n)};
+    };
+    for (int j = 0; j < Height; ++j) {
+        const int64_t dy = int64_t{Y} + j;
+        if (dy < 0 || dy >= Dest.Height()) continue;
+        const auto [sy0, sy1] = span(j, Height, sh);
+        uint8_t* drow = Dest.ScanLine(static_cast<int>(dy));
+        for (int i = 0; i < Width; ++i) {
+            const int64_t dx = int64_t{X} + i;
+            if (dx < 0 || dx >= Dest.Width()) continue;
+            const auto [sx0, sx1] = span(i, Width, sw);
+            uint32_t v = 0xFFFFFFFFu;
+            for (int64_t sy = sy0; sy < sy1; ++sy) {
+                const uint8_t* srow = Src.ScanLine(static_cast<int>(sy));
+                for (int64_t sx = sx0; sx < sx1; ++sx)
+                    v &= LoadPixel(srow + sx * 4);
+            }
+            StorePixel(drow + dx * 4, v);
+        }
+    }
+}

@@ -1,0 +1,153 @@
+// The hot loops of the drawing code. GCC keeps them scalar at -O2; this file is built at -O3
+// and each loop is cloned for AVX2, where the same integer formulas run eight to sixteen lanes
+// at a time. Every loop stays exact to its formula: the lane types are wide enough for the
+// largest product (255 * 256 fits 16 bits).
+#include "engine/pixel_kernels.h"
+
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__) || !defined(__x86_64__)
+#define PIXEL_KERNEL
+#else
+#define PIXEL_KERNEL __attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+
+namespace pixel_kernels {
+
+namespace {
+
+inline uint32_t Load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void Store32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+
+} // namespace
+
+PIXEL_KERNEL void KeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key) {
+    for (int i = 0; i < n; ++i) {
+        const uint32_t s = Load32(src + 4 * i) & 0xFFFFFFu;
+        const uint32_t d = Load32(dst + 4 * i);
+        Store32(dst + 4 * i, s != key ? s : d);
+    }
+}
+
+PIXEL_KERNEL void BlendRow(const uint8_t* src, uint8_t* dst, int n, uint32_t opacity) {
+    const uint16_t a = static_cast<uint16_t>(opacity);
+    const uint16_t b = static_cast<uint16_t>(256 - opacity);
+    const int bytes = n * 4;
+    for (int i = 0; i < bytes; ++i) {
+        const uint16_t v = static_cast<uint16_t>(src[i] * a + dst[i] * b);
+        dst[i] = static_cast<uint8_t>(v >> 8);
+    }
+}
+
+PIXEL_KERNEL void BlendKeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key,
+                                uint32_t opacity) {
+    const uint16_t a = static_cast<uint16_t>(opacity);
+    const uint16_t b = static_cast<uint16_t>(256 - opacity);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* s = src + 4 * i;
+        uint8_t* d = dst + 4 * i;
+        if ((Load32(s) & 0xFFFFFFu) == key) continue;
+        for (int c = 0; c < 3; ++c)
+            d[c] = static_cast<uint8_t>(static_cast<uint16_t>(s[c] * a + d[c] * b) >> 8);
+    }
+}
+
+PIXEL_KERNEL void AlphaRow(const uint8_t* src, uint8_t* dst, int n) {
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* s = src + 4 * i;
+        uint8_t* d = dst + 4 * i;
+        const uint16_t t = static_cast<uint16_t>((s[3] >> 1) + 1);
+        const uint16_t u = static_cast<uint16_t>(128 - t);
+        for (int c = 0; c < 4; ++c)
+            d[c] = static_cast<uint8_t>(static_cast<uint16_t>(s[c] * u + d[c] * t) >> 7);
+    }
+}
+
+PIXEL_KERNEL void AlphaOpacityRow(const uint8_t* src, uint8_t* dst, int n, uint32_t opacity) {
+    const uint32_t o = opacity + 1;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* s = src + 4 * i;
+        uint8_t* d = dst + 4 * i;
+        if (s[3] == 255) continue; // fully transparent: the destination stays exact
+        const uint16_t w = static_cast<uint16_t>(((255u - s[3]) * o) >> 8);
+        const uint16_t v = static_cast<uint16_t>(255 - w);
+        for (int c = 0; c < 4; ++c)
+            d[c] = static_cast<uint8_t>(static_cast<uint16_t>(s[c] * w + d[c] * v) >> 8);
+    }
+}
+
+void RuleRow(const uint8_t* src, const uint8_t* rule, int ruleStep, uint8_t* dst, int n,
+             uint32_t progress, uint32_t shift) {
+    const uint32_t e = 1u << shift;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t r = rule[static_cast<long>(i) * ruleStep];
+        if (progress < r) continue;
+        const uint32_t k = progress - r;
+        const uint8_t* s = src + 4 * i;
+        uint8_t* d = dst + 4 * i;
+        if (k > e) {
+            std::memmove(d, s, 4);
+            continue;
+        }
+        for (int c = 0; c < 4; ++c)
+            d[c] = static_cast<uint8_t>((s[c] * k + d[c] * (e - k)) >> shift);
+    }
+}
+
+void CopyRow(const uint8_t* src, uint8_t* dst, int n) {
+    std::memmove(dst, src, static_cast<size_t>(n) * 4);
+}
+
+PIXEL_KERNEL void OrRow(const uint8_t* src, uint8_t* dst, int n) {
+    const int bytes = n * 4;
+    for (int i = 0; i < bytes; ++i)
+        dst[i] = static_cast<uint8_t>(dst[i] | src[i]);
+}
+
+PIXEL_KERNEL void AndRow(const uint8_t* src, uint8_t* dst, int n) {
+    const int bytes = n * 4;
+    for (int i = 0; i < bytes; ++i)
+        dst[i] = static_cast<uint8_t>(dst[i] & src[i]);
+}
+
+PIXEL_KERNEL void InvertRow(uint8_t* row, int n) {
+    for (int i = 0; i < n; ++i)
+        Store32(row + 4 * i, Load32(row + 4 * i) ^ 0xFFFFFFu);
+}
+
+PIXEL_KERNEL void BrightnessRow(uint8_t* row, int n, int delta) {
+    for (int i = 0; i < n; ++i) {
+        uint8_t* p = row + 4 * i;
+        for (int c = 0; c < 3; ++c) {
+            const int v = p[c] + delta;
+            p[c] = static_cast<uint8_t>(v > 255 ? 255 : (v < 0 ? 0 : v));
+        }
+    }
+}
+
+PIXEL_KERNEL void GreyRow(uint8_t* row, int n) {
+    for (int i = 0; i < n; ++i) {
+        uint8_t* p = row + 4 * i;
+        const uint8_t grey = static_cast<uint8_t>((p[0] + p[1] + p[2]) / 3);
+        p[0] = p[1] = p[2] = grey;
+    }
+}
+
+void ToneRow(uint8_t* row, int n, const uint8_t* tableBlue, const uint8_t* tableGreen,
+             const uint8_t* tableRed) {
+    for (int i = 0; i < n; ++i) {
+        uint8_t* p = row + 4 * i;
+        const int lum = (77 * p[2] + 150 * p[1] + 29 * p[0]) / 256;
+        p[0] = tableBlue[lum];
+        p[1] = tableGreen[lum];
+        p[2] = tableRed[lum];
+    }
+}
+
+} // namespace pixel_kernels

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bitmap_fixtures.h"
+#include "engine/canvas.h"
+
+namespace {
+
+// The picture as text, one char per pixel: '#' where the blue byte is 255, '.' elsewhere.
+std::vector<std::string> Ink(const TABitmap& b) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < b.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < b.Width(); ++x)
+            row += At(b, x, y)[0] == 255 ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+const TColor kBlue = RGBColor(0, 0, 255);
+
+} // namespace
+
+TEST(CanvasTest, RasterCopiesWorkOnAllFourBytes) {
+    const TABitmap src = Solid(2, 2, {0x0F, 0xF0, 0x3C, 0x81});
+    struct Case {
+        TCopyMode mode;
+        Pixel out;
+    };
+    for (auto [mode, out] : {Case{TCopyMode::SrcCopy, {0x0F, 0xF0, 0x3C, 0x81}},
+                             Case{TCopyMode::SrcPaint, {0xFF, 0xF5, 0x3C, 0x83}},
+                             Case{TCopyMode::SrcAnd, {0x00, 0x50, 0x00, 0x01}}}) {
+        TABitmap dst = Solid(3, 3, {0xF0, 0x55, 0x00, 0x03});
+        CanvasDraw(dst, 2, -1, src, mode); // clipped on two sides
+        EXPECT_EQ(At(dst, 2, 0), out);
+        EXPECT_EQ(At(dst, 1, 0), (Pixel{0xF0, 0x55, 0x00, 0x03}));
+        EXPECT_EQ(At(dst, 2, 1), (Pixel{0xF0, 0x55, 0x00, 0x03}));
+    }
+}
+
+TEST(CanvasTest, CopyOntoItselfOverlapping) {
+    TABitmap b = Solid(1, 4, {0, 0, 0, 0});
+    for (int y = 0; y < 4; ++y)
+        Put(b, 0, y, {uint8_t(y), 0, 0, 0});
+    CanvasCopyRect(b, 0, 1, 1, 3, b, 0, 0);
+    for (int y = 0; y < 4; ++y)
+        EXPECT_EQ(At(b, 0, y)[0], y == 0 ? 0 : y - 1);
+}
+
+TEST(CanvasTest, RectanglesExcludeRightAndBottom) {
+    TABitmap b = Solid(6, 5, {0, 0, 0, 255});
+    CanvasRectangle(b, 1, 1, 5, 3, kBlue); // two rows high: all frame
+    EXPECT_EQ(Ink(b), (std::vector<std::string>{"......", ".####.", ".####.", "......", "......"}));
+    EXPECT_EQ(At(b, 1, 1)[3], 0); // painted pixels are opaque
+    EXPECT_EQ(At(b, 0, 0)[3], 255);
+
+    TABitmap f = Solid(5, 5, {0, 0, 0, 0});
+    CanvasRectangle(f, 0, 0, 5, 4, kBlue, true, RGBColor(0, 0, 7));
+    EXPECT_EQ(At(f, 2, 2)[0], 7);
+    EXPECT_EQ(Ink(f), (std::vector<std::string>{"#####", "#...#", "#...#", "#####", "....."}));
+
+    TABitmap g = Solid(4, 3, {0, 0, 0, 0});
+    CanvasFillRect(g, -5, 1, 2, 99, kBlue);
+    CanvasFrameRect(g, 3, 0, 4, 1, kBlue);
+    EXPECT_EQ(Ink(g), (std::vector<std::string>{"...#", "##..", "##.."}));
+}
+
+TEST(CanvasTest, FloodFillReplacesTheConnectedTargetColour) {
+    // '1' target pixels, 'x' walls; the diagonal pocket at the bottom right is not reached.
+    const std::vector<std::string> map = {
+        "11x11", "1xx11", "111x1", "xx1x.", "11x1.",
+    };
+    TABitmap b = Solid(5, 5, {0, 0, 0, 0});
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            if (map[y][x] == '1')
+                Put(b, x, y, {1, 1, 1, 200});
+            else if (map[y][x] == 'x')
+                Put(b, x, y, {9, 9, 9, 0});
+    TABitmap c = b;
+    CanvasFloodFill(b, 0, 0, RGBColor(1, 1, 1), kBlue);
+    EXPECT_EQ(Ink(b), (std::vector<std::string>{"##...", "#....", "###..", "..#..", "....."}));
+    EXPECT_EQ(At(b, 0, 0)[3], 0);
+    EXPECT_EQ(At(b, 3, 0), (Pixel{1, 1, 1, 200}));
+
+    // No fill: seed outside, seed not of the target colour; brush equal to target ends.
+    for (auto [x, y] : {std::pair{-1, 0}, {5, 0}, {0, 5}, {2, 0}}) {
+        TABitmap d = c;
+        CanvasFloodFill(d, x, y, RGBColor(1, 1, 1), kBlue);
+        EXPECT_EQ(Ink(d), Ink(c)) << x << "," << y;
+    }
+    CanvasFloodFill(c, 0, 0, RGBColor(1, 1, 1), RGBColor(1, 1, 1));
+    EXPECT_EQ(At(c, 0, 0), (Pixel{1, 1, 1, 0}));
+}
+
+TEST(CanvasTest, StretchAndsPixelsThatFallTogether) {
+    // 4x2 onto 2x1: each destination pixel ANDs a 2x2 block.
+    TABitmap src = Solid(4, 2, {0xFF, 0xFF, 0xFF, 0});
+    Put(src, 1, 1, {0x0F, 0xFF, 0xFF, 0});
+    Put(src, 2, 0, {0xFF, 0x00, 0xFF, 0});
+    TABitmap dst = Solid(2, 1, {1, 2, 3, 4});
+    CanvasStretchDraw(dst, 0, 0, 2, 1, src);
+    EXPECT_EQ(At(dst, 0, 0), (Pixel{0x0F, 0xFF, 0xFF, 0}));
+    EXPECT_EQ(At(dst, 1, 0), (Pixel{0xFF, 0x00, 0xFF, 0}));
+    // Enlarging repeats pixels.
+    TABitmap big = Solid(4, 2, {0, 0, 0, 0});
+    CanvasStretchDraw(big, 0, 0, 4, 2, dst);
+    EXPECT_EQ(At(big, 1, 1), (Pixel{0x0F, 0xFF, 0xFF, 0}));
+    EXPECT_EQ(At(big, 2, 0), (Pixel{0xFF, 0x00, 0xFF, 0}));
+}

@@ -3,6 +3,8 @@
 // pixel, bytes blue, green, red, alpha in memory; the alpha byte is a transparency (0 opaque,
 // 255 fully transparent), while every opacity argument runs the other way (255 covers).
 // Mask pictures pass through 24 bits and rule images are 8 bits, one byte per pixel.
+#include "engine/font.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -43,6 +45,9 @@ class TABitmap {
     static constexpr int kMaxSide = 16384;
 
     TABitmap() = default;
+
+    // The canvas font: what text drawn onto this picture with its own font uses.
+    TFont Font;
 
     int Width() const { return width_; }
     int Height() const { return height_; }

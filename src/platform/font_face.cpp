@@ -17,20 +17,47 @@ namespace {
 constexpr FcChar32 kJapaneseProbe = 0x3042; // HIRAGANA LETTER A
 constexpr const char* kFallbackFamily = "IPAGothic";
 
+// The process's fontconfig set-up, FreeType library and opened faces, released at exit.
+struct State {
+    FcConfig* config = nullptr;
+    FT_Library library = nullptr;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Face>> opened;
+
+    State() {
+        config = FcConfigCreate();
+        if (!config ||
+            !FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(GAME_FONTCONFIG_FILE),
+                                  FcTrue) ||
+            !FcConfigBuildFonts(config)) {
+            Log(std::string("Font: cannot load ") + GAME_FONTCONFIG_FILE +
+                "; using the system's font configuration");
+            if (config) FcConfigDestroy(config);
+            config = FcInitLoadConfigAndFonts();
+        }
+        if (FT_Init_FreeType(&library) != 0) {
+            Log("Font: FreeType could not be initialised");
+            library = nullptr;
+        }
+    }
+    ~State() {
+        for (auto& entry : opened)
+            FT_Done_Face(entry.second->face);
+        opened.clear();
+        if (library) FT_Done_FreeType(library);
+        if (config) FcConfigDestroy(config);
+        FcFini();
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
 FcConfig* Config() {
-    static FcConfig* config = [] {
-        FcConfig* cfg = FcConfigCreate();
-        if (cfg &&
-            FcConfigParseAndLoad(cfg, reinterpret_cast<const FcChar8*>(GAME_FONTCONFIG_FILE),
-                                 FcTrue) &&
-            FcConfigBuildFonts(cfg))
-            return cfg;
-        Log(std::string("Font: cannot load ") + GAME_FONTCONFIG_FILE +
-            "; using the system's font configuration");
-        if (cfg) FcConfigDestroy(cfg);
-        return FcInitLoadConfigAndFonts();
-    }();
-    return config;
+    return TheState().config;
 }
 
 struct Match {
@@ -63,18 +90,6 @@ std::optional<Match> MatchFamily(const std::string& family) {
     return match;
 }
 
-FT_Library Library() {
-    static FT_Library library = [] {
-        FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0) {
-            Log("Font: FreeType could not be initialised");
-            return static_cast<FT_Library>(nullptr);
-        }
-        return lib;
-    }();
-    return library;
-}
-
 void ReadMetrics(Face& f) {
     f.unitsPerEm = f.face->units_per_EM > 0 ? f.face->units_per_EM : 2048;
     // The cell is ascent plus descent without line gap; for the gothic this is exactly the em,
@@ -102,10 +117,10 @@ void ReadMetrics(Face& f) {
 }
 
 const Face* Open(const Match& match) {
-    static std::map<std::pair<std::string, int>, std::unique_ptr<Face>> opened;
+    auto& opened = TheState().opened;
     const auto key = std::make_pair(match.file, match.index);
     if (auto it = opened.find(key); it != opened.end()) return it->second.get();
-    FT_Library lib = Library();
+    FT_Library lib = TheState().library;
     if (!lib) return nullptr;
     auto face = std::make_unique<Face>();
     if (FT_New_Face(lib, match.file.c_str(), match.index, &face->face) != 0) {

@@ -25,6 +25,16 @@ inline void Store32(uint8_t* p, uint32_t v) {
     std::memcpy(p, &v, 4);
 }
 
+// Two channels of a pixel at a time in 16-bit fields of a 32-bit word (blue and red, then
+// green and alpha): no product of these formulas reaches 2^16, so the fields never carry into
+// each other, and the uint32 loop vectorises eight pixels wide.
+inline uint32_t Mix(uint32_t s, uint32_t d, uint32_t ws, uint32_t wd, uint32_t shift) {
+    const uint32_t rb = (((s & 0x00FF00FFu) * ws + (d & 0x00FF00FFu) * wd) >> shift) & 0x00FF00FFu;
+    const uint32_t ga =
+        ((((s >> 8) & 0x00FF00FFu) * ws + ((d >> 8) & 0x00FF00FFu) * wd) >> shift) & 0x00FF00FFu;
+    return rb | (ga << 8);
+}
+
 } // namespace
 
 PIXEL_KERNEL void KeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key) {
@@ -47,38 +57,33 @@ PIXEL_KERNEL void BlendRow(const uint8_t* src, uint8_t* dst, int n, uint32_t opa
 
 PIXEL_KERNEL void BlendKeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key,
                                 uint32_t opacity) {
-    const uint16_t a = static_cast<uint16_t>(opacity);
-    const uint16_t b = static_cast<uint16_t>(256 - opacity);
+    const uint32_t b = 256 - opacity;
     for (int i = 0; i < n; ++i) {
-        const uint8_t* s = src + 4 * i;
-        uint8_t* d = dst + 4 * i;
-        if ((Load32(s) & 0xFFFFFFu) == key) continue;
-        for (int c = 0; c < 3; ++c)
-            d[c] = static_cast<uint8_t>(static_cast<uint16_t>(s[c] * a + d[c] * b) >> 8);
+        const uint32_t s = Load32(src + 4 * i);
+        const uint32_t d = Load32(dst + 4 * i);
+        const uint32_t mixed = (Mix(s, d, opacity, b, 8) & 0xFFFFFFu) | (d & 0xFF000000u);
+        Store32(dst + 4 * i, (s & 0xFFFFFFu) == key ? d : mixed);
     }
 }
 
 PIXEL_KERNEL void AlphaRow(const uint8_t* src, uint8_t* dst, int n) {
     for (int i = 0; i < n; ++i) {
-        const uint8_t* s = src + 4 * i;
-        uint8_t* d = dst + 4 * i;
-        const uint16_t t = static_cast<uint16_t>((s[3] >> 1) + 1);
-        const uint16_t u = static_cast<uint16_t>(128 - t);
-        for (int c = 0; c < 4; ++c)
-            d[c] = static_cast<uint8_t>(static_cast<uint16_t>(s[c] * u + d[c] * t) >> 7);
+        const uint32_t s = Load32(src + 4 * i);
+        const uint32_t d = Load32(dst + 4 * i);
+        const uint32_t t = (s >> 25) + 1; // alpha div 2 + 1
+        Store32(dst + 4 * i, Mix(s, d, 128 - t, t, 7));
     }
 }
 
 PIXEL_KERNEL void AlphaOpacityRow(const uint8_t* src, uint8_t* dst, int n, uint32_t opacity) {
     const uint32_t o = opacity + 1;
     for (int i = 0; i < n; ++i) {
-        const uint8_t* s = src + 4 * i;
-        uint8_t* d = dst + 4 * i;
-        if (s[3] == 255) continue; // fully transparent: the destination stays exact
-        const uint16_t w = static_cast<uint16_t>(((255u - s[3]) * o) >> 8);
-        const uint16_t v = static_cast<uint16_t>(255 - w);
-        for (int c = 0; c < 4; ++c)
-            d[c] = static_cast<uint8_t>(static_cast<uint16_t>(s[c] * w + d[c] * v) >> 8);
+        const uint32_t s = Load32(src + 4 * i);
+        const uint32_t d = Load32(dst + 4 * i);
+        const uint32_t a = s >> 24;
+        const uint32_t w = ((255 - a) * o) >> 8;
+        // A fully transparent pixel leaves the destination exact.
+        Store32(dst + 4 * i, a == 255 ? d : Mix(s, d, w, 255 - w, 8));
     }
 }
 

@@ -1,0 +1,70 @@
+// One full 800x600 frame drawn the way the compositor draws it, against a memcpy of the same
+// back buffer. Runs last, so its ratio is the last line of ./bench.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "bench_registry.h"
+#include "engine/bitmap.h"
+#include "engine/canvas.h"
+
+namespace {
+
+TABitmap Picture(int w, int h, uint32_t seed, bool transparent) {
+    TABitmap b;
+    b.SetSize(w, h);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = b.ScanLine(y);
+        for (size_t i = 0; i < b.RowBytes(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            row[i] = static_cast<uint8_t>(seed >> 24);
+        }
+        if (!transparent)
+            for (int x = 0; x < w; ++x)
+                row[4 * x + 3] = 0;
+    }
+    return b;
+}
+
+// An icon with a key-green border, as the game's colour-keyed icons have.
+TABitmap Icon(uint32_t seed) {
+    TABitmap icon = Picture(40, 40, seed, false);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (x < 4 || y < 4 || x >= 36 || y >= 36) icon.SetPixel(x, y, clLime);
+    return icon;
+}
+
+void FrameCompose() {
+    const TABitmap background = Picture(800, 600, 1, false);
+    const TABitmap overlay = Picture(800, 600, 2, true);
+    std::vector<TABitmap> icons;
+    for (int i = 0; i < 10; ++i)
+        icons.push_back(Icon(10 + i));
+    TABitmap back;
+    back.SetSize(800, 600);
+    std::vector<uint8_t> copySrc(800 * 600 * 4, 7), copyDst(800 * 600 * 4);
+
+    auto frame = [&] {
+        CanvasCopyRect(back, 0, 0, 800, 600, background, 0, 0);
+        overlay.DrawAlphaOpacity(0, 0, 800, 600, 0, 0, back, 255);
+        for (int i = 0; i < 100; ++i)
+            icons[i % 10].DrawKeyed((i % 20) * 40, (i / 20) * 48 + 100, 40, 40, 0, 0, back, clLime);
+        bench::KeepAlive(back.ScanLine(0));
+    };
+    auto copy = [&] {
+        std::memcpy(copyDst.data(), copySrc.data(), copyDst.size());
+        bench::KeepAlive(copyDst.data());
+    };
+    for (int i = 0; i < 5; ++i)
+        frame(), copy(); // warm the caches and the page tables
+    const auto medians = bench::MedianNanoseconds(201, {frame, copy});
+    std::printf("frame compose (800x600: copy, alpha blend, 100 keyed icons): %.1f us median\n",
+                medians[0] / 1000.0);
+    std::printf("memcpy 800x600x4: %.1f us median\n", medians[1] / 1000.0);
+    std::printf("compose/memcpy = %.2f\n", medians[1] > 0 ? medians[0] / medians[1] : 0.0);
+}
+
+} // namespace
+
+GAME_BENCH("frame compose", 1000, FrameCompose);

@@ -18,7 +18,7 @@ class HeadlessWindow : public Window {
     void WaitEvent(uint32_t /*timeoutMs*/) override {}
 
     void SetCaption(const std::string& sjisCaption) override { caption = sjisCaption; }
-    void Present(const uint32_t* pixels, int32_t outX, int32_t outY) override;
+    void Present(const uint8_t* pixels, int32_t outX, int32_t outY) override;
 
     void SetBordered(bool on) override { bordered = on; }
     bool EnterFullScreen() override;
@@ -45,7 +45,8 @@ class HeadlessWindow : public Window {
     WindowPoint position{112, 84};
     WindowPoint cursorPos{-1, -1};
     std::set<uint16_t> held, toggled;
-    // The client area as last presented (800x600) and how many frames were presented.
+    // The client area as last presented, 800x600 values 0x00RRGGBB, and how many frames were
+    // presented.
     std::vector<uint32_t> screen = std::vector<uint32_t>(kFrameWidth * kFrameHeight, 0);
     int presentCount = 0;
 

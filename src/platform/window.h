@@ -26,9 +26,10 @@ class Window {
     virtual void WaitEvent(uint32_t timeoutMs) = 0;
 
     virtual void SetCaption(const std::string& sjisCaption) = 0;
-    // Shows an 800x600 frame of 32-bit pixels (blue, green, red, ignored byte) placed at
-    // (outX, outY) of the client area; what it does not cover keeps its old pixels.
-    virtual void Present(const uint32_t* pixels, int32_t outX, int32_t outY) = 0;
+    // Shows an 800x600 frame of 32-bit pixels, bytes blue, green, red and an ignored fourth,
+    // top row first, placed at (outX, outY) of the client area; what it does not cover keeps
+    // its old pixels.
+    virtual void Present(const uint8_t* pixels, int32_t outX, int32_t outY) = 0;
 
     // The single-line border with system menu and minimise box, or none.
     virtual void SetBordered(bool bordered) = 0;

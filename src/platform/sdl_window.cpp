@@ -1,0 +1,406 @@
+#include "platform/sdl_window.h"
+
+#include "platform/cp932.h"
+#include "platform/log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace platform {
+
+uint16_t VirtualKeyFromSdl(int32_t key) {
+    if (key >= 'a' && key <= 'z') return static_cast<uint16_t>(key - 'a' + 'A');
+    if (key >= '0' && key <= '9') return static_cast<uint16_t>(key);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<uint16_t>(kVkF1 + (key - SDLK_F1));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<uint16_t>(97 + (key - SDLK_KP_1));
+    switch (key) {
+    case SDLK_BACKSPACE:
+        return kVkBack;
+    case SDLK_TAB:
+        return kVkTab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return kVkReturn;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return kVkShift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return kVkControl;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return kVkMenu;
+    case SDLK_PAUSE:
+        return kVkPause;
+    case SDLK_CAPSLOCK:
+        return kVkCapital;
+    case SDLK_ESCAPE:
+        return kVkEscape;
+    case SDLK_SPACE:
+        return kVkSpace;
+    case SDLK_PAGEUP:
+        return kVkPrior;
+    case SDLK_PAGEDOWN:
+        return kVkNext;
+    case SDLK_END:
+        return kVkEnd;
+    case SDLK_HOME:
+        return kVkHome;
+    case SDLK_LEFT:
+        return kVkLeft;
+    case SDLK_UP:
+        return kVkUp;
+    case SDLK_RIGHT:
+        return kVkRight;
+    case SDLK_DOWN:
+        return kVkDown;
+    case SDLK_INSERT:
+        return kVkInsert;
+    case SDLK_DELETE:
+        return kVkDelete;
+    case SDLK_KP_0:
+        return 96;
+    case SDLK_KP_MULTIPLY:
+        return 106;
+    case SDLK_KP_PLUS:
+        return 107;
+    case SDLK_KP_MINUS:
+        return 109;
+    case SDLK_KP_PERIOD:
+        return 110;
+    case SDLK_KP_DIVIDE:
+        return 111;
+    case SDLK_SEMICOLON:
+        return 186;
+    case SDLK_EQUALS:
+        return 187;
+    case SDLK_COMMA:
+        return 188;
+    case SDLK_MINUS:
+        return 189;
+    case SDLK_PERIOD:
+        return 190;
+    case SDLK_SLASH:
+        return 191;
+    case SDLK_BACKQUOTE:
+        return 192;
+    case SDLK_LEFTBRACKET:
+        return 219;
+    case SDLK_BACKSLASH:
+        return 220;
+    case SDLK_RIGHTBRACKET:
+        return 221;
+    case SDLK_QUOTE:
+        return 222;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+// The game's pointer: a 32x32 arrow, black outline on a pale gold fill, hot spot at the tip.
+SDL_Cursor* MakeGameCursor() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    auto* pixels = static_cast<uint32_t*>(surface->pixels);
+    const int pitch = surface->pitch / 4;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            // Inside the arrow: a wedge 0 <= x <= y/2+y/4 for y < 20, plus a short tail.
+            const bool wedge = y < 20 && x <= (y * 3) / 4;
+            const bool tail = y >= 14 && y < 26 && x >= (y - 14) / 2 + 4 && x <= (y - 14) / 2 + 7;
+            const bool inside = wedge || tail;
+            uint32_t colour = 0;
+            if (inside) {
+                const bool edge =
+                    x == 0 || (wedge && (x == (y * 3) / 4 || y == 19)) ||
+                    (tail && !wedge && (x == (y - 14) / 2 + 4 || x == (y - 14) / 2 + 7 || y == 25));
+                colour = edge ? 0xFF000000u : 0xFFF0D890u;
+            }
+            pixels[y * pitch + x] = colour;
+        }
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, 0, 0);
+    SDL_FreeSurface(surface);
+    return cursor;
+}
+
+ShiftState ModifierShift(uint16_t modifiers) {
+    ShiftState s = 0;
+    if (modifiers & KMOD_SHIFT) s |= kShiftShift;
+    if (modifiers & KMOD_ALT) s |= kShiftAlt;
+    if (modifiers & KMOD_CTRL) s |= kShiftCtrl;
+    return s;
+}
+
+} // namespace
+
+struct SdlWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_Cursor* cursor = nullptr;
+    // The client area as last shown; a frame placed off (0, 0) leaves the rest as it was.
+    std::vector<uint8_t> client = std::vector<uint8_t>(kFrameWidth * kFrameHeight * 4, 0);
+    std::deque<InputEvent> pending;
+    ShiftState buttons = 0;
+    float wheel = 0;
+    bool fullScreen = false;
+
+    ShiftState Shift() const { return ModifierShift(SDL_GetModState()) | buttons; }
+    bool Translate(const SDL_Event& e);
+    void Show();
+};
+
+SdlWindow::SdlWindow(const std::string& sjisCaption) : impl_(std::make_unique<Impl>()) {
+    // Events posted while the queue is drained come out in the same drain.
+    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+    impl_->window = SDL_CreateWindow(SjisToUtf8(sjisCaption).c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, kFrameWidth, kFrameHeight, 0);
+    if (!impl_->window) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
+    if (!impl_->renderer)
+        impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl_->renderer) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
+    SDL_RenderSetLogicalSize(impl_->renderer, kFrameWidth, kFrameHeight);
+    impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
+    if (!impl_->texture) throw std::runtime_error(std::string("SDL texture: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(impl_->texture, SDL_BLENDMODE_NONE);
+    impl_->Show();
+}
+
+SdlWindow::~SdlWindow() {
+    if (impl_->cursor) SDL_FreeCursor(impl_->cursor);
+    if (impl_->texture) SDL_DestroyTexture(impl_->texture);
+    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::Impl::Show() {
+    SDL_UpdateTexture(texture, nullptr, client.data(), kFrameWidth * 4);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+bool SdlWindow::Impl::Translate(const SDL_Event& e) {
+    InputEvent out;
+    switch (e.type) {
+    case SDL_QUIT:
+        out.type = InputEvent::Type::Close;
+        break;
+    case SDL_WINDOWEVENT:
+        out.windowId = e.window.windowID;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.type = InputEvent::Type::FocusGained;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out.type = InputEvent::Type::FocusLost;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            Show(); // the window system lost our pixels; the game repaints its frame as well
+            out.type = InputEvent::Type::Expose;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            if (e.window.windowID != SDL_GetWindowID(window)) return false;
+            out.type = InputEvent::Type::Close;
+            break;
+        default:
+            return false;
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.windowID != SDL_GetWindowID(window)) return false;
+        out.type = InputEvent::Type::MouseMove;
+        out.x = e.motion.x;
+        out.y = e.motion.y;
+        out.shift = Shift();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.windowID != SDL_GetWindowID(window)) return false;
+        ShiftState bit = 0;
+        switch (e.button.button) {
+        case SDL_BUTTON_LEFT:
+            out.button = MouseButton::Left, bit = kShiftLeft;
+            break;
+        case SDL_BUTTON_RIGHT:
+            out.button = MouseButton::Right, bit = kShiftRight;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            out.button = MouseButton::Middle, bit = kShiftMiddle;
+            break;
+        default:
+            return false;
+        }
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        buttons = down ? (buttons | bit) : (buttons & ~bit);
+        out.type = down ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
+        out.x = e.button.x;
+        out.y = e.button.y;
+        out.shift = Shift() | (down && e.button.clicks >= 2 ? kShiftDouble : 0);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.windowID != SDL_GetWindowID(window)) return false;
+        // Cut into notches; a smooth wheel adds up until a whole notch is reached.
+        float y = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        wheel += y;
+        int x = 0, yPos = 0;
+        SDL_GetMouseState(&x, &yPos);
+        while (std::fabs(wheel) >= 1.0f) {
+            InputEvent notch;
+            notch.type = wheel > 0 ? InputEvent::Type::WheelUp : InputEvent::Type::WheelDown;
+            notch.x = x;
+            notch.y = yPos;
+            notch.shift = Shift();
+            pending.push_back(notch);
+            wheel += wheel > 0 ? -1.0f : 1.0f;
+        }
+        return false;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        out.key = VirtualKeyFromSdl(e.key.keysym.sym);
+        if (out.key == 0) return false;
+        out.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+        out.shift = ModifierShift(e.key.keysym.mod) | buttons;
+        break;
+    default:
+        return false;
+    }
+    pending.push_back(out);
+    return true;
+}
+
+bool SdlWindow::PollEvent(InputEvent& event) {
+    SDL_Event e;
+    while (impl_->pending.empty() && SDL_PollEvent(&e))
+        impl_->Translate(e);
+    if (impl_->pending.empty()) return false;
+    event = impl_->pending.front();
+    impl_->pending.pop_front();
+    return true;
+}
+
+void SdlWindow::WaitEvent(uint32_t timeoutMs) {
+    if (!impl_->pending.empty()) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
+}
+
+void SdlWindow::SetCaption(const std::string& sjisCaption) {
+    SDL_SetWindowTitle(impl_->window, SjisToUtf8(sjisCaption).c_str());
+}
+
+void SdlWindow::Present(const uint8_t* pixels, int32_t outX, int32_t outY) {
+    const int32_t x0 = std::max(0, outX), x1 = std::min(kFrameWidth, kFrameWidth + outX);
+    if (x0 < x1)
+        for (int32_t y = std::max(0, outY); y < std::min(kFrameHeight, kFrameHeight + outY); ++y)
+            std::memcpy(&impl_->client[(static_cast<size_t>(y) * kFrameWidth + x0) * 4],
+                        pixels + (static_cast<size_t>(y - outY) * kFrameWidth + (x0 - outX)) * 4,
+                        static_cast<size_t>(x1 - x0) * 4);
+    impl_->Show();
+}
+
+void SdlWindow::SetBordered(bool bordered) {
+    SDL_SetWindowBordered(impl_->window, bordered ? SDL_TRUE : SDL_FALSE);
+}
+
+bool SdlWindow::EnterFullScreen() {
+    if (SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log(std::string("Full screen refused: ") + SDL_GetError());
+        return false;
+    }
+    impl_->fullScreen = true;
+    return true;
+}
+
+void SdlWindow::LeaveFullScreen() {
+    SDL_SetWindowFullscreen(impl_->window, 0);
+    SDL_SetWindowSize(impl_->window, kFrameWidth, kFrameHeight);
+    SDL_SetWindowPosition(impl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    impl_->fullScreen = false;
+}
+
+WindowPoint SdlWindow::DesktopSize() {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {kFrameWidth, kFrameHeight};
+    return {mode.w, mode.h};
+}
+
+WindowPoint SdlWindow::OuterPosition() {
+    int x = 0, y = 0, top = 0, left = 0;
+    SDL_GetWindowPosition(impl_->window, &x, &y);
+    if (SDL_GetWindowBordersSize(impl_->window, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    return {x - left, y - top};
+}
+
+int32_t SdlWindow::CaptionHeight() {
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(impl_->window, &top, &left, nullptr, nullptr) == 0 && top > left)
+        return top - left;
+    return 19; // the classic caption of the original's desktop
+}
+
+void SdlWindow::ShowGameCursor() {
+    if (!impl_->cursor) impl_->cursor = MakeGameCursor();
+    if (impl_->cursor) SDL_SetCursor(impl_->cursor);
+}
+
+void SdlWindow::SetCursorPos(int32_t screenX, int32_t screenY) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(impl_->window, &x, &y);
+    float cx = static_cast<float>(screenX - x), cy = static_cast<float>(screenY - y);
+    if (impl_->fullScreen) {
+        // Frame pixels to window pixels: scaled to fit, centred.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(impl_->window, &w, &h);
+        const float scale = std::min(w / float(kFrameWidth), h / float(kFrameHeight));
+        cx = (w - kFrameWidth * scale) / 2 + (screenX)*scale;
+        cy = (h - kFrameHeight * scale) / 2 + (screenY)*scale;
+    }
+    SDL_WarpMouseInWindow(impl_->window, static_cast<int>(cx), static_cast<int>(cy));
+}
+
+bool SdlWindow::KeyHeld(uint16_t virtualKey) {
+    const SDL_Keymod mod = SDL_GetModState();
+    switch (virtualKey) {
+    case kVkShift:
+        return mod & KMOD_SHIFT;
+    case kVkControl:
+        return mod & KMOD_CTRL;
+    case kVkMenu:
+        return mod & KMOD_ALT;
+    default:
+        break;
+    }
+    SDL_Keycode key = SDLK_UNKNOWN;
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        key = virtualKey - 'A' + 'a';
+    else if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == kVkSpace ||
+             virtualKey == kVkReturn || virtualKey == kVkEscape)
+        key = virtualKey;
+    if (key == SDLK_UNKNOWN) return false;
+    const Uint8* state = SDL_GetKeyboardState(nullptr);
+    return state[SDL_GetScancodeFromKey(key)] != 0;
+}
+
+bool SdlWindow::KeyToggled(uint16_t virtualKey) {
+    if (virtualKey == kVkCapital) return SDL_GetModState() & KMOD_CAPS;
+    return false;
+}
+
+} // namespace platform

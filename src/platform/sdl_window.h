@@ -1,0 +1,46 @@
+#pragma once
+// The game window on SDL: an 800x600 client area with a fixed single border, a streaming texture
+// that shows the frame, and full screen as the desktop's own size with the frame scaled to fit
+// and letterboxed. Only the program's entry creates one; the tests use the headless window.
+#include "platform/window.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The virtual-key code of an SDL key code, 0 for keys the game never sees.
+uint16_t VirtualKeyFromSdl(int32_t sdlKeycode);
+
+class SdlWindow : public Window {
+  public:
+    // Opens the window; throws std::runtime_error with SDL's reason when it cannot.
+    explicit SdlWindow(const std::string& sjisCaption);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool PollEvent(InputEvent& event) override;
+    void WaitEvent(uint32_t timeoutMs) override;
+    void SetCaption(const std::string& sjisCaption) override;
+    void Present(const uint8_t* pixels, int32_t outX, int32_t outY) override;
+    void SetBordered(bool bordered) override;
+    bool EnterFullScreen() override;
+    void LeaveFullScreen() override;
+    WindowPoint DesktopSize() override;
+    WindowPoint OuterPosition() override;
+    int32_t CaptionHeight() override;
+    void ShowGameCursor() override;
+    void SetCursorPos(int32_t screenX, int32_t screenY) override;
+    bool KeyHeld(uint16_t virtualKey) override;
+    bool KeyToggled(uint16_t virtualKey) override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace platform

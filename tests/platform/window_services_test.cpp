@@ -1,0 +1,60 @@
+#include "platform/instance_lock.h"
+#include "platform/png_writer.h"
+#include "platform/sdl_window.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+TEST(InstanceLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
+    const std::string name = "tolvek-test-" + std::to_string(getpid());
+    std::unique_ptr<platform::InstanceLock> first, second;
+    using Outcome = platform::InstanceLock::Outcome;
+    ASSERT_EQ(platform::InstanceLock::TryAcquire(name, first), Outcome::Acquired);
+    EXPECT_EQ(platform::InstanceLock::TryAcquire(name, second), Outcome::HeldElsewhere);
+    first.reset();
+    EXPECT_EQ(platform::InstanceLock::TryAcquire(name, second), Outcome::Acquired);
+}
+
+TEST(VirtualKeys, SdlKeysMapToTheWindowsCodes) {
+    struct Case {
+        int32_t sdl;
+        uint16_t vk;
+    } cases[] = {{'y', 89},         {'n', 78},        {'0', 48},         {' ', 32},
+                 {13, 13},          {27, 27},         {0x4000003A, 112}, // F1
+                 {0x40000045, 123}, {0x40000050, 37}, {0x40000052, 38},  // F12, left, up
+                 {0x400000E0, 17},  {0x400000E1, 16}, {0x400000E2, 18},  // ctrl, shift, alt
+                 {0x40000039, 20},  {0x40000058, 13}, {0x4000007F, 0}};  // caps, keypad enter
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::VirtualKeyFromSdl(c.sdl), c.vk) << c.sdl;
+}
+
+TEST(PngWriter, WritesAPictureFile) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tolvek-png-" + std::to_string(getpid()) + ".png");
+    std::vector<uint8_t> pixels(4 * 3 * 4, 0x80);
+    ASSERT_TRUE(platform::WritePng(path, pixels.data(), 4, 3, 16));
+    std::ifstream in(path, std::ios::binary);
+    char signature[4] = {};
+    in.read(signature, 4);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    std::filesystem::remove(path);
+    EXPECT_FALSE(platform::WritePng(path, pixels.data(), 0, 3, 16));
+}
+
+TEST(SdlWindow, OpensAndPresentsOnTheDummyDriver) {
+    platform::SdlWindow window("Tolvek");
+    std::vector<uint8_t> frame(platform::kFrameWidth * platform::kFrameHeight * 4, 0);
+    window.Present(frame.data(), 0, 0);
+    window.Present(frame.data(), 4, -4);
+    platform::InputEvent event;
+    while (window.PollEvent(event)) {
+    }
+    EXPECT_FALSE(window.KeyToggled(platform::kVkCapital));
+}
+
+} // namespace

@@ -30,6 +30,9 @@ void DataSink::Folder(const std::string& relPath) {
 }
 
 void DataSink::Finish() {
+    // The game opens each archive that exists; write all four, empty or not.
+    for (const char* name : {"Graph.nsr", "Graph2.nsr", "Sound.nsr", "Text.nsr"})
+        archives_[name];
     for (const auto& [archive, entries] : archives_)
         WriteArchive(gameDir_ / archive, entries);
 }

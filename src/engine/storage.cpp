@@ -15,8 +15,13 @@ int32_t ReadInt32(const uint8_t* p) {
                                 (static_cast<uint32_t>(p[3]) << 24));
 }
 
-// Upper-cases a..z outside double-byte characters, whose trail bytes may fall in that range.
-std::string FoldName(const std::string& name) {
+void Complain(const std::string& archive, const std::string& what) {
+    platform::Log("Archive " + archive + ": " + what);
+}
+
+} // namespace
+
+std::string FoldArchiveName(const std::string& name) {
     std::string out = name;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto b = static_cast<unsigned char>(out[i]);
@@ -29,14 +34,8 @@ std::string FoldName(const std::string& name) {
     return out;
 }
 
-void Complain(const std::string& archive, const std::string& what) {
-    platform::Log("Archive " + archive + ": " + what);
-}
-
-} // namespace
-
 bool ArchiveNamesEqual(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && FoldName(a) == FoldName(b);
+    return a.size() == b.size() && FoldArchiveName(a) == FoldArchiveName(b);
 }
 
 bool TStorage::Open(const std::string& fileName) {
@@ -103,9 +102,9 @@ bool TStorage::OpenPath(const std::filesystem::path& path) {
 }
 
 const TStorageRecord* TStorage::Find(const std::string& name) const {
-    const std::string wanted = FoldName(name);
+    const std::string wanted = FoldArchiveName(name);
     for (const auto& r : Directory)
-        if (r.Name.size() == wanted.size() && FoldName(r.Name) == wanted) return &r;
+        if (r.Name.size() == wanted.size() && FoldArchiveName(r.Name) == wanted) return &r;
     return nullptr;
 }
 

@@ -52,6 +52,9 @@ class TStorage : public platform::MemoryStream {
     std::filesystem::path path_;
 };
 
+// The name with the letters a to z in upper case; bytes of double-byte characters, whose trail
+// bytes may fall in that range, stay as they are.
+std::string FoldArchiveName(const std::string& name);
 // The names compare equal ignoring the case of the letters a to z; bytes of double-byte
 // characters are compared unchanged.
 bool ArchiveNamesEqual(const std::string& a, const std::string& b);

@@ -1,5 +1,6 @@
-// One full 800x600 frame drawn the way the compositor draws it, against a memcpy of the same
-// back buffer. Runs last, so its ratio is the last line of ./bench.
+// One full 800x600 frame drawn the way the compositor draws it, with fifty lines of message
+// text, against a memcpy of the same back buffer. Runs last, so its ratio is the last line of
+// ./bench.
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "bench_registry.h"
 #include "engine/bitmap.h"
 #include "engine/canvas.h"
+#include "engine/text_draw.h"
+#include "platform/cp932.h"
 
 namespace {
 
@@ -43,13 +46,24 @@ void FrameCompose() {
         icons.push_back(Icon(10 + i));
     TABitmap back;
     back.SetSize(800, 600);
+    using platform::operator""_sj;
+    TFont font;
+    font.Name = "ＭＳ ゴシック"_sj;
+    font.Height = 16;
+    font.Color = clWhite;
+    const std::string line = "帝国軍の艦隊が北方の海峡を越えて進撃を開始した。"_sj;
     std::vector<uint8_t> copySrc(800 * 600 * 4, 7), copyDst(800 * 600 * 4);
 
+    auto text = [&] {
+        for (int i = 0; i < 50; ++i)
+            DrawTextAA(back, (i / 25) * 400, (i % 25) * 24, font, line);
+    };
     auto frame = [&] {
         CanvasCopyRect(back, 0, 0, 800, 600, background, 0, 0);
         overlay.DrawAlphaOpacity(0, 0, 800, 600, 0, 0, back, 255);
         for (int i = 0; i < 100; ++i)
             icons[i % 10].DrawKeyed((i % 20) * 40, (i / 20) * 48 + 100, 40, 40, 0, 0, back, clLime);
+        text();
         bench::KeepAlive(back.ScanLine(0));
     };
     auto copy = [&] {
@@ -58,9 +72,11 @@ void FrameCompose() {
     };
     for (int i = 0; i < 5; ++i)
         frame(), copy(); // warm the caches and the page tables
-    const auto medians = bench::MedianNanoseconds(201, {frame, copy});
-    std::printf("frame compose (800x600: copy, alpha blend, 100 keyed icons): %.1f us median\n",
+    const auto medians = bench::MedianNanoseconds(201, {frame, copy, text});
+    std::printf("frame compose (800x600: copy, alpha blend, 100 keyed icons, 50 text lines): %.1f "
+                "us median\n",
                 medians[0] / 1000.0);
+    std::printf("  of which the 50 text lines alone: %.1f us median\n", medians[2] / 1000.0);
     std::printf("memcpy 800x600x4: %.1f us median\n", medians[1] / 1000.0);
     std::printf("compose/memcpy = %.2f\n", medians[1] > 0 ? medians[0] / medians[1] : 0.0);
 }

@@ -1,7 +1,7 @@
 #include "engine/gallery_list.h"
 
 #include "engine/general_routines.h"
-#include "platform/file_resolver.h"
+#include "engine/stg_loaders.h"
 #include "platform/log.h"
 
 #include <optional>
@@ -98,12 +98,7 @@ void ParseCGList(const platform::StringList& lines) {
 }
 
 void LoadCGList() {
-    platform::StringList lines;
-    const auto path = platform::ResolveExisting("text\\CGLIST.csv");
-    if (!path || !lines.LoadFromFile(*path)) {
-        platform::Log("CGLIST.csv: not found");
-        ParseCGList(platform::StringList());
-        return;
-    }
+    TStgStringList lines;
+    if (!lines.LoadEntry("CGLIST.csv")) platform::Log("CGLIST.csv: not found");
     ParseCGList(lines);
 }

@@ -1,4 +1,5 @@
 // The generated sample game's gallery list and settings file load as the game reads them.
+#include "engine/archives.h"
 #include "engine/gallery_list.h"
 #include "engine/records.h"
 #include "engine/settings_file.h"
@@ -11,8 +12,10 @@ namespace {
 TEST(SampleData, GalleryListAndSettingsFileLoad) {
     const auto previous = platform::GameRoot();
     platform::SetGameRoot(GAME_DATA_DIR);
+    OpenGameArchives();
     LoadCGList();
     LoadConfig();
+    CloseGameArchives();
     platform::SetGameRoot(previous);
 
     EXPECT_EQ(CGCount, 3);

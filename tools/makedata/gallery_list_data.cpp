@@ -1,5 +1,5 @@
 // The gallery list: data/CGLIST.csv, kept in UTF-8 with LF, becomes Shift-JIS with CR LF as
-// the game reads it, a loose file in "text".
+// the game reads it, an entry of the text archive.
 #include "data_sink.h"
 #include "platform/cp932.h"
 
@@ -23,7 +23,8 @@ void MakeGalleryList(const std::filesystem::path& dataDir, makedata::DataSink& s
     std::ifstream in(dataDir / "CGLIST.csv", std::ios::binary);
     if (!in) throw std::runtime_error("data/CGLIST.csv is missing");
     const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    sink.Loose("text/CGLIST.csv", WithCrLf(platform::Utf8ToSjis(utf8)));
+    const std::string sjis = WithCrLf(platform::Utf8ToSjis(utf8));
+    sink.Archive("Text.nsr", "CGLIST.csv", makedata::Bytes(sjis.begin(), sjis.end()));
 }
 
 } // namespace

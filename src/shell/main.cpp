@@ -1,2 +1,29 @@
-// Program entry. The main form and its loop arrive with the application shell.
-int main() { return 0; }
+// Program entry: one copy at a time, then the main form and its message loop.
+#include "platform/instance_lock.h"
+#include "platform/message_box.h"
+#include "platform/sdl_window.h"
+#include "shell/main_form.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::unique_ptr<platform::InstanceLock> lock;
+    if (platform::InstanceLock::TryAcquire("hTolvek1942", lock) ==
+        platform::InstanceLock::Outcome::HeldElsewhere)
+        return 0; // another copy runs: end at once, no window, no message
+    platform::SetApplicationTitle("Tolvek");
+    try {
+        platform::SdlWindow window(MainFormCaption());
+        TMainForm form(window);
+        form.FormCreate(std::vector<std::string>(argv + 1, argv + argc));
+        form.Run();
+        form.FormDestroy();
+    } catch (const std::exception& e) {
+        platform::ShowErrorMessage(e.what());
+        return 1;
+    }
+    return 0;
+}

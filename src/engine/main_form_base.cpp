@@ -1,0 +1,3 @@
+#include "engine/main_form_base.h"
+
+TMainFormBase* MainForm = nullptr;

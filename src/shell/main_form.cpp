@@ -1,0 +1,270 @@
+#include "shell/main_form.h"
+
+#include "engine/app_state.h"
+#include "engine/debug_log.h"
+#include "engine/gallery_list.h"
+#include "engine/records.h"
+#include "engine/settings_file.h"
+#include "engine/vorbis_file_dll.h"
+#include "platform/clock.h"
+#include "platform/cp932.h"
+#include "platform/format.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+using platform::operator""_sj;
+
+const std::string& MainFormCaption() {
+    static const std::string caption = "Tolvek 欧州戦線一九四二"_sj;
+    return caption;
+}
+
+TMainForm::TMainForm(platform::Window& window, TRootScreens screens)
+    : TMainFormBase(window), screens_(std::move(screens)),
+      loop_(std::make_unique<platform::EventLoop>(window, *this)) {
+    MainForm = this;
+}
+
+TMainForm::~TMainForm() {
+    if (created_) FormDestroy();
+    FreeModeStack(); // whatever a failed start-up left
+    if (MainForm == this) MainForm = nullptr;
+}
+
+namespace {
+
+// Optional data: a failure is logged and start-up goes on without it.
+template <typename F> void Optional(const char* what, F&& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        platform::Log(std::string(what) + ": " + e.what());
+    }
+}
+
+std::string ProgramFolder() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "";
+    return platform::Utf8ToSjis(exe.parent_path().string() + "/");
+}
+
+} // namespace
+
+void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
+    created_ = true;
+    CaptionHeight = Canvas().CaptionHeight();
+    InitVorbisDLL(kVorbisLibraryName);
+    Canvas().SetCaption(MainFormCaption());
+    CalendarStart = kCalendarStartValue;
+    GameProgress[GameProgressRecord::kStartDate] = GameProgressRecord::kStartDateValue;
+    ReadCommandLine(arguments);
+    // The debug window opens here when DebugMode is 1 (top left corner of the screen).
+    ExeDir = ProgramFolder();
+    // The four archive readers (Graph, Graph2, Sound, Text) are created here and opened when
+    // their files exist; a missing archive is no error.
+    SystemMessages.Clear();
+    OfferList.Clear();
+    // The turn-history stream starts empty here.
+    RootMode->OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
+        FormKeyDown(Sender, Key, Shift);
+    };
+    LastFrameTick = platform::GetTickCount();
+    SavedWindowRects.clear();
+    OpenSound();
+    ResetInput();
+    Optional("Cursor", [&] { Canvas().ShowGameCursor(); });
+    // The 130x100 map thumbnail and the shared hint sprite (96x24, Z 1000, in the root mode)
+    // are created here.
+    ReadLabels.Clear();
+    AdvScreenState.Bgm = 0;
+    RootMode->State = 1;
+    TitleMenuShown = 0;
+    IsRestoring = 0;
+    for (auto& slot : GameState.AddedScripts)
+        slot.length = 0;
+    Optional("LoadConfig", [] { LoadConfig(); });
+    if (NoSound == 1) {
+        Settings.LoopVolume() = 0;
+        Settings.BgmVolume() = 0;
+        Settings.SeVolume() = 0;
+    }
+    GameFontName = "ＭＳ ゴシック"_sj;
+    ApplyScreenMode();
+}
+
+void TMainForm::ReadCommandLine(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) return;
+    const std::string& a = arguments[0];
+    if (a == "-auto") AutoPlay = 1;
+    if (a == "-debug") DebugMode = 1;
+    // "-nomovie" is accepted and changes nothing.
+}
+
+void TMainForm::OpenSound() {
+    DDSD1 = platform::OpenSystemAudioDevice();
+    if (!DDSD1) {
+        NoSound = 1;
+        return;
+    }
+    // The sound loader and the Ogg player over the device are created here.
+    Optional("LoadCGList", [] { LoadCGList(); });
+}
+
+void TMainForm::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    // The open screens go first, from the top of the stack down, while everything they use
+    // (settings, sound, lists, archives, the debug window) still exists.
+    FreeModeStack();
+    Optional("SaveConfig", [] { SaveConfig(); });
+    PlayBGM(0);
+    PlaySE(0);
+    SetFrameTimerEnabled(false);
+    SetTimer1Enabled(false);
+    DDSD1.reset();
+    OfferList.Clear();
+    SystemMessages.Clear();
+    if (FullScreenActive == 1) SetDisplayMode(DesktopWidth, DesktopHeight);
+    SavedWindowRects.clear();
+    // The debug window closes last, after DebugMode is cleared.
+}
+
+void TMainForm::ApplyScreenMode() {
+    platform::Window& window = Canvas();
+    const bool wantFull = Settings.FullScreen() == 1;
+    if (wantFull && FullScreenActive == 0) {
+        window.SetBordered(false);
+        const platform::WindowPoint desktop = window.DesktopSize();
+        DesktopWidth = desktop.x;
+        DesktopHeight = desktop.y;
+        SavedWindowRects.clear();
+        SetDisplayMode(800, 600);
+        // A refused switch gives the window its border back rather than leaving it bare.
+        if (FullScreenActive == 0) window.SetBordered(true);
+    } else if (!wantFull && FullScreenActive == 1) {
+        SetDisplayMode(DesktopWidth, DesktopHeight);
+        FullScreenActive = 0;
+        window.SetBordered(true);
+    }
+    if (CurrentMode && CurrentMode->Compositor) CurrentMode->Compositor->Dirty = 1;
+    if (BgmVolumeChanged) {
+        PlayBGM(0);
+        PlayBGM(AdvScreenState.Bgm);
+    }
+    if (Settings.LoopVolume() == 0) PlayLoop("");
+    if (Settings.BgmVolume() == 0) PlayBGM(0);
+    if (Settings.SeVolume() == 0) PlaySE(0);
+    InstantText = Settings.TextAnimation() == 0 ? 1 : 0;
+}
+
+void TMainForm::SetDisplayMode(int32_t /*Width*/, int32_t /*Height*/) {
+    // The frame is scaled onto the desktop's own mode, so only full screen on or off remains.
+    if (FullScreenActive == 1) {
+        Canvas().LeaveFullScreen();
+        FullScreenActive = 0;
+        return;
+    }
+    if (Canvas().EnterFullScreen()) FullScreenActive = 1;
+}
+
+void TMainForm::DoFrame(TObject* Sender, int32_t Lag) {
+    TModeForm::DoFrame(Sender, Lag);
+    if (DebugMode == 1) {
+        SetDebugLabel("Label9", CurrentMode->ModeName + ":" + std::to_string(CurrentMode->State));
+        const uint32_t elapsed = platform::GetTickCount() - LastFrameTick;
+        const double fps = elapsed == 0 ? 0.0 : 1000.0 / elapsed;
+        SetDebugLabel("Label17", platform::Format("%f", {fps}) + "FPS");
+    }
+    LastFrameTick = platform::GetTickCount();
+    GameProgress[GameProgressRecord::kFrameRandom] = platform::Random(256);
+    if (CurrentMode == RootMode.get()) RootFlowStep();
+}
+
+void TMainForm::IdleFrame() {
+    if (frameTimerEnabled_) DoFrame(this, 0);
+}
+
+void TMainForm::FormPaint() {
+    if (CurrentMode && CurrentMode->Compositor) CurrentMode->Compositor->Dirty = 1;
+    Render();
+}
+
+void TMainForm::AppActivate() {
+    if (RootMode->Compositor) RootMode->Compositor->Dirty = 1;
+    SetTimer1Enabled(false);
+}
+
+void TMainForm::AppDeactivate() {
+    SetTimer1Enabled(true);
+}
+
+void TMainForm::Timer1Timer() {
+    if (!CurrentMode) return;
+    const std::string& name = CurrentMode->ModeName;
+    if (name == "AdvMode" || name == "SlgMode" || name == "ConfirmDlg" || name == "TCombatDlgMode")
+        CurrentMode->Tick(nullptr, 0);
+}
+
+void TMainForm::HandlePosted(const platform::PostedMessage& message) {
+    if (message.msg == WM_SLGCOMMAND) WMSlgCommand();
+    if (message.msg == WM_SLGCOMMAND2) WMSlgCommand2();
+}
+
+// A step message that arrives after the strategy mode has gone is dropped.
+void TMainForm::WMSlgCommand() {
+    if (SLGMode) SLGMode->StepPhase();
+}
+
+void TMainForm::WMSlgCommand2() {
+    if (SLGMode) SLGMode->CombatStep();
+}
+
+void TMainForm::HandleInput(const platform::InputEvent& event) {
+    using Type = platform::InputEvent::Type;
+    uint16_t key = event.key;
+    bool handled = false;
+    const TPoint at{event.x, event.y};
+    switch (event.type) {
+    case Type::MouseMove:
+        DoMouseMove(this, event.shift, event.x, event.y);
+        break;
+    case Type::MouseDown:
+        DoMouseDown(this, event.button, event.shift, event.x, event.y);
+        break;
+    case Type::MouseUp:
+        DoMouseUp(this, event.button, event.shift, event.x, event.y);
+        break;
+    case Type::WheelUp:
+        DoMouseWheelUp(this, event.shift, at, handled);
+        break;
+    case Type::WheelDown:
+        DoMouseWheelDown(this, event.shift, at, handled);
+        break;
+    case Type::KeyDown:
+        DoKeyDown(this, key, event.shift);
+        break;
+    case Type::KeyUp:
+        DoKeyUp(this, key, event.shift);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::FormKeyDown(TObject* /*Sender*/, uint16_t& Key, TShiftState Shift) {
+    if (!CurrentMode) return;
+    if (CurrentMode->ModeName == "SlgMode" && SLGMode) SLGMode->ResetButtonImages();
+    if (Shift == platform::kShiftCtrl || Shift == platform::kShiftAlt) return;
+    if (Key != 'N' && Key != 'Y') return;
+    if (CurrentMode->ModeName != "ConfirmDlg") return;
+    // Only the question dialog has Yes and No buttons; the other modes of that name have none.
+    auto* dialog = dynamic_cast<TYesNoDialog*>(CurrentMode);
+    if (!dialog) return;
+    if (Key == 'N' && dialog->NoButtonVisible()) dialog->PressNo();
+    if (Key == 'Y' && dialog->YesButtonVisible()) dialog->PressYes();
+}

@@ -1,0 +1,149 @@
+#include "game_harness.h"
+
+#include "engine/app_state.h"
+#include "engine/debug_log.h"
+#include "engine/records.h"
+#include "platform/file_resolver.h"
+#include "platform/png_writer.h"
+#include "platform/random.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own per test: "Save" is copied (the game writes there), the rest is linked.
+fs::path MakeGameFolder() {
+    static int serial = 0;
+    const fs::path folder = fs::temp_directory_path() / ("tolvek-e2e-" + std::to_string(getpid()) +
+                                                         "-" + std::to_string(serial++));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(GAME_DATA_DIR)) {
+        const fs::path target = folder / entry.path().filename();
+        if (entry.path().filename() == "Save")
+            fs::copy(entry.path(), target, fs::copy_options::recursive);
+        else
+            fs::create_symlink(entry.path(), target);
+    }
+    fs::create_directories(folder / "Save");
+    return folder;
+}
+
+// The process-wide values a previous game in this process may have left.
+void ResetProcessState() {
+    DebugMode = 0;
+    AutoPlay = 0;
+    FullScreenActive = 0;
+    InstantText = 0;
+    BgmVolumeChanged = 0;
+    IsRestoring = 0;
+    ScriptFileName.clear();
+    SerifFileName.clear();
+    GameProgress = GameProgressRecord{};
+    Settings = SettingsRecord{};
+    platform::SetRandSeed(0);
+}
+
+} // namespace
+
+GameHarness::GameHarness(std::vector<std::string> arguments, TRootScreens screens, bool start)
+    : arguments_(std::move(arguments)) {
+    platform::InstallClock(&clock);
+    oldRecorder_ = platform::SetMessageBoxRecorder(
+        [this](const std::string&, const std::string& text) { messageBoxes.push_back(text); });
+    ResetProcessState();
+    gameFolder = MakeGameFolder();
+    platform::SetGameRoot(gameFolder);
+    form = std::make_unique<TMainForm>(window, std::move(screens));
+    if (start) Start();
+}
+
+GameHarness::~GameHarness() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (test && ::testing::Test::HasFailure() && form) {
+        const fs::path png = fs::current_path() /
+                             (std::string(test->test_suite_name()) + "." + test->name() + ".png");
+        const TABitmap& frame = BackBuffer();
+        if (platform::WritePng(png, frame.ScanLine(0), frame.Width(), frame.Height(),
+                               frame.RowBytes()))
+            std::fprintf(stderr, "last frame written to %s\n", png.c_str());
+    }
+    form.reset();
+    platform::SetMessageBoxRecorder(oldRecorder_);
+    platform::InstallClock(nullptr);
+    std::error_code ignored;
+    fs::remove_all(gameFolder, ignored);
+}
+
+void GameHarness::Start() {
+    form->FormCreate(arguments_);
+}
+
+void GameHarness::Frame() {
+    for (int i = 0; i < 100; ++i) {
+        clock.Advance(1);
+        if (form->Loop().Iterate() == platform::EventLoop::Ran::Frame) return;
+    }
+    ADD_FAILURE() << "no frame ran";
+}
+
+void GameHarness::Frames(int n) {
+    for (int i = 0; i < n; ++i)
+        Frame();
+}
+
+void GameHarness::Wait(uint32_t ms) {
+    for (uint32_t i = 0; i < ms; ++i) {
+        clock.Advance(1);
+        form->Loop().Iterate();
+    }
+}
+
+void GameHarness::MoveMouse(int32_t x, int32_t y) {
+    platform::InputEvent e;
+    e.type = platform::InputEvent::Type::MouseMove;
+    e.x = x;
+    e.y = y;
+    window.Queue(e);
+}
+
+void GameHarness::Click(int32_t x, int32_t y, platform::MouseButton button) {
+    platform::InputEvent e;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    e.type = platform::InputEvent::Type::MouseDown;
+    window.Queue(e);
+    e.type = platform::InputEvent::Type::MouseUp;
+    window.Queue(e);
+}
+
+void GameHarness::Key(uint16_t virtualKey, platform::ShiftState shift) {
+    platform::InputEvent e;
+    e.key = virtualKey;
+    e.shift = shift;
+    e.type = platform::InputEvent::Type::KeyDown;
+    window.Queue(e);
+    e.type = platform::InputEvent::Type::KeyUp;
+    window.Queue(e);
+}
+
+void GameHarness::Focus(bool gained) {
+    platform::InputEvent e;
+    e.type =
+        gained ? platform::InputEvent::Type::FocusGained : platform::InputEvent::Type::FocusLost;
+    e.windowId = 1;
+    window.Queue(e);
+    form->Loop().ProcessMessages();
+}
+
+std::vector<std::string> GameHarness::Stack() const {
+    std::vector<std::string> names;
+    for (TMode* m = form->CurrentMode; m; m = m->ParentMode)
+        names.insert(names.begin(), m->ModeName);
+    return names;
+}

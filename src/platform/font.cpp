@@ -164,7 +164,7 @@ const GlyphImage& Glyph(const Face* face, int32_t ppem, FT_UInt glyph, int flags
     FT_Outline* outline = &f->glyph->outline;
     if (flags & kBold) {
         // Synthetic emboldening, as the system did for a face without a bold cut.
-        FT_Outline_EmboldenXY(outline, ppem * 64 / 24, 0);
+        FT_Outline_EmboldenXY(outline, ppem * 64 / 16, 0);
     }
     if (flags & kItalic) {
         FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -150,12 +151,17 @@ TEST(AudioDevice, StreamReplacedWhileNotificationsRun) {
         dev.Play(0, true);
         dev.SetVolume(0, -(round % 100));
         std::this_thread::yield();
-        if (round % 3 == 0) dev.ReleaseBuffer(0);
+        if (round % 3 == 0 && round < 299) dev.ReleaseBuffer(0);
     }
+    // The last buffer stays: its notifications keep coming while the renderer runs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const int before = fills;
+    while (fills == before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
     done = true;
     renderer.join();
     dev.ReleaseBuffer(0);
-    EXPECT_GT(fills.load(), 0);
+    EXPECT_GT(fills.load(), before);
 }
 
 } // namespace

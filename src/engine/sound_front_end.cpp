@@ -1,0 +1,138 @@
+#include "engine/sound_front_end.h"
+
+#include "engine/debug_log.h"
+#include "engine/records.h"
+#include "engine/wave_file.h"
+#include "platform/arith.h"
+#include "platform/audio_device.h"
+#include "platform/cp932.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+// ASCII upper case that leaves the trail bytes of double-byte characters alone.
+std::string SjisUpper(const std::string& s) {
+    std::string out = s;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (platform::IsSjisLeadByte(b)) {
+            ++i;
+        } else if (b >= 'a' && b <= 'z') {
+            out[i] = static_cast<char>(b - 'a' + 'A');
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TSoundFrontEnd::TSoundFrontEnd(std::unique_ptr<platform::AudioDevice> device,
+                               std::unique_ptr<TSoundSource> source, TOggDecoderFactory factory)
+    : device_(std::move(device)), source_(std::move(source)) {
+    NoSound = device_ == nullptr;
+    if (!NoSound)
+        player_ = std::make_unique<TOVPlayer>(device_.get(), kMusicStreamChannel, source_.get(),
+                                              std::move(factory));
+}
+
+TSoundFrontEnd::~TSoundFrontEnd() {
+    player_.reset(); // the stream stops before the device closes
+    device_.reset();
+}
+
+std::string TSoundFrontEnd::SEFileName(int32_t number) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "SE%.3d.wav", static_cast<int>(number));
+    return buf;
+}
+
+std::string TSoundFrontEnd::BGMFileName(int32_t number) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "BGM%.2d.ogg", static_cast<int>(number));
+    return buf;
+}
+
+int32_t TSoundFrontEnd::SEChannelVolume(int32_t settingsVolume) {
+    const int32_t v = SettingsRecord::UsableVolume(settingsVolume);
+    return platform::Trunc(static_cast<long double>(v) / 32767 * 3000) - 3000;
+}
+
+double TSoundFrontEnd::OggGain(int32_t settingsVolume) {
+    return SettingsRecord::UsableVolume(settingsVolume) / 32767.0;
+}
+
+void TSoundFrontEnd::PlaySE(int32_t number, bool loop) {
+    if (NoSound) return;
+    if (number == 0) {
+        device_->Stop(kEffectChannel);
+        CurrentSE = 0;
+        return;
+    }
+    const int32_t volume = SettingsRecord::UsableVolume(Settings.SeVolume());
+    if (volume == 0) return;
+    if (CurrentSE != 0) device_->Stop(kEffectChannel);
+    const std::string name = SEFileName(number);
+    if (auto bytes = source_->LoadSound(name)) {
+        std::string why;
+        if (auto wave = ReadWave(*bytes, &why)) {
+            const platform::AudioFormat format{wave->Channels, wave->BitsPerSample,
+                                               wave->SampleRate};
+            const auto size = static_cast<uint32_t>(wave->Data.size());
+            if (device_->CreateStaticBuffer(kEffectChannel, size, format) &&
+                device_->WriteBuffer(kEffectChannel, 0, wave->Data.data(), size)) {
+                device_->SetVolume(kEffectChannel, SEChannelVolume(volume));
+                device_->Play(kEffectChannel, loop);
+            }
+        } else {
+            DebugLog(name + ": " + why);
+        }
+    }
+    CurrentSE = number;
+}
+
+bool TSoundFrontEnd::Load(int channel, const std::string& fileName) {
+    // A file that does not decode is logged and then treated as missing, so a script that
+    // asks again each frame sees its request done instead of an error each time.
+    try {
+        return player_->Load(channel, fileName);
+    } catch (const std::runtime_error& e) {
+        DebugLog(std::string(e.what()) + " (" + fileName + ")");
+        return false;
+    }
+}
+
+void TSoundFrontEnd::PlayBGMEx(int32_t number, bool loop) {
+    if (NoSound) return;
+    if (number == 0) {
+        player_->Stop(kMusic);
+        CurrentBGM = 0;
+        return;
+    }
+    if (number == CurrentBGM) return;
+    const int32_t volume = SettingsRecord::UsableVolume(Settings.BgmVolume());
+    if (volume == 0) return;
+    if (CurrentBGM != 0) player_->Stop(kMusic);
+    player_->Channels(kMusic)->SetVolumeImmediate(OggGain(volume));
+    // Only a track that was loaded starts: the decoder may still hold the previous one.
+    if (Load(kMusic, BGMFileName(number))) player_->SetChannel(kMusic, loop, OggGain(volume));
+    AdvScreenState.Bgm = static_cast<uint16_t>(number);
+    CurrentBGM = number;
+}
+
+void TSoundFrontEnd::PlayLoop(const std::string& name, bool loop) {
+    if (NoSound) return;
+    if (name.empty()) {
+        player_->Stop(kLoop);
+        CurrentLoop.clear();
+        return;
+    }
+    if (name == CurrentLoop) return;
+    const int32_t volume = SettingsRecord::UsableVolume(Settings.LoopVolume());
+    if (volume == 0) return;
+    if (!CurrentLoop.empty()) player_->Stop(kLoop);
+    if (SjisUpper(name).find("LOOP") != std::string::npos) loop = true;
+    if (Load(kLoop, name + ".ogg")) player_->SetChannel(kLoop, loop, OggGain(volume));
+    CurrentLoop = name;
+}

@@ -1,0 +1,79 @@
+// The whole chain through SDL: music decoded by the system library, mixed on the notification
+// thread and written by SDL's disk audio driver, which plays in real time (about 1.6 s here).
+#include "engine/records.h"
+#include "engine/sound_front_end.h"
+#include "engine/vorbis_file_dll.h"
+#include "ogg_encoder.h"
+#include "platform/audio_device.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+class OneTrack : public TSoundSource {
+  public:
+    explicit OneTrack(std::vector<uint8_t> ogg) : ogg_(std::move(ogg)) {}
+    std::optional<std::vector<uint8_t>> LoadSound(const std::string& name) override {
+        if (name != "BGM01.ogg") return std::nullopt;
+        return ogg_;
+    }
+
+  private:
+    std::vector<uint8_t> ogg_;
+};
+
+TEST(SoundOutput, PlayingMusicReachesTheDiskDriverAtItsFrequency) {
+    const auto out = std::filesystem::temp_directory_path() /
+                     ("tolvek-disk-audio-" + std::to_string(getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    InitVorbisDLL(kVorbisLibraryName);
+
+    constexpr double kHz = 441.0;
+    std::vector<int16_t> pcm;
+    for (int i = 0; i < 44100 * 3; ++i)
+        for (int c = 0; c < 2; ++c)
+            pcm.push_back(static_cast<int16_t>(10000 * std::sin(2 * M_PI * kHz * i / 44100)));
+    Settings.BgmVolume() = 32767;
+    {
+        auto device = platform::OpenSystemAudioDevice();
+        ASSERT_NE(device, nullptr);
+        TSoundFrontEnd sound(std::move(device),
+                             std::make_unique<OneTrack>(makedata::EncodeOggVorbis(pcm, 2, 44100)));
+        sound.PlayBGM(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ifstream in(out, std::ios::binary);
+    std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(out);
+    std::vector<int16_t> samples(raw.size() / 2);
+    std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+    const size_t frames = samples.size() / 2;
+    ASSERT_GT(frames, 44100u); // more than a second was written
+
+    // The stream starts after its first half (about 0.46 s); look at the last half second.
+    const size_t from = frames - 22050;
+    double energy = 0;
+    int crossings = 0;
+    for (size_t f = from; f < frames; ++f) {
+        const int16_t s = samples[2 * f];
+        energy += static_cast<double>(s) * s;
+        if (f > from && (samples[2 * (f - 1)] < 0) != (s < 0)) ++crossings;
+    }
+    const double rms = std::sqrt(energy / 22050);
+    EXPECT_GT(rms, 3000.0);
+    EXPECT_NEAR(crossings / 2.0 / 0.5, kHz, 8.0);
+}
+
+} // namespace

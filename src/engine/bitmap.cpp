@@ -97,6 +97,11 @@ void TABitmap::SetSize(int width, int height) {
     SetHeight(height);
 }
 
+void TABitmap::Assign(const TABitmap& other) {
+    if (&other != this) *this = other;
+    Force32();
+}
+
 void TABitmap::GetRGB(int x, int y, uint8_t& red, uint8_t& green, uint8_t& blue) const {
     if (!Contains(x, y) || format_ == TPixelFormat::pf8bit) {
         red = green = blue = Contains(x, y) ? ScanLine(y)[x] : 0;

@@ -64,6 +64,9 @@ class TABitmap {
     void SetWidth(int width);
     void SetHeight(int height);
     void SetSize(int width, int height); // Force32, then width, then height
+    // Takes over another picture (its pixels and canvas font) and sets itself to 32 bits, as
+    // every assignment from another graphic does.
+    void Assign(const TABitmap& other);
     bool NotEmpty() const { return width_ > 0; }
     // Width and height both above 0: nothing to draw otherwise.
     bool HasPixels() const { return width_ > 0 && height_ > 0; }

@@ -99,6 +99,27 @@ void CanvasRectangle(TABitmap& Dest, int Left, int Top, int Right, int Bottom, T
 
 void CanvasLine(TABitmap& Dest, int X0, int Y0, int X1, int Y1, TColor Pen) {
     if (!Usable(Dest)) return;
+    // Nothing to do when the line's box misses the picture.
+    if (std::max(X0, X1) < 0 || std::max(Y0, Y1) < 0 || std::min(X0, X1) >= Dest.Width() ||
+        std::min(Y0, Y1) >= Dest.Height())
+        return;
+    // Level and upright lines, the outlines' case, are cut to the picture first.
+    if (Y0 == Y1 || X0 == X1) {
+        const bool level = Y0 == Y1;
+        const int from = level ? X0 : Y0, to = level ? X1 : Y1;
+        // Pixels from..to without to, in either direction.
+        const int64_t lo = from <= to ? from : int64_t{to} + 1;
+        const int64_t hi = from <= to ? int64_t{to} - 1 : from;
+        const int64_t limit = (level ? Dest.Width() : Dest.Height()) - 1;
+        const int a = static_cast<int>(std::max<int64_t>(lo, 0));
+        const int b = static_cast<int>(std::min<int64_t>(hi, limit));
+        if (a > b) return;
+        if (level)
+            CanvasFillRect(Dest, a, Y0, b + 1, Y0 + 1, Pen);
+        else
+            CanvasFillRect(Dest, X0, a, X0 + 1, b + 1, Pen);
+        return;
+    }
     const uint32_t v = OpaquePixel(Pen);
     // Bresenham; a line's end point belongs to the next line of a path.
     int64_t x = X0, y = Y0;

@@ -63,6 +63,10 @@ TEST(BitmapTest, PixelFormatConversions) {
     EXPECT_EQ(bmp.GetAlpha(0, 0), 0); // the fourth byte was dropped, so opaque
     bmp.SetPixelFormat(TPixelFormat::pf8bit);
     EXPECT_EQ(bmp.ScanLine(0)[0], 9); // the blue byte
+    TABitmap copy;
+    copy.Assign(bmp);
+    EXPECT_EQ(copy.PixelFormat(), TPixelFormat::pf32bit);
+    EXPECT_EQ(copy.GetColor(0, 0), RGBColor(9, 9, 9)); // a rule byte reads as grey
 }
 
 TEST(BitmapTest, SystemColours) {

@@ -111,3 +111,23 @@ TEST(CanvasTest, StretchAndsPixelsThatFallTogether) {
     EXPECT_EQ(At(big, 1, 1), (Pixel{0x0F, 0xFF, 0xFF, 0}));
     EXPECT_EQ(At(big, 2, 0), (Pixel{0xFF, 0x00, 0xFF, 0}));
 }
+
+TEST(CanvasTest, LinesLeaveOutTheirLastPoint) {
+    struct Case {
+        int x0, y0, x1, y1;
+        std::vector<std::string> ink;
+    };
+    const Case cases[] = {
+        {0, 1, 3, 1, {"....", "###.", "....", "...."}},
+        {3, 2, 0, 2, {"....", "....", ".###", "...."}},
+        {1, 0, 1, 3, {".#..", ".#..", ".#..", "...."}},
+        {0, 0, 3, 3, {"#...", ".#..", "..#.", "...."}},
+        {-1000000000, 3, 1000000000, 3, {"....", "....", "....", "####"}},
+        {2, 2, 2, 2, {"....", "....", "....", "...."}},
+    };
+    for (const auto& c : cases) {
+        TABitmap b = Solid(4, 4, {0, 0, 0, 0});
+        CanvasLine(b, c.x0, c.y0, c.x1, c.y1, kBlue);
+        EXPECT_EQ(Ink(b), c.ink) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+    }
+}

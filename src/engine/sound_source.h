@@ -2,10 +2,11 @@
 // Where the sound front-end finds its files: a loose file in the folder "sound\" first, then
 // the entry of the sound archive.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+class TStorage;
 
 class TSoundSource {
   public:
@@ -14,15 +15,14 @@ class TSoundSource {
     virtual std::optional<std::vector<uint8_t>> LoadSound(const std::string& fileName) = 0;
 };
 
-// Loose files in a folder of the game ("sound\"), and then an archive lookup when one is given.
-class TFolderSoundSource : public TSoundSource {
+// The game's sound loader: the loose folder, then the archive (which may be null).
+class TStgSoundSource : public TSoundSource {
   public:
-    using ArchiveLookup = std::function<std::optional<std::vector<uint8_t>>(const std::string&)>;
-    explicit TFolderSoundSource(std::string folder, ArchiveLookup archive = {})
-        : folder_(std::move(folder)), archive_(std::move(archive)) {}
+    explicit TStgSoundSource(TStorage* archive, std::string folder = "sound\\")
+        : archive_(archive), folder_(std::move(folder)) {}
     std::optional<std::vector<uint8_t>> LoadSound(const std::string& fileName) override;
 
   private:
+    TStorage* archive_;
     std::string folder_;
-    ArchiveLookup archive_;
 };

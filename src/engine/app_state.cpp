@@ -14,3 +14,5 @@ int32_t IsRestoring = 0;
 std::string LoadFileName;
 platform::StringList SystemMessages;
 platform::StringList OfferList;
+std::unique_ptr<platform::MemoryStream> TurnHistory;
+std::unique_ptr<TStgBitmap> MapThumbnail;

@@ -1,8 +1,11 @@
 #pragma once
 // Process-wide values that the shell sets at start-up and every layer reads.
+#include "engine/stg_bitmap.h"
+#include "platform/memory_stream.h"
 #include "platform/string_list.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // 1 with the switch "-auto" (the strategy mode then plays every side itself).
@@ -31,3 +34,8 @@ extern std::string LoadFileName;
 // Lines the script queues for the strategy side, and the weapon offers of allies.
 extern platform::StringList SystemMessages;
 extern platform::StringList OfferList;
+
+// One 123-byte record per turn, saved at the end of every save file.
+extern std::unique_ptr<platform::MemoryStream> TurnHistory;
+// The 130x100 picture of the map that the strategy screen fills before a save.
+extern std::unique_ptr<TStgBitmap> MapThumbnail;

@@ -1,6 +1,7 @@
 #include "shell/main_form.h"
 
 #include "engine/app_state.h"
+#include "engine/archives.h"
 #include "engine/debug_log.h"
 #include "engine/gallery_list.h"
 #include "engine/records.h"
@@ -65,11 +66,10 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     ReadCommandLine(arguments);
     // The debug window opens here when DebugMode is 1 (top left corner of the screen).
     ExeDir = ProgramFolder();
-    // The four archive readers (Graph, Graph2, Sound, Text) are created here and opened when
-    // their files exist; a missing archive is no error.
+    Optional("Archives", [] { OpenGameArchives(); }); // a missing archive is no error
     SystemMessages.Clear();
     OfferList.Clear();
-    // The turn-history stream starts empty here.
+    TurnHistory = std::make_unique<platform::MemoryStream>();
     RootMode->OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
         FormKeyDown(Sender, Key, Shift);
     };
@@ -78,8 +78,9 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     OpenSound();
     ResetInput();
     Optional("Cursor", [&] { Canvas().ShowGameCursor(); });
-    // The 130x100 map thumbnail and the shared hint sprite (96x24, Z 1000, in the root mode)
-    // are created here.
+    MapThumbnail = std::make_unique<TStgBitmap>();
+    MapThumbnail->SetSize(130, 100);
+    // The shared hint sprite (96x24, Z 1000, hidden, in the root mode) is created here.
     ReadLabels.Clear();
     AdvScreenState.Bgm = 0;
     RootMode->State = 1;
@@ -122,13 +123,16 @@ void TMainForm::FormDestroy() {
     // (settings, sound, lists, archives, the debug window) still exists.
     FreeModeStack();
     Optional("SaveConfig", [] { SaveConfig(); });
+    MapThumbnail.reset();
     PlayBGM(0);
     PlaySE(0);
     SetFrameTimerEnabled(false);
     SetTimer1Enabled(false);
     DDSD1.reset();
     OfferList.Clear();
+    TurnHistory.reset();
     SystemMessages.Clear();
+    CloseGameArchives();
     if (FullScreenActive == 1) SetDisplayMode(DesktopWidth, DesktopHeight);
     SavedWindowRects.clear();
     // The debug window closes last, after DebugMode is cleared.

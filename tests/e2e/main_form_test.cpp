@@ -1,0 +1,275 @@
+#include "engine/app_state.h"
+#include "engine/debug_log.h"
+#include "engine/gallery_list.h"
+#include "engine/records.h"
+#include "engine/settings_file.h"
+#include "fake_screens.h"
+#include "game_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct MainFormTest : ::testing::Test {
+    FakeRootScreens fakes;
+    GameHarness game{{}, fakes.Screens()};
+
+    FakeScreen* OpenStrategyGame() {
+        game.Root().State = 5;
+        game.form->RootFlowStep();
+        fakes.log.clear();
+        return fakes.strategy;
+    }
+};
+
+TEST_F(MainFormTest, StartUpSetsTheCalendarAndDrawsOneRandomNumberPerFrame) {
+    EXPECT_EQ(CalendarStart, kCalendarStartValue);
+    EXPECT_EQ(GameProgress[GameProgressRecord::kStartDate], 194203);
+    EXPECT_EQ(game.window.caption, MainFormCaption());
+    EXPECT_EQ(game.Root().ModeName, "Root");
+    EXPECT_TRUE(game.window.gameCursor);
+    EXPECT_EQ(GameFontName, "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e");
+    for (int expected : {0, 8, 220, 51}) {
+        game.Frame();
+        EXPECT_EQ(GameProgress[GameProgressRecord::kFrameRandom], expected);
+    }
+}
+
+TEST_F(MainFormTest, StepMessagesRunToTheEndOfTheirChainBeforeInputAndTheNextFrame) {
+    FakeScreen* strategy = OpenStrategyGame();
+    int steps = 0;
+    strategy->onStep = [&] {
+        if (++steps < 3) platform::PostAppMessage(WM_SLGCOMMAND);
+    };
+    strategy->onTick = [&] { strategy->Log("tick"); };
+    game.Key('A');
+    platform::PostAppMessage(WM_SLGCOMMAND);
+    platform::PostAppMessage(WM_SLGCOMMAND2);
+    game.Frame();
+    const Strings expected = {"SlgMode step", "SlgMode combat",        "SlgMode step",
+                              "SlgMode step", "SlgMode reset buttons", "SlgMode key 65",
+                              "SlgMode tick"};
+    EXPECT_EQ(fakes.log, expected);
+}
+
+TEST_F(MainFormTest, AStepMessageAfterTheStrategyModeHasGoneIsDropped) {
+    FakeScreen* strategy = OpenStrategyGame();
+    strategy->Free();
+    EXPECT_EQ(game.form->SLGMode, nullptr);
+    platform::PostAppMessage(WM_SLGCOMMAND);
+    platform::PostAppMessage(WM_SLGCOMMAND2);
+    game.Frame();
+    EXPECT_TRUE(game.messageBoxes.empty());
+}
+
+TEST_F(MainFormTest, WhileInactiveTheTimerTicksOnlyTheFourNamedModes) {
+    struct Case {
+        const char* name;
+        bool ticks;
+    } cases[] = {{"AdvMode", true},        {"SlgMode", true},    {"ConfirmDlg", true},
+                 {"TCombatDlgMode", true}, {"TitleMode", false}, {"InfoDlg", false},
+                 {"advmode", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* mode = new FakeScreen(&game.Root(), c.name, nullptr);
+        game.form->Compositor->FullRedraw = 0;
+        game.Focus(false);
+        EXPECT_TRUE(game.form->Timer1Enabled());
+        const int presented = game.window.presentCount;
+        game.Wait(16 * 3);
+        EXPECT_EQ(mode->ticks, c.ticks ? 3 : 0);
+        EXPECT_EQ(game.window.presentCount, presented); // nothing is composed meanwhile
+        game.Focus(true);
+        EXPECT_FALSE(game.form->Timer1Enabled());
+        EXPECT_EQ(game.form->Compositor->Dirty, 1); // the next frame is composed whole
+        game.Frame();
+        EXPECT_EQ(mode->ticks, c.ticks ? 4 : 1);
+        mode->Free();
+    }
+}
+
+TEST_F(MainFormTest, APaintRequestRedrawsAlsoWhileInactive) {
+    game.Frames(2);
+    game.form->Compositor->FullRedraw = 0;
+    game.Focus(false);
+    const int presented = game.window.presentCount;
+    platform::InputEvent expose;
+    expose.type = platform::InputEvent::Type::Expose;
+    game.Queue(expose);
+    game.Wait(1);
+    EXPECT_EQ(game.window.presentCount, presented + 1);
+}
+
+TEST_F(MainFormTest, YAndNAnswerOnlyAQuestionWithThatButtonAndOnlyWithoutCtrlOrAlt) {
+    using platform::kShiftAlt;
+    using platform::kShiftCtrl;
+    using platform::kShiftLeft;
+    using platform::kShiftShift;
+    struct Case {
+        uint16_t key;
+        TShiftState shift;
+        bool yes, no;
+        const char* answer;
+    } cases[] = {
+        {'Y', 0, true, true, "yes"},
+        {'N', 0, true, true, "no"},
+        {'Y', kShiftShift, true, true, "yes"},
+        {'Y', 0, false, true, nullptr}, // an OK-type dialog: no visible Yes button
+        {'N', 0, true, false, nullptr},
+        {'Y', kShiftCtrl, true, true, nullptr},
+        {'N', kShiftAlt, true, true, nullptr},
+        {'Y', kShiftCtrl | kShiftShift, true, true, "yes"}, // "exactly Ctrl" only
+        {'Y', kShiftCtrl | kShiftLeft, true, true, "yes"},
+        {'A', 0, true, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << char(c.key) << " shift " << int(c.shift));
+        auto* dialog = new FakeQuestion(&game.Root(), &fakes.log, c.yes, c.no);
+        fakes.log.clear();
+        uint16_t key = c.key;
+        game.form->FormKeyDown(game.form.get(), key, c.shift);
+        if (c.answer)
+            EXPECT_EQ(fakes.log, Strings{std::string("ConfirmDlg ") + c.answer});
+        else
+            EXPECT_TRUE(fakes.log.empty());
+        dialog->Free();
+    }
+}
+
+TEST_F(MainFormTest, OtherModesNamedConfirmDlgIgnoreYAndN) {
+    auto* other = new FakeScreen(&game.Root(), "ConfirmDlg", &fakes.log);
+    fakes.log.clear();
+    game.Key('Y');
+    game.Key('N');
+    game.Frame();
+    EXPECT_EQ(fakes.log, (Strings{"ConfirmDlg key 89", "ConfirmDlg key 78"}));
+    other->Free();
+}
+
+TEST_F(MainFormTest, FullScreenFollowsTheSettingAndARefusalKeepsTheBorder) {
+    auto& window = game.window;
+    struct Step {
+        int32_t setting;
+        bool refuse;
+        uint8_t active;
+        bool bordered;
+    } steps[] = {
+        {1, false, 1, false},                     // switched
+        {1, false, 1, false},                     // already full screen: nothing changes
+        {0, false, 0, true},                      // back to a bordered window
+        {0, false, 0, true},  {1, true, 0, true}, // refused: still windowed, with its border
+        {2, false, 0, true},                      // only 1 means full screen
+    };
+    for (const auto& s : steps) {
+        Settings.FullScreen() = s.setting;
+        window.refuseFullScreen = s.refuse;
+        game.form->Compositor->Dirty = 0;
+        game.form->ApplyScreenMode();
+        EXPECT_EQ(FullScreenActive, s.active);
+        EXPECT_EQ(window.fullScreen, s.active == 1);
+        EXPECT_EQ(window.bordered, s.bordered);
+        EXPECT_EQ(game.form->Compositor->Dirty, 1);
+    }
+    Settings.TextAnimation() = 0;
+    game.form->ApplyScreenMode();
+    EXPECT_EQ(InstantText, 1);
+    Settings.TextAnimation() = 1;
+    game.form->ApplyScreenMode();
+    EXPECT_EQ(InstantText, 0);
+}
+
+TEST_F(MainFormTest, ShutDownFreesTheOpenScreensTopDownBeforeSavingTheSettings) {
+    FakeScreen* strategy = OpenStrategyGame();
+    strategy->writeOnFree = true;
+    strategy->closeWith = ResultGameEnded;
+    new FakeScreen(strategy, "ConfirmDlg", &fakes.log);
+    fakes.log.clear();
+    auto old = SetConfigWriter([&](const std::filesystem::path&, std::span<const uint8_t>) {
+        fakes.log.push_back("settings saved");
+        return true;
+    });
+    game.form->FormDestroy();
+    SetConfigWriter(old);
+    EXPECT_EQ(fakes.log, (Strings{"ConfirmDlg freed", "SlgMode freed", "settings saved"}));
+    EXPECT_EQ(game.form->SLGMode, nullptr);
+    EXPECT_EQ(game.Current(), &game.Root());
+}
+
+TEST_F(MainFormTest, AnErrorInAFrameIsReportedAndTheGameGoesOn) {
+    auto* mode = new FakeScreen(&game.Root(), "TitleMode", nullptr);
+    mode->onTick = [&] {
+        if (mode->ticks == 1) throw std::runtime_error("broken picture");
+    };
+    game.Frames(2);
+    EXPECT_EQ(game.messageBoxes, Strings{"broken picture"});
+    EXPECT_EQ(mode->ticks, 2);
+}
+
+TEST(CommandLine, OnlyOneExactSwitchCounts) {
+    struct Case {
+        Strings arguments;
+        uint8_t debug, autoPlay;
+    } cases[] = {
+        {{}, 0, 0},           {{"-debug"}, 1, 0},
+        {{"-DEBUG"}, 0, 0},   {{"-debug", "x"}, 0, 0},
+        {{"-auto"}, 0, 1},    {{"-auto", "-debug"}, 0, 0},
+        {{"-nomovie"}, 0, 0}, {{"x"}, 0, 0},
+        {{"debug"}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        GameHarness game(c.arguments);
+        EXPECT_EQ(DebugMode, c.debug);
+        EXPECT_EQ(AutoPlay, c.autoPlay);
+    }
+}
+
+// Settings written into the harness's game folder before start-up.
+void WriteSettings(int32_t fullScreen, int32_t volume) {
+    Settings.FullScreen() = fullScreen;
+    Settings.LoopVolume() = Settings.BgmVolume() = Settings.SeVolume() = volume;
+    SaveConfig();
+    Settings = SettingsRecord{};
+}
+
+TEST(StartUp, WithoutASoundDeviceTheVolumesAreZeroAndTheGalleryIsNotRead) {
+    GameHarness game({}, DefaultRootScreens(), false);
+    WriteSettings(0, 20000);
+    CGCount = 0;
+    platform::SimulateMissingAudioDevice(true);
+    game.Start();
+    platform::SimulateMissingAudioDevice(false);
+    EXPECT_EQ(game.form->NoSound, 1);
+    EXPECT_EQ(Settings.LoopVolume(), 0);
+    EXPECT_EQ(Settings.BgmVolume(), 0);
+    EXPECT_EQ(Settings.SeVolume(), 0);
+    EXPECT_EQ(CGCount, 0);
+}
+
+TEST(StartUp, WithASoundDeviceTheSettingsAndTheGalleryAreRead) {
+    GameHarness game({}, DefaultRootScreens(), false);
+    WriteSettings(0, 20000);
+    CGCount = 0;
+    game.Start();
+    EXPECT_EQ(game.form->NoSound, 0);
+    EXPECT_EQ(Settings.BgmVolume(), 20000);
+    EXPECT_GT(CGCount, 0);
+}
+
+TEST(StartUp, FullScreenFromTheSettingsFileIsUndoneAtShutDown) {
+    GameHarness game({}, DefaultRootScreens(), false);
+    WriteSettings(1, 0);
+    game.Start();
+    EXPECT_EQ(FullScreenActive, 1);
+    EXPECT_TRUE(game.window.fullScreen);
+    game.form->FormDestroy();
+    EXPECT_EQ(FullScreenActive, 0);
+    EXPECT_FALSE(game.window.fullScreen);
+}
+
+} // namespace

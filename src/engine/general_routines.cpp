@@ -1,5 +1,6 @@
 #include "engine/general_routines.h"
 
+#include "engine/message_text.h"
 #include "platform/cp932.h"
 
 namespace {
@@ -62,6 +63,15 @@ std::string UnescapeText(const std::string& text) {
     for (char& c : out) // "%" is never a trail byte
         if (c == '%') c = '/';
     return out;
+}
+
+std::string WrappedLine(const std::string& text, int32_t k) {
+    platform::StringList lines;
+    lines.SetText(UnescapeText(text) + std::string(10, ' '));
+    WrapLines(lines.Strings, 10);
+    // An empty text wraps into one line, and callers read two.
+    if (k < 0 || k >= lines.Count()) return std::string();
+    return lines[k];
 }
 
 std::string GetField(const std::string& sep, const std::string& text, int32_t index) {

@@ -26,6 +26,10 @@ std::string StrAfter(const std::string& sep, const std::string& text);
 // "_" becomes a blank, then "%" becomes "/", leaving double-byte characters whole.
 std::string UnescapeText(const std::string& text);
 
+// Line k (0-based) of the unescaped text plus ten blanks, wrapped into pieces of 10 bytes;
+// empty for a line that is not there.
+std::string WrappedLine(const std::string& text, int32_t k);
+
 // Field index (0-based) of text split at sep, after trimming blanks and control bytes (and,
 // for a blank sep, reducing blank runs to one); an index past the last separator gives the
 // last field, a negative index an empty text.

@@ -98,6 +98,29 @@ TEST(UnescapeText, ReplacesSingleByteSignsOnly) {
     EXPECT_EQ(UnescapeText("__"), "  ");
 }
 
+TEST(WrappedLine, CutsTheBlankPaddedTextIntoTenBytePieces) {
+    std::string twelve; // 日 twelve times: its trail byte lies in the lead-byte range
+    for (int i = 0; i < 12; ++i)
+        twelve += "\x93\xFA";
+    struct Case {
+        std::string text;
+        int32_t k;
+        std::string line;
+    } cases[] = {
+        {"ABC", 0, "ABC       "},
+        {"ABC", 1, "   "},
+        {"a_b%c", 0, "a b/c     "},
+        {twelve, 0, twelve.substr(0, 10)},
+        {twelve, 2, twelve.substr(20, 4) + "      "},
+        {twelve, 3, "    "},
+        {"", 0, "          "},
+        {"", 1, ""}, // not there: empty instead of the list's index error
+        {"ABC", -1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WrappedLine(c.text, c.k), c.line) << c.text.size() << " #" << c.k;
+}
+
 TEST(IntMinMax, AnswerTheLargerAndTheSmaller) {
     EXPECT_EQ(IntMax(-3, 2), 2);
     EXPECT_EQ(IntMin(-3, 2), -3);

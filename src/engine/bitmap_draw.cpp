@@ -189,11 +189,16 @@ void CombineMask(TABitmap& Colour, TABitmap& Mask, TABitmap& Dest) {
             d[4 * x + 3] = (maskRow && x < Mask.Width()) ? m[3 * x] : 0;
         }
     }
+    out.Font = Dest.Font; // only the picture changes, not the canvas
     Dest = std::move(out);
 }
 
 void To8Bit(TABitmap& Source, TABitmap& Dest) {
     Source.SetPixelFormat(TPixelFormat::pf24bit);
-    if (&Dest != &Source) Dest = Source;
+    if (&Dest != &Source) {
+        const TFont font = Dest.Font;
+        Dest = Source;
+        Dest.Font = font;
+    }
     Dest.SetPixelFormat(TPixelFormat::pf8bit); // keeps each pixel's blue byte
 }

@@ -277,7 +277,9 @@ TEST(BitmapDrawTest, CombineMaskTakesAlphaFromMaskBlue) {
     TABitmap mask = Solid(2, 2, {255, 0, 0, 0}); // smaller than the picture
     Put(mask, 1, 0, {128, 7, 7, 7});
     TABitmap dest;
+    dest.Font.Height = 30;
     CombineMask(colour, mask, dest);
+    EXPECT_EQ(dest.Font.Height, 30); // the canvas keeps its font
     EXPECT_EQ(mask.PixelFormat(), TPixelFormat::pf24bit);
     ASSERT_EQ(dest.Width(), 3);
     EXPECT_EQ(At(dest, 0, 0), (Pixel{10, 20, 30, 255}));

@@ -1,8 +1,13 @@
 #include "engine/text_draw.h"
 
+#include "engine/text_kernels.h"
 #include "platform/cp932.h"
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -58,49 +63,170 @@ uint8_t* PixelAt(TABitmap& dest, int32_t x, int32_t y) {
     return dest.ScanLine(y) + static_cast<std::size_t>(x) * 4;
 }
 
-// The supersampled routines read the scratch two by two, from scratch row 2i + 1 and column 2j
-// for box pixel (j, i). Calls back with the box pixel and its sum s of four blue bytes.
-template <class PixelFn>
-void ForEachSupersampled(TABitmap& dest, int32_t X, int32_t Y, const TFont& font,
-                         const std::string& text, PixelFn fn) {
-    if (!CanTakeText(dest)) return;
-    const TFont scratch = AtPoints(font, static_cast<int64_t>(font.Size()) * 2);
-    const platform::FontDesc desc = ToFontDesc(scratch);
-    const std::string utf8 = Utf8Of(text);
-    const platform::TextExtent extent = platform::MeasureText(desc, utf8);
-    const Span cols = Visible(X, extent.width / 2, dest.Width());
-    const Span rows = Visible(Y, extent.height / 2, dest.Height());
-    if (cols.Empty() || rows.Empty()) return;
-    platform::InkMap ink(2 * (cols.hi - cols.lo), 2 * (rows.hi - rows.lo));
-    platform::RenderText(desc, utf8, -2 * cols.lo, -(2 * rows.lo + 1), platform::InkMode::Smooth,
-                         ink);
-    for (int32_t i = rows.lo; i < rows.hi; ++i) {
-        const int32_t sy = 2 * (i - rows.lo);
-        for (int32_t j = cols.lo; j < cols.hi; ++j) {
-            const int32_t sx = 2 * (j - cols.lo);
-            const int32_t s = 1020 - ink.At(sx, sy) - ink.At(sx + 1, sy) - ink.At(sx, sy + 1) -
-                              ink.At(sx + 1, sy + 1);
-            fn(PixelAt(dest, X + j, Y + i), s);
+// What a routine reads from its scratch text, per pixel of the text's box: for the supersampled
+// routines the sum s of four blue bytes (1020 is blank paper), for the hard one 0 (ink) or 255.
+// The box may be a window (x0, y0) of the whole.
+struct SampledBox {
+    int32_t x0 = 0, y0 = 0, w = 0, h = 0;
+    std::vector<uint16_t> value;
+    // The runs of non-blank pixels of each row (box columns): row r's are
+    // runs[runStart[r]] .. runs[runStart[r + 1] - 1].
+    std::vector<Span> runs;
+    std::vector<std::size_t> runStart;
+
+    const uint16_t* Row(int32_t i) const {
+        return value.data() + static_cast<std::size_t>(i - y0) * static_cast<std::size_t>(w);
+    }
+    void FindRuns(uint16_t blank) {
+        runStart.assign(1, 0);
+        for (int32_t i = 0; i < h; ++i) {
+            const uint16_t* row = value.data() + static_cast<std::size_t>(i) * w;
+            for (int32_t j = 0; j < w;) {
+                if (row[j] == blank) {
+                    ++j;
+                    continue;
+                }
+                Span run{x0 + j, 0};
+                while (j < w && row[j] != blank)
+                    ++j;
+                run.hi = x0 + j;
+                runs.push_back(run);
+            }
+            runStart.push_back(runs.size());
         }
     }
+};
+
+enum class Sampling { Supersampled, Hard };
+
+// The scratch text drawn black at (0, 0); the supersampled routines read box pixel (j, i) from
+// scratch rows 2i + 1, 2i + 2 and columns 2j, 2j + 1.
+SampledBox Sample(const platform::FontDesc& desc, const std::string& utf8, Sampling sampling,
+                  Span cols, Span rows) {
+    SampledBox box;
+    box.x0 = cols.lo;
+    box.y0 = rows.lo;
+    box.w = cols.hi - cols.lo;
+    box.h = rows.hi - rows.lo;
+    box.value.resize(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
+    std::size_t k = 0;
+    if (sampling == Sampling::Hard) {
+        platform::InkMap ink(box.w, box.h);
+        platform::RenderText(desc, utf8, -cols.lo, -rows.lo, platform::InkMode::Mono, ink);
+        for (int32_t i = 0; i < box.h; ++i) {
+            const uint8_t* row = ink.Row(i);
+            for (int32_t j = 0; j < box.w; ++j)
+                box.value[k++] = row[j] > 0 ? 0 : 255;
+        }
+        box.FindRuns(255);
+        return box;
+    }
+    platform::InkMap ink(2 * box.w, 2 * box.h);
+    platform::RenderText(desc, utf8, -2 * cols.lo, -(2 * rows.lo + 1), platform::InkMode::Smooth,
+                         ink);
+    for (int32_t i = 0; i < box.h; ++i) {
+        const uint8_t* upper = ink.Row(2 * i);
+        const uint8_t* lower = ink.Row(2 * i + 1);
+        for (int32_t j = 0; j < box.w; ++j)
+            box.value[k++] = static_cast<uint16_t>(1020 - upper[2 * j] - upper[2 * j + 1] -
+                                                   lower[2 * j] - lower[2 * j + 1]);
+    }
+    box.FindRuns(1020);
+    return box;
 }
 
-// Hard-edged ink of a text in its own point size; calls back with every ink pixel.
+// Lines are often drawn again (the outline draws each nine times, screens redraw their
+// captions), so whole boxes of modest size are kept for a while, by font and CP932 text.
+class BoxCache {
+  public:
+    static constexpr std::size_t kEntries = 64;
+    static constexpr int64_t kMaxPixels = 1 << 18;
+
+    const SampledBox* Find(const std::string& key) const {
+        const auto it = boxes_.find(key);
+        return it == boxes_.end() ? nullptr : &it->second;
+    }
+    const SampledBox& Add(const std::string& key, SampledBox box) {
+        if (order_.size() >= kEntries) {
+            boxes_.erase(order_.front());
+            order_.pop_front();
+        }
+        order_.push_back(key);
+        return boxes_[key] = std::move(box);
+    }
+
+  private:
+    std::unordered_map<std::string, SampledBox> boxes_;
+    std::deque<std::string> order_;
+};
+
+std::string CacheKey(const TFont& font, const std::string& text, Sampling sampling) {
+    std::string key = font.Name;
+    key += '\0';
+    key += std::to_string(font.Height);
+    key += static_cast<char>('0' + (font.Style & 15) + 16 * (sampling == Sampling::Hard));
+    key += text;
+    return key;
+}
+
+// The sampled box of a text and the part of it that lands inside the destination.
+struct Placed {
+    const SampledBox* box = nullptr; // null when nothing is visible
+    Span cols, rows;
+    SampledBox window; // the box itself when it was too large to keep
+};
+
+Placed Place(const TABitmap& dest, int32_t X, int32_t Y, const TFont& scratchFont,
+             const std::string& text, Sampling sampling) {
+    Placed placed;
+    if (!CanTakeText(dest)) return placed;
+    static BoxCache cache;
+    const std::string key = CacheKey(scratchFont, text, sampling);
+    const SampledBox* box = cache.Find(key);
+    if (box) {
+        placed.cols = Visible(X, box->w, dest.Width());
+        placed.rows = Visible(Y, box->h, dest.Height());
+    } else {
+        const platform::FontDesc desc = ToFontDesc(scratchFont);
+        const std::string utf8 = Utf8Of(text);
+        const platform::TextExtent extent = platform::MeasureText(desc, utf8);
+        const int32_t divisor = sampling == Sampling::Hard ? 1 : 2;
+        const int32_t w = extent.width / divisor, h = extent.height / divisor;
+        placed.cols = Visible(X, w, dest.Width());
+        placed.rows = Visible(Y, h, dest.Height());
+        if (placed.cols.Empty() || placed.rows.Empty()) return placed;
+        if (static_cast<int64_t>(w) * h <= BoxCache::kMaxPixels) {
+            box = &cache.Add(key, Sample(desc, utf8, sampling, {0, w}, {0, h}));
+        } else {
+            placed.window = Sample(desc, utf8, sampling, placed.cols, placed.rows);
+            box = &placed.window;
+        }
+    }
+    if (!placed.cols.Empty() && !placed.rows.Empty()) placed.box = box;
+    return placed;
+}
+
+// Calls back with every destination pixel of the visible box that is not blank paper (which
+// leaves the destination as it is), with its sampled value.
 template <class PixelFn>
-void ForEachHardInk(TABitmap& dest, int32_t X, int32_t Y, const TFont& font,
-                    const std::string& text, PixelFn fn) {
-    if (!CanTakeText(dest)) return;
-    const platform::FontDesc desc = ToFontDesc(AtPoints(font, font.Size()));
-    const std::string utf8 = Utf8Of(text);
-    const platform::TextExtent extent = platform::MeasureText(desc, utf8);
-    const Span cols = Visible(X, extent.width, dest.Width());
-    const Span rows = Visible(Y, extent.height, dest.Height());
-    if (cols.Empty() || rows.Empty()) return;
-    platform::InkMap ink(cols.hi - cols.lo, rows.hi - rows.lo);
-    platform::RenderText(desc, utf8, -cols.lo, -rows.lo, platform::InkMode::Mono, ink);
-    for (int32_t i = rows.lo; i < rows.hi; ++i)
-        for (int32_t j = cols.lo; j < cols.hi; ++j)
-            if (ink.At(j - cols.lo, i - rows.lo) > 0) fn(PixelAt(dest, X + j, Y + i));
+void ForEachSample(TABitmap& dest, int32_t X, int32_t Y, const TFont& scratchFont,
+                   const std::string& text, Sampling sampling, PixelFn fn) {
+    const Placed placed = Place(dest, X, Y, scratchFont, text, sampling);
+    const SampledBox* box = placed.box;
+    if (!box) return;
+    for (int32_t i = placed.rows.lo; i < placed.rows.hi; ++i) {
+        uint8_t* row = dest.ScanLine(Y + i);
+        const uint16_t* values = box->Row(i);
+        const std::size_t r = static_cast<std::size_t>(i - box->y0);
+        for (std::size_t k = box->runStart[r]; k < box->runStart[r + 1]; ++k) {
+            const int32_t from = std::max(box->runs[k].lo, placed.cols.lo);
+            const int32_t to = std::min(box->runs[k].hi, placed.cols.hi);
+            uint8_t* p = row + static_cast<std::ptrdiff_t>(X + from) * 4;
+            const uint16_t* v = values + (from - box->x0);
+            for (int32_t j = from; j < to; ++j, p += 4, ++v)
+                fn(p, *v);
+        }
+    }
 }
 
 } // namespace
@@ -131,19 +257,23 @@ int32_t TextHeight(const TFont& Font, const std::string& Text) {
 
 void DrawTextAA(TABitmap& Dest, int32_t X, int32_t Y, const TFont& Font, const std::string& Text) {
     const Rgb c = FontRgb(Font);
-    ForEachSupersampled(Dest, X, Y, Font, Text, [&](uint8_t* p, int32_t s) {
-        const int32_t a = s / 4 + 1; // 1 (full ink) .. 256 (blank paper)
-        p[0] = static_cast<uint8_t>((p[0] * a + c.blue * (256 - a)) / 256);
-        p[1] = static_cast<uint8_t>((p[1] * a + c.green * (256 - a)) / 256);
-        p[2] = static_cast<uint8_t>((p[2] * a + c.red * (256 - a)) / 256);
-    });
+    const TFont scratch = AtPoints(Font, static_cast<int64_t>(Font.Size()) * 2);
+    const Placed placed = Place(Dest, X, Y, scratch, Text, Sampling::Supersampled);
+    const SampledBox* box = placed.box;
+    if (!box) return;
+    // Whole rows: blank paper (a = 256) gives the destination back unchanged.
+    for (int32_t i = placed.rows.lo; i < placed.rows.hi; ++i)
+        text_kernels::BlendTextRow(Dest.ScanLine(Y + i) +
+                                       static_cast<std::ptrdiff_t>(X + placed.cols.lo) * 4,
+                                   box->Row(i) + (placed.cols.lo - box->x0),
+                                   placed.cols.hi - placed.cols.lo, c.blue, c.green, c.red);
 }
 
 void DrawTextAAAlpha(TABitmap& Dest, int32_t X, int32_t Y, const TFont& Font,
                      const std::string& Text) {
     const Rgb c = FontRgb(Font);
-    ForEachSupersampled(Dest, X, Y, Font, Text, [&](uint8_t* p, int32_t s) {
-        if (s >= 1020) return;
+    const TFont scratch = AtPoints(Font, static_cast<int64_t>(Font.Size()) * 2);
+    ForEachSample(Dest, X, Y, scratch, Text, Sampling::Supersampled, [&](uint8_t* p, uint32_t s) {
         p[0] = c.blue;
         p[1] = c.green;
         p[2] = c.red;
@@ -154,12 +284,13 @@ void DrawTextAAAlpha(TABitmap& Dest, int32_t X, int32_t Y, const TFont& Font,
 void DrawTextHard(TABitmap& Dest, int32_t X, int32_t Y, const TFont& Font,
                   const std::string& Text) {
     const Rgb c = FontRgb(Font);
-    ForEachHardInk(Dest, X, Y, Font, Text, [&](uint8_t* p) {
-        p[0] = c.blue;
-        p[1] = c.green;
-        p[2] = c.red;
-        p[3] = 0;
-    });
+    ForEachSample(Dest, X, Y, AtPoints(Font, Font.Size()), Text, Sampling::Hard,
+                  [&](uint8_t* p, uint32_t) {
+                      p[0] = c.blue;
+                      p[1] = c.green;
+                      p[2] = c.red;
+                      p[3] = 0;
+                  });
 }
 
 void DrawTextStyled(int32_t Style, int32_t X, int32_t Y, const std::string& Text, const TFont& Font,

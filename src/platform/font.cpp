@@ -183,12 +183,7 @@ void DrawGlyph(const GlyphImage& g, int32_t penX, int32_t baseline, InkMap& ink)
     const int32_t x0 = penX + g.left;
     const int32_t y0 = baseline - g.top;
     for (int32_t y = 0; y < g.height; ++y)
-        for (int32_t x = 0; x < g.width; ++x) {
-            const uint8_t v =
-                g.cover[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) +
-                        static_cast<std::size_t>(x)];
-            if (v) ink.Mark(x0 + x, y0 + y, v);
-        }
+        ink.MarkRun(x0, y0 + y, g.cover.data() + static_cast<std::size_t>(y) * g.width, g.width);
 }
 
 void DrawBar(InkMap& ink, int32_t x, int32_t width, int32_t top, int32_t thickness) {
@@ -212,6 +207,17 @@ int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
 InkMap::InkMap(int32_t width, int32_t height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       cover_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
+
+void InkMap::MarkRun(int32_t x, int32_t y, const uint8_t* cover, int32_t count) {
+    if (y < 0 || y >= height_) return;
+    const int32_t from = std::max(0, -x);
+    const int32_t to = std::min(count, width_ - x);
+    uint8_t* row = cover_.data() + Index(0, y);
+    for (int32_t i = from; i < to; ++i) {
+        const int v = row[x + i] + cover[i];
+        row[x + i] = static_cast<uint8_t>(v > 255 ? 255 : v);
+    }
+}
 
 void InkMap::Mark(int32_t x, int32_t y, uint8_t cover) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;

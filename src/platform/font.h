@@ -38,6 +38,9 @@ class InkMap {
     uint8_t At(int32_t x, int32_t y) const { return cover_[Index(x, y)]; }
     // Adds coverage; pixels outside the map are ignored.
     void Mark(int32_t x, int32_t y, uint8_t cover);
+    // Adds a run of coverage values starting at (x, y), clipped to the map.
+    void MarkRun(int32_t x, int32_t y, const uint8_t* cover, int32_t count);
+    const uint8_t* Row(int32_t y) const { return cover_.data() + Index(0, y); }
 
   private:
     std::size_t Index(int32_t x, int32_t y) const {

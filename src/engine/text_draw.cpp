@@ -1,6 +1,7 @@
 #include "engine/text_draw.h"
 
 #include "engine/text_kernels.h"
+#include "platform/arith.h"
 #include "platform/cp932.h"
 
 #include <algorithm>
@@ -40,9 +41,9 @@ struct Span {
     bool Empty() const { return hi <= lo; }
 };
 
-Span Visible(int32_t pos, int32_t n, int32_t size) {
-    const int64_t lo = std::max<int64_t>(0, -static_cast<int64_t>(pos));
-    const int64_t hi = std::min<int64_t>(n, static_cast<int64_t>(size) - pos);
+Span Visible(int64_t pos, int64_t n, int32_t size) {
+    const int64_t lo = std::max<int64_t>(0, -pos);
+    const int64_t hi = std::min<int64_t>({n, INT32_MAX, static_cast<int64_t>(size) - pos});
     if (hi <= lo) return {};
     return {static_cast<int32_t>(lo), static_cast<int32_t>(hi)};
 }
@@ -301,10 +302,10 @@ void DrawTextStyled(int32_t Style, int32_t X, int32_t Y, const std::string& Text
         static constexpr int32_t kAround[8][2] = {{1, 1},  {1, 0},  {1, -1}, {0, 1},
                                                   {0, -1}, {-1, 1}, {-1, 0}, {-1, -1}};
         for (const auto& d : kAround)
-            DrawTextHard(Dest, X + d[0], Y + d[1], font, Text);
+            DrawTextHard(Dest, platform::WrapAdd(X, d[0]), platform::WrapAdd(Y, d[1]), font, Text);
     } else if (Style == tsShadow) {
         font.Color = EdgeColor;
-        DrawTextHard(Dest, X + 1, Y + 1, font, Text);
+        DrawTextHard(Dest, platform::WrapAdd(X, 1), platform::WrapAdd(Y, 1), font, Text);
     } else if (Style != tsPlain) {
         return;
     }
@@ -324,14 +325,15 @@ void CanvasTextOut(TABitmap& Dest, int32_t X, int32_t Y, const std::string& Text
     const std::string utf8 = Utf8Of(Text);
     const platform::TextExtent extent = platform::MeasureText(desc, utf8);
     // Glyphs may overhang their cells a little (italics); the output is not cut at the extent.
-    const int32_t margin = extent.height / 2;
+    const int64_t margin = extent.height / 2;
     const Span cols = Visible(X - margin, extent.width + 2 * margin, Dest.Width());
     const Span rows = Visible(Y, extent.height + margin, Dest.Height());
     if (cols.Empty() || rows.Empty()) return;
-    const int32_t left = X - margin + cols.lo;
-    const int32_t top = Y + rows.lo;
+    const int32_t left = static_cast<int32_t>(X - margin + cols.lo);
+    const int32_t top = static_cast<int32_t>(Y + rows.lo);
     platform::InkMap ink(cols.hi - cols.lo, rows.hi - rows.lo);
-    platform::RenderText(desc, utf8, X - left, Y - top, platform::InkMode::Smooth, ink);
+    platform::RenderText(desc, utf8, static_cast<int32_t>(margin - cols.lo), -rows.lo,
+                         platform::InkMode::Smooth, ink);
     for (int32_t i = 0; i < ink.Height(); ++i)
         for (int32_t j = 0; j < ink.Width(); ++j) {
             const int32_t k = ink.At(j, i);

@@ -242,8 +242,10 @@ TextExtent MeasureText(const FontDesc& font, std::string_view utf8) {
     const Sizing s = SizingFor(font, face);
     TextExtent extent;
     extent.height = s.cellHeight;
+    int64_t width = 0;
     for (char32_t cp : DecodeUtf8(utf8))
-        extent.width += Advance(face, s, cp);
+        width += Advance(face, s, cp);
+    extent.width = static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX));
     return extent;
 }
 
@@ -255,19 +257,28 @@ void RenderText(const FontDesc& font, std::string_view utf8, int32_t x, int32_t 
     const Sizing s = SizingFor(font, face);
     const int flags =
         (font.bold ? kBold : 0) | (font.italic ? kItalic : 0) | (mode == InkMode::Mono ? kMono : 0);
+    // Far outside the map nothing lands; this also keeps the sums below inside 32 bits.
+    const int64_t reach = 4 * static_cast<int64_t>(kMaxPixelSize);
+    if (y < -reach || y > ink.Height() + reach) return;
     const int32_t baseline = y + s.ascent;
-    int32_t pen = x;
+    int64_t pen = x;
     for (char32_t cp : DecodeUtf8(utf8)) {
         const int32_t advance = Advance(face, s, cp);
         if (pen + 2 * s.ppem >= 0 && pen - 2 * s.ppem < ink.Width()) {
             const FT_UInt glyph = FT_Get_Char_Index(face->face, cp);
             // Full-width glyphs sit in the middle of a cell that may be a pixel wider.
             const int32_t inset = advance == 2 * s.halfAdvance ? (advance - s.ppem) / 2 : 0;
-            DrawGlyph(Glyph(face, s.ppem, glyph, flags), pen + inset, baseline, ink);
+            DrawGlyph(Glyph(face, s.ppem, glyph, flags), static_cast<int32_t>(pen) + inset,
+                      baseline, ink);
         }
         pen += advance;
+        if (pen > ink.Width() + reach) break; // the rest is beyond the map
     }
-    const int32_t width = pen - x;
+    // Lines are drawn only over the part of the text that can reach the map.
+    const int64_t lineFrom = std::max<int64_t>(x, -1);
+    const int32_t width =
+        static_cast<int32_t>(std::clamp<int64_t>(pen - lineFrom, 0, ink.Width() + 1));
+    x = static_cast<int32_t>(lineFrom);
     if (font.underline) {
         const int32_t thick =
             std::max(1, Scale(face->underlineThickness, s.ppem, face->unitsPerEm));

@@ -263,6 +263,33 @@ TEST_F(MessageTextTest, RubyStaysPendingIntoTheNextMessageAndIsKeptOnScreen) {
     EXPECT_EQ(window.Font.Height, 20); // the ruby font gave its height back
 }
 
+TEST_F(MessageTextTest, BrokenTextAndStateStayInsideTheWindow) {
+    const std::string texts[] = {"&",
+                                 "&{",
+                                 "&{}",
+                                 "&V99",
+                                 "&W",
+                                 "\x81",
+                                 "a\x81",
+                                 "&#zzzzzz",
+                                 "&$-1",
+                                 "&N&N&N&N&N&N&N&N&N",
+                                 "&{\x81}x&]y",
+                                 Repeat("&+", 300) + "a",
+                                 Repeat("&-", 300) + "a"};
+    const int32_t pens[][2] = {{38, 18}, {INT32_MAX - 3, INT32_MAX - 3}, {INT32_MIN, INT32_MIN}};
+    for (const std::string& text : texts)
+        for (const auto& pen : pens) {
+            Reset();
+            MessagePenX = pen[0];
+            MessagePenY = pen[1];
+            RubyPending = true;
+            const std::vector<Step> steps = Type(text);
+            EXPECT_LE(steps.size(), text.size());
+            EXPECT_GE(MessageCursor, static_cast<int32_t>(text.size())); // a cut character counts 2
+        }
+}
+
 TEST(ReadRubyText, StopsAtAnEvenDistanceAndKeepsSixtyFourBytes) {
     const struct {
         std::string text;

@@ -143,6 +143,21 @@ TEST(TextDraw, BlankTextChangesNothing) {
     EXPECT_EQ(TextExtent(Gothic(20), "").cy, 20);
 }
 
+TEST(TextDraw, PositionsFarOutsideDrawNothing) {
+    const TABitmap before = Patterned(30, 30);
+    TABitmap d = before;
+    d.Font = Gothic(20);
+    for (int32_t x : {INT32_MIN, INT32_MIN + 5, -100000, 100000, INT32_MAX - 5, INT32_MAX})
+        for (int32_t y : {INT32_MIN, 0, INT32_MAX}) {
+            if (x > -1000 && x < 1000 && y == 0) continue;
+            DrawTextAA(d, x, y, d.Font, "資金"_sj);
+            DrawTextAAAlpha(d, x, y, d.Font, "資金"_sj);
+            DrawTextStyled(tsOutline, x, y, "資金"_sj, d.Font, clBlack, d);
+            CanvasTextOut(d, x, y, "資金"_sj);
+        }
+    EXPECT_TRUE(SameBytes(d, before));
+}
+
 TEST(TextDraw, InkAndTransparencyBytes) {
     TABitmap d;
     d.SetSize(60, 30);

@@ -1,5 +1,7 @@
 #include "engine/text_draw.h"
 
+#include "engine/text_kernels.h"
+
 #include "platform/cp932.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,30 @@ TEST(TextDraw, MatchesTheScratchAlgorithmAtEveryClippedPosition) {
                 r.reference(want, pos[0], pos[1], Gothic(height), text);
                 EXPECT_TRUE(SameBytes(got, want));
             }
+}
+
+TEST(TextDraw, BlendKernelFollowsTheFormulaForEverySum) {
+    // Half ink (s = 510) gives a = 128, the truncated average; blank paper (1020) no change.
+    const uint8_t colours[][3] = {{0, 0, 0}, {255, 255, 255}, {200, 40, 10}, {1, 128, 254}};
+    std::vector<uint16_t> sums(1021);
+    for (int s = 0; s <= 1020; ++s)
+        sums[s] = static_cast<uint16_t>(s);
+    for (const auto& c : colours)
+        for (int base = 0; base < 256; base += 51) {
+            std::vector<uint8_t> row(4 * sums.size());
+            for (size_t k = 0; k < row.size(); ++k)
+                row[k] = static_cast<uint8_t>(base + k * 13);
+            const std::vector<uint8_t> before = row;
+            text_kernels::BlendTextRow(row.data(), sums.data(), static_cast<int32_t>(sums.size()),
+                                       c[0], c[1], c[2]);
+            for (size_t j = 0; j < sums.size(); ++j) {
+                const int a = sums[j] / 4 + 1;
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(row[4 * j + k], (before[4 * j + k] * a + c[k] * (256 - a)) / 256)
+                        << "s " << sums[j] << " byte " << k;
+                ASSERT_EQ(row[4 * j + 3], before[4 * j + 3]);
+            }
+        }
 }
 
 TEST(TextDraw, BlankTextChangesNothing) {

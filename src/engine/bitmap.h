@@ -45,6 +45,12 @@ class TABitmap {
     static constexpr int kMaxSide = 16384;
 
     TABitmap() = default;
+    // Virtual so a sprite can tell a loaded picture (which may carry a mask) from a plain one.
+    virtual ~TABitmap() = default;
+    TABitmap(const TABitmap&) = default;
+    TABitmap(TABitmap&&) = default;
+    TABitmap& operator=(const TABitmap&) = default;
+    TABitmap& operator=(TABitmap&&) = default;
 
     // The canvas font: what text drawn onto this picture with its own font uses.
     TFont Font;

@@ -3,7 +3,6 @@
 #include "engine/mode.h"
 #include "platform/window.h"
 
-
 TABmpSprite::TABmpSprite() {
     BackBuffer.SetSize(kWidth, kHeight);
 }
@@ -13,8 +12,15 @@ void TABmpSprite::Render(platform::Window& canvas) {
     if (!FullRedraw && !Dirty && !Animating) return;
     const TColor back = ColorToRGB(BackColor);
     BackBuffer.Fill(ColorRed(back), ColorGreen(back), ColorBlue(back), 255);
-    // The modes' sprites are drawn here (the parent first when the mode draws over it) once the
-    // sprite engine exists; until then a frame is the background colour alone.
+    if (!Frozen && Mode) {
+        // Only one parent is drawn under a mode, however deep the stack.
+        if (Mode->DrawParent && Mode->ParentMode) Mode->ParentMode->DrawSprites(BackBuffer);
+        Mode->DrawSprites(BackBuffer);
+    }
     canvas.Present(BackBuffer.ScanLine(0), OutX, OutY);
     Dirty = 0;
+}
+
+void TABmpSprite::CopyTo(TABitmap& Bitmap) const {
+    Bitmap = BackBuffer;
 }

@@ -20,6 +20,8 @@ class TABmpSprite {
 
     // Composes and copies the frame when a redraw is asked for.
     void Render(platform::Window& canvas);
+    // The bitmap becomes a copy of the back buffer.
+    void CopyTo(TABitmap& Bitmap) const;
 
     // kWidth x kHeight, 32 bits.
     TABitmap BackBuffer;

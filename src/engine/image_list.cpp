@@ -52,6 +52,11 @@ TStgBitmap& TSprImageList::Items(int i) const {
     return *pictures_[static_cast<std::size_t>(i)];
 }
 
+int TSprImageList::Append(std::unique_ptr<TStgBitmap> Picture) {
+    pictures_.push_back(std::move(Picture));
+    return Count() - 1;
+}
+
 int TSprImageList::Add(const std::string& Name) {
     auto picture = std::make_unique<TStgBitmap>();
     picture->LoadImage(Name);

@@ -12,6 +12,8 @@ class TSprImageList {
     TStgBitmap& Items(int i) const;
     int Count() const { return static_cast<int>(pictures_.size()); }
 
+    // Appends a picture made elsewhere; returns its index.
+    int Append(std::unique_ptr<TStgBitmap> Picture);
     // Appends the picture (empty when found nowhere); returns its index.
     int Add(const std::string& Name);
     // Appends one picture per cell, row by row (Cols x Rows of them, empty cells when the picture

@@ -2,6 +2,7 @@
 // A screen or dialog. Modes form a stack: creating a mode with another mode as its owner pushes it
 // (it becomes the current mode, the only one that gets Tick and mouse input), freeing it pops it.
 // A closing mode writes its result into its parent and sets state 99; its next Tick frees it.
+#include "engine/image_list.h"
 #include "engine/input_types.h"
 #include "engine/object.h"
 
@@ -72,6 +73,29 @@ class TMode : public TObject {
     // Sprite i, or nullptr when there is none.
     TModeSprite* GetSprite(int32_t i) const;
 
+    // Pictures and sprites. The placing operations put a sprite (which the mode then owns) at a
+    // position with its picture, Z, opacity, colour key and visibility; X, Y or Z of -1 keep the
+    // sprite's value where the operation says so.
+    int32_t AddImage(const std::string& Name, int32_t Cols, int32_t Rows);
+    TModeSprite* AddSprite(TModeSprite* Sprite, int32_t Index, int32_t X, int32_t Y, int32_t Z,
+                           int32_t Alpha, bool ColorKeyed, bool Visible);
+    TModeSprite* NewSprite(TABitmap* Picture, int32_t X, int32_t Y, int32_t Z, int32_t Alpha,
+                           bool ColorKeyed, bool Visible);
+    TModeSprite* AddSpriteImage(TModeSprite* Sprite, TABitmap* Picture, int32_t X, int32_t Y,
+                                int32_t Z, int32_t Alpha, bool ColorKeyed, bool Visible);
+    TModeSprite* ReplaceSpriteImage(TModeSprite* Sprite, const std::string& Name, int32_t X,
+                                    int32_t Y, int32_t Z, int32_t Alpha, bool ColorKeyed,
+                                    bool Visible);
+    TModeSprite* ReplaceSpriteImageAt(TModeSprite* Sprite, const std::string& Name, int32_t X,
+                                      int32_t Y, int32_t Z, int32_t Alpha, bool ColorKeyed,
+                                      bool Visible);
+    TModeSprite* SetSpriteImage(TModeSprite* Sprite, TABitmap* Picture, int32_t X, int32_t Y,
+                                int32_t Z, int32_t Alpha, bool ColorKeyed, bool Visible);
+    // Draws the mode (its sub-mode, then the root's sprites over it) onto Dest.
+    void DrawSprites(TABitmap& Dest);
+    // Puts Sprites back in ascending Z.
+    void SortSprites();
+
     // The modes this mode owns, in creation order.
     const std::vector<TMode*>& OwnedModes() const { return ownedModes_; }
 
@@ -96,6 +120,7 @@ class TMode : public TObject {
     int32_t SavedState = 0;
     TABmpSprite* Compositor = nullptr;
     uint8_t SavedFullRedraw = 0;
+    TSprImageList Images;
     // Kept sorted by Z; the mode owns its sprites.
     std::vector<std::unique_ptr<TModeSprite>> Sprites;
     int32_t State = 0;
@@ -106,6 +131,11 @@ class TMode : public TObject {
     TMode* SubMode = nullptr;
 
   private:
+    void Place(TModeSprite* Sprite, TABitmap* Picture, int32_t X, int32_t Y, int32_t Z,
+               int32_t Alpha, bool ColorKeyed, bool Visible);
+    void ReplaceImage(TModeSprite* Sprite, const std::string& Name, int32_t X, int32_t Y, int32_t Z,
+                      int32_t Alpha, bool ColorKeyed, bool Visible, bool alwaysMove);
+    void DrawOwnSprites(TABitmap& Dest);
     void PushOver(TMode* parent);
     void Pop();
     void FreeOwnedModes();

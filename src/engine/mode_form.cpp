@@ -35,6 +35,16 @@ void TModeForm::ForgetSprites() {
     RightDown = 0;
 }
 
+void TModeForm::ForgetSprite(TModeSprite* Sprite) {
+    if (HoverSprite == Sprite) HoverSprite = nullptr;
+    if (CapturedSprite == Sprite) CapturedSprite = nullptr;
+    if (HintSprite == Sprite) HintSprite = nullptr;
+    if (CursorSprite == Sprite) {
+        CursorSprite = nullptr;
+        Dragging = 0;
+    }
+}
+
 void TModeForm::DoFrame(TObject* Sender, int32_t Lag) {
     UpdateHover();
     if (CurrentMode) CurrentMode->Tick(Sender, Lag); // may free the mode
@@ -54,7 +64,21 @@ void TModeForm::ResetInput() {
 }
 
 TModeSprite* TModeForm::SpriteAt() {
-    // The per-pixel hit test over the current mode's sprites comes with the sprite engine.
+    if (!CurrentMode) return nullptr;
+    TMode* mode = CurrentMode->SubMode ? CurrentMode->SubMode : CurrentMode;
+    if (mode == RootMode.get()) return nullptr; // the root's sprites are never hit
+    for (auto it = mode->Sprites.rbegin(); it != mode->Sprites.rend(); ++it) {
+        TModeSprite* s = it->get();
+        const TABitmap* picture = s->Image;
+        if (!picture || !s->Visible || !s->HitTest) continue;
+        const int32_t px = MouseX - s->X;
+        const int32_t py = MouseY - s->Y;
+        if (px < 0 || py < 0 || px >= picture->Width() || py >= picture->Height()) continue;
+        // Solid: not the key colour for a keyed sprite, else more opaque than half.
+        const bool solid = s->ColorKeyed ? picture->GetColor(px, py) != ColorToRGB(s->KeyColor)
+                                         : picture->GetAlpha(px, py) < 128;
+        if (solid) return s;
+    }
     return nullptr;
 }
 

@@ -41,6 +41,8 @@ class TModeForm : public TObject {
 
     // The pressed, dragged and hovered sprites never outlive a change of the current mode.
     void ForgetSprites();
+    // Nor a sprite that is freed.
+    void ForgetSprite(TModeSprite* Sprite);
     // Every mode still on the stack, freed from the top down to (not including) the root.
     void FreeModeStack();
 

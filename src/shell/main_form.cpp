@@ -6,6 +6,8 @@
 #include "engine/gallery_list.h"
 #include "engine/records.h"
 #include "engine/settings_file.h"
+#include "engine/sprite.h"
+#include "engine/stg_bitmap.h"
 #include "engine/vorbis_file_dll.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
@@ -80,7 +82,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     Optional("Cursor", [&] { Canvas().ShowGameCursor(); });
     MapThumbnail = std::make_unique<TStgBitmap>();
     MapThumbnail->SetSize(130, 100);
-    // The shared hint sprite (96x24, Z 1000, hidden, in the root mode) is created here.
+    CreateHintSprite();
     ReadLabels.Clear();
     AdvScreenState.Bgm = 0;
     RootMode->State = 1;
@@ -96,6 +98,13 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     }
     GameFontName = "ＭＳ ゴシック"_sj;
     ApplyScreenMode();
+}
+
+void TMainForm::CreateHintSprite() {
+    auto picture = std::make_unique<TStgBitmap>();
+    picture->SetSize(96, 24);
+    const int index = RootMode->Images.Append(std::move(picture));
+    HintSprite = RootMode->AddSprite(new TModeSprite, index, 0, 0, 1000, 255, true, false);
 }
 
 void TMainForm::ReadCommandLine(const std::vector<std::string>& arguments) {

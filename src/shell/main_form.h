@@ -76,6 +76,7 @@ class TMainForm : public TMainFormBase, public platform::LoopHandler {
 
   private:
     void ReadCommandLine(const std::vector<std::string>& arguments);
+    void CreateHintSprite();
     void OpenSound();
     void StartStrategyGame();
 

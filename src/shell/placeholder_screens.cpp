@@ -2,6 +2,8 @@
 
 #include "shell/main_form.h"
 
+#include "engine/sprite.h"
+
 namespace {
 // The state protocol every screen follows: 1 builds, 99 frees on the next Tick.
 bool FreeIfClosing(TMode& mode) {
@@ -18,7 +20,21 @@ TTitleMode::TTitleMode(TMode* Owner) : TMode(Owner) {
 
 void TTitleMode::Tick(TObject* /*Sender*/, int32_t /*Lag*/) {
     if (FreeIfClosing(*this)) return;
-    if (State == 1) State = 2; // nothing to build yet; wait
+    if (State != 1) return;
+    // The title picture and its five menu buttons (normal, hover, pressed, disabled cells);
+    // the buttons do nothing yet.
+    AddSprite(new TModeSprite, AddImage("title.jpg", 0, 0), 0, 0, 0, 255, false, true);
+    const int32_t cells = AddImage("ttlbtn.png", 4, 5);
+    for (int32_t i = 0; i < 5; ++i) {
+        auto* button = static_cast<TButtonSprite*>(
+            AddSprite(new TButtonSprite, cells + 4 * i, 320, 300 + 50 * i, 10, 255, false, true));
+        button->NormalImage = &Images.Items(cells + 4 * i);
+        button->HoverImage = &Images.Items(cells + 4 * i + 1);
+        button->OnImage = &Images.Items(cells + 4 * i + 2);
+        button->DisabledImage = &Images.Items(cells + 4 * i + 3);
+        button->HoverEffect = 1;
+    }
+    State = 2;
 }
 
 TWaitingMode::TWaitingMode(TMode* Owner, std::string name) : TMode(Owner) {

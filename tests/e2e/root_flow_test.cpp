@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -125,17 +127,27 @@ TEST_F(RootFlow, TheFlowWaitsWhileAScreenIsOpen) {
     EXPECT_EQ(root.State, 1);
 }
 
-TEST(RootFlowDefaults, TheGameRunsUpToAnEmptyTitleScreen) {
+TEST(RootFlowDefaults, TheGameRunsUpToTheTitlePicture) {
     GameHarness game;
     game.Frames(5);
     EXPECT_EQ(game.Stack(), (Strings{"Root", "TitleMode"}));
     EXPECT_EQ(game.Current()->State, 2);
-    // The empty title frame: black all over.
+    // The title picture from the archive, with the first menu button over it; the button's
+    // cut corner shows the picture through its mask.
     const TABitmap& frame = game.BackBuffer();
     EXPECT_EQ(frame.Width(), 800);
     EXPECT_EQ(frame.Height(), 600);
-    EXPECT_EQ(frame.GetColor(0, 0), clBlack);
-    EXPECT_EQ(frame.GetColor(799, 599), clBlack);
+    // Drawn by alpha at full opacity, a colour may come out one step darker.
+    auto near = [&](int x, int y, TColor c) {
+        const TColor f = frame.GetColor(x, y);
+        return std::abs(ColorRed(f) - ColorRed(c)) <= 1 &&
+               std::abs(ColorGreen(f) - ColorGreen(c)) <= 1 &&
+               std::abs(ColorBlue(f) - ColorBlue(c)) <= 1;
+    };
+    EXPECT_NE(frame.GetColor(0, 0), clBlack);
+    EXPECT_TRUE(near(400, 320, RGBColor(100, 120, 180)));
+    EXPECT_FALSE(near(320, 300, RGBColor(60, 80, 140)));
+    EXPECT_TRUE(near(330, 302, RGBColor(60, 80, 140)));
     EXPECT_GT(game.window.presentCount, 0);
 }
 

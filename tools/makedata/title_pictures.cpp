@@ -74,8 +74,8 @@ Picture TitlePicture() {
         for (int y = top; y < 600; ++y)
             Put(p, x, y, 50 + (y - top) / 6, 70 + (y - top) / 8, 45);
     }
-    FillRect(p, 140, 90, 520, 130, 20, 24, 40);
-    DrawWord(p, "TOLVEK", 175, 110, 14, 235, 210, 120);
+    FillRect(p, 120, 90, 560, 130, 20, 24, 40);
+    DrawWord(p, "TOLVEK", 152, 110, 14, 235, 210, 120);
     return p;
 }
 

@@ -10,13 +10,16 @@ TABmpSprite::TABmpSprite() {
 void TABmpSprite::Render(platform::Window& canvas) {
     if (!Enabled) return;
     if (!FullRedraw && !Dirty && !Animating) return;
-    const TColor back = ColorToRGB(BackColor);
-    BackBuffer.Fill(ColorRed(back), ColorGreen(back), ColorBlue(back), 255);
+    // The background colour first; the fill waits for the first sprite, which usually covers
+    // the whole frame (a map or a full-screen picture) and makes it unnecessary.
+    TPendingBackground background{BackColor};
     if (!Frozen && Mode) {
         // Only one parent is drawn under a mode, however deep the stack.
-        if (Mode->DrawParent && Mode->ParentMode) Mode->ParentMode->DrawSprites(BackBuffer);
-        Mode->DrawSprites(BackBuffer);
+        if (Mode->DrawParent && Mode->ParentMode)
+            Mode->ParentMode->DrawSprites(BackBuffer, &background);
+        Mode->DrawSprites(BackBuffer, &background);
     }
+    background.Before(nullptr, BackBuffer);
     canvas.Present(BackBuffer.ScanLine(0), OutX, OutY);
     Dirty = 0;
 }

@@ -17,6 +17,14 @@ class TModeForm;
 class TModeSprite;
 class TABmpSprite;
 
+// The compositor's background fill, put off until the first sprite is drawn.
+struct TPendingBackground {
+    TColor Color = 0;
+    bool Done = false;
+    // Fills Dest unless done; skipped when the sprite about to be drawn covers it all.
+    void Before(const TModeSprite* Sprite, TABitmap& Dest);
+};
+
 struct TModeMessage {
     TMode* Sender = nullptr;
     TMode* Target = nullptr;
@@ -91,8 +99,10 @@ class TMode : public TObject {
                                       bool Visible);
     TModeSprite* SetSpriteImage(TModeSprite* Sprite, TABitmap* Picture, int32_t X, int32_t Y,
                                 int32_t Z, int32_t Alpha, bool ColorKeyed, bool Visible);
-    // Draws the mode (its sub-mode, then the root's sprites over it) onto Dest.
-    void DrawSprites(TABitmap& Dest);
+    // Draws the mode (its sub-mode, then the root's sprites over it) onto Dest. With a pending
+    // background, Dest is filled just before the first sprite is drawn, unless that sprite
+    // covers all of Dest with a plain copy anyway.
+    void DrawSprites(TABitmap& Dest, TPendingBackground* Background = nullptr);
     // Puts Sprites back in ascending Z.
     void SortSprites();
 
@@ -135,7 +145,7 @@ class TMode : public TObject {
                int32_t Alpha, bool ColorKeyed, bool Visible);
     void ReplaceImage(TModeSprite* Sprite, const std::string& Name, int32_t X, int32_t Y, int32_t Z,
                       int32_t Alpha, bool ColorKeyed, bool Visible, bool alwaysMove);
-    void DrawOwnSprites(TABitmap& Dest);
+    void DrawOwnSprites(TABitmap& Dest, TPendingBackground* Background);
     void PushOver(TMode* parent);
     void Pop();
     void FreeOwnedModes();

@@ -146,18 +146,36 @@ void DrawSprite(const TModeSprite& s, TABitmap& dest) {
 
 } // namespace
 
-void TMode::DrawOwnSprites(TABitmap& Dest) {
+void TPendingBackground::Before(const TModeSprite* Sprite, TABitmap& Dest) {
+    if (Done) return;
+    Done = true;
+    // A plain copy over the whole picture writes every byte the fill would have written.
+    const bool covers = Sprite && !Sprite->ImageHasAlpha() && Sprite->Alpha == 255 &&
+                        !Sprite->ColorKeyed && Sprite->DestX == 0 && Sprite->DestY == 0 &&
+                        Sprite->VisWidth >= Dest.Width() && Sprite->VisHeight >= Dest.Height() &&
+                        Sprite->SrcX + Sprite->VisWidth <= Sprite->Image->Width() &&
+                        Sprite->SrcY + Sprite->VisHeight <= Sprite->Image->Height() &&
+                        Sprite->Image->PixelFormat() == TPixelFormat::pf32bit;
+    if (covers) return;
+    const TColor c = ColorToRGB(Color);
+    Dest.Fill(ColorRed(c), ColorGreen(c), ColorBlue(c), 255);
+}
+
+void TMode::DrawOwnSprites(TABitmap& Dest, TPendingBackground* Background) {
     // By index: an update may add sprites to the list.
     for (std::size_t i = 0; i < Sprites.size(); ++i) {
         TModeSprite& s = *Sprites[i];
         s.Update();
-        if (s.Visible && s.Image) DrawSprite(s, Dest);
+        if (s.Visible && s.Image) {
+            if (Background) Background->Before(&s, Dest);
+            DrawSprite(s, Dest);
+        }
         s.AnimateFrames();
     }
 }
 
-void TMode::DrawSprites(TABitmap& Dest) {
-    DrawOwnSprites(Dest);
-    if (SubMode) SubMode->DrawOwnSprites(Dest);
-    if (RootMode && RootMode != this) RootMode->DrawOwnSprites(Dest);
+void TMode::DrawSprites(TABitmap& Dest, TPendingBackground* Background) {
+    DrawOwnSprites(Dest, Background);
+    if (SubMode) SubMode->DrawOwnSprites(Dest, Background);
+    if (RootMode && RootMode != this) RootMode->DrawOwnSprites(Dest, Background);
 }

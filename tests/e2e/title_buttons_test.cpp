@@ -1,0 +1,43 @@
+// The placeholder title's menu buttons react to the pointer through the whole game loop: the
+// hover, pressed and hover-again cells appear in the composed frame.
+#include "game_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+bool Near(TColor a, TColor b) {
+    return std::abs(ColorRed(a) - ColorRed(b)) <= 1 &&
+           std::abs(ColorGreen(a) - ColorGreen(b)) <= 1 &&
+           std::abs(ColorBlue(a) - ColorBlue(b)) <= 1;
+}
+
+TEST(TitleButtons, HoverPressAndReleaseShowTheirCellsInTheFrame) {
+    GameHarness game;
+    game.Frames(3);
+    const TColor normal = RGBColor(100, 120, 180), hover = RGBColor(130, 160, 230),
+                 pressed = RGBColor(70, 80, 130);
+    auto inside = [&] { return game.BackBuffer().GetColor(400, 320); };
+    EXPECT_TRUE(Near(inside(), normal));
+    game.MoveMouse(400, 320);
+    game.Frames(2);
+    EXPECT_TRUE(Near(inside(), hover));
+    platform::InputEvent e;
+    e.x = 400;
+    e.y = 320;
+    e.type = platform::InputEvent::Type::MouseDown;
+    game.Queue(e);
+    game.Frames(2);
+    EXPECT_TRUE(Near(inside(), pressed));
+    e.type = platform::InputEvent::Type::MouseUp;
+    game.Queue(e);
+    game.Frames(2);
+    EXPECT_TRUE(Near(inside(), hover));
+    game.MoveMouse(10, 10);
+    game.Frames(2);
+    EXPECT_TRUE(Near(inside(), normal));
+}
+
+} // namespace

@@ -51,12 +51,22 @@ void FrameCompose() {
     font.Name = "ＭＳ ゴシック"_sj;
     font.Height = 16;
     font.Color = clWhite;
-    const std::string line = "帝国軍の艦隊が北方の海峡を越えて進撃を開始した。"_sj;
+    // Fifty different lines, the same ones every frame, as a screen redraws its text.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 50; ++i)
+        lines.push_back("帝国軍の第"_sj + std::to_string(i + 1) +
+                        "艦隊が北方の海峡を越えて進撃を開始した。"_sj);
+    int fresh = 0; // numbers never drawn before, for lines the text drawing has not seen
     std::vector<uint8_t> copySrc(800 * 600 * 4, 7), copyDst(800 * 600 * 4);
 
     auto text = [&] {
         for (int i = 0; i < 50; ++i)
-            DrawTextAA(back, (i / 25) * 400, (i % 25) * 24, font, line);
+            DrawTextAA(back, (i / 25) * 400, (i % 25) * 24, font, lines[i]);
+    };
+    auto newText = [&] {
+        for (int i = 0; i < 50; ++i)
+            DrawTextAA(back, (i / 25) * 400, (i % 25) * 24, font,
+                       "帝国軍の第"_sj + std::to_string(1000 + fresh++) + "艦隊が北方へ。"_sj);
     };
     auto frame = [&] {
         CanvasCopyRect(back, 0, 0, 800, 600, background, 0, 0);
@@ -73,10 +83,13 @@ void FrameCompose() {
     for (int i = 0; i < 5; ++i)
         frame(), copy(); // warm the caches and the page tables
     const auto medians = bench::MedianNanoseconds(201, {frame, copy, text});
+    // Apart, as new lines push the frame's own out of the text drawing's cache.
+    const double newTextMedian = bench::MedianNanoseconds(51, {newText})[0];
     std::printf("frame compose (800x600: copy, alpha blend, 100 keyed icons, 50 text lines): %.1f "
                 "us median\n",
                 medians[0] / 1000.0);
     std::printf("  of which the 50 text lines alone: %.1f us median\n", medians[2] / 1000.0);
+    std::printf("  (50 text lines never drawn before: %.1f us median)\n", newTextMedian / 1000.0);
     std::printf("memcpy 800x600x4: %.1f us median\n", medians[1] / 1000.0);
     std::printf("compose/memcpy = %.2f\n", medians[1] > 0 ? medians[0] / medians[1] : 0.0);
 }

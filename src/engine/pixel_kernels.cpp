@@ -66,23 +66,61 @@ PIXEL_KERNEL void BlendKeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_
     }
 }
 
+// Eight pixels as 32-bit lanes whose 16-bit halves hold one channel each, so the products
+// are 16-bit lane multiplies; Mix's formula, eight pixels at a time.
+typedef uint32_t U32x8 __attribute__((vector_size(32)));
+typedef uint16_t U16x16 __attribute__((vector_size(32)));
+
+// Always inlined into the cloned loops; by reference, so no vector crosses a call.
+__attribute__((always_inline)) inline void Mix8(const U32x8& s, const U32x8& d, const U32x8& ws,
+                                                const U32x8& wd, int shift, U32x8& out) {
+    const U16x16 ws16 = (U16x16)(ws | (ws << 16));
+    const U16x16 wd16 = (U16x16)(wd | (wd << 16));
+    const U16x16 rb =
+        ((U16x16)(s & 0x00FF00FFu) * ws16 + (U16x16)(d & 0x00FF00FFu) * wd16) >> shift;
+    const U16x16 ga =
+        ((U16x16)((s >> 8) & 0x00FF00FFu) * ws16 + (U16x16)((d >> 8) & 0x00FF00FFu) * wd16) >>
+        shift;
+    out = (U32x8)rb | ((U32x8)ga << 8);
+}
+
 PIXEL_KERNEL void AlphaRow(const uint8_t* src, uint8_t* dst, int n) {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        U32x8 s, d, out;
+        std::memcpy(&s, src + 4 * i, sizeof s);
+        std::memcpy(&d, dst + 4 * i, sizeof d);
+        const U32x8 t = (s >> 25) + 1; // alpha div 2 + 1
+        Mix8(s, d, 128 - t, t, 7, out);
+        std::memcpy(dst + 4 * i, &out, sizeof out);
+    }
+    for (; i < n; ++i) {
         const uint32_t s = Load32(src + 4 * i);
         const uint32_t d = Load32(dst + 4 * i);
-        const uint32_t t = (s >> 25) + 1; // alpha div 2 + 1
+        const uint32_t t = (s >> 25) + 1;
         Store32(dst + 4 * i, Mix(s, d, 128 - t, t, 7));
     }
 }
 
 PIXEL_KERNEL void AlphaOpacityRow(const uint8_t* src, uint8_t* dst, int n, uint32_t opacity) {
     const uint32_t o = opacity + 1;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        U32x8 s, d, mixed;
+        std::memcpy(&s, src + 4 * i, sizeof s);
+        std::memcpy(&d, dst + 4 * i, sizeof d);
+        const U32x8 a = s >> 24;
+        const U32x8 w = ((255 - a) * o) >> 8;
+        Mix8(s, d, w, 255 - w, 8, mixed);
+        // A fully transparent pixel leaves the destination exact.
+        const U32x8 out = a == 255 ? d : mixed;
+        std::memcpy(dst + 4 * i, &out, sizeof out);
+    }
+    for (; i < n; ++i) {
         const uint32_t s = Load32(src + 4 * i);
         const uint32_t d = Load32(dst + 4 * i);
         const uint32_t a = s >> 24;
         const uint32_t w = ((255 - a) * o) >> 8;
-        // A fully transparent pixel leaves the destination exact.
         Store32(dst + 4 * i, a == 255 ? d : Mix(s, d, w, 255 - w, 8));
     }
 }

@@ -110,3 +110,9 @@ void LoadImageCell(const std::string& Name, TABitmap& Dest, int Cols, int Rows, 
     source.LoadImage(Name);
     CopyCell(source, Cols, Rows, k, Dest);
 }
+
+void DrawImageFile(TABitmap& Dest, int X, int Y, const std::string& Name) {
+    TStgBitmap picture;
+    picture.LoadImage(Name);
+    picture.DrawAlpha(X, Y, picture.Width(), picture.Height(), 0, 0, Dest);
+}

@@ -31,6 +31,8 @@ class TSprImageList {
     std::vector<std::unique_ptr<TStgBitmap>> pictures_;
 };
 
+// Loads the named picture and draws it by its alpha bytes at (X, Y) onto Dest.
+void DrawImageFile(TABitmap& Dest, int X, int Y, const std::string& Name);
 // Dest becomes the cell-sized copy of cell k of the named picture; its flags are kept.
 void LoadImageCell(const std::string& Name, TABitmap& Dest, int Cols, int Rows, int k);
 

@@ -222,6 +222,23 @@ TEST_F(LoaderTest, GridsCutCellsRowByRow) {
     EXPECT_THROW(list.LoadGridInto(list.Count() - 1, "grid.png", 2, 1), platform::ListIndexError);
 }
 
+TEST_F(LoaderTest, DrawImageFileBlendsByTheMask) {
+    Archives({{"icon.png", Png(2, 1, 200, 0, 0)}, {"icon_m.PNG", Png(2, 1, 255, 255, 255)}});
+    Write("graph/icon_m.PNG", Png(2, 1, 0, 0, 0)); // a loose mask is not the archive's
+    TABitmap dest;
+    dest.SetSize(4, 4);
+    DrawImageFile(dest, 1, 1, "icon.png");
+    EXPECT_EQ(Red(dest), 0);
+    uint8_t r, g, b;
+    dest.GetRGB(1, 1, r, g, b);
+    EXPECT_EQ(r, 0); // fully transparent by the archive mask
+    Archives({{"solid.png", Png(2, 1, 200, 0, 0)}});
+    DrawImageFile(dest, 1, 1, "solid.png");
+    dest.GetRGB(1, 1, r, g, b);
+    EXPECT_EQ(r, 200 * 127 / 128); // opaque: t = 1, (s * 127 + d) div 128
+    DrawImageFile(dest, 0, 0, "none.png"); // nothing to draw
+}
+
 TEST_F(LoaderTest, TextAndDataLoadersPreferLooseFiles) {
     Archives({{"rule.bmp", Text("archive")}}, {},
              {{"a.txt", Text("x\r\ny")}, {"b.txt", Text("archive")}});

@@ -177,6 +177,32 @@ TEST_F(SpriteTest, BlinkHidesOrFlashesItsOnPictureAndEndsShown) {
     EXPECT_EQ(ends, 1);
 }
 
+TEST_F(SpriteTest, FrameAnimationStepsThroughTheOwnersPicturesAndEnds) {
+    for (int i = 0; i < 3; ++i) {
+        auto frame = std::make_unique<TStgBitmap>();
+        static_cast<TABitmap&>(*frame) = Solid(2, 2, {uint8_t(i), 0, 0, 0});
+        screen->Images.Append(std::move(frame));
+    }
+    TModeSprite* s = screen->AddSprite(new TModeSprite, 0, 0, 0, 0, 255, false, false);
+    int ends = 0;
+    s->OnAnimationEnd = [&](TObject*) { ++ends; };
+    s->FrameInterval = 100;
+    s->SetFrameCount(3);
+    s->SetVisible(true); // starts it
+    EXPECT_EQ(s->FrameAnimating, 1);
+    At(50);
+    s->AnimateFrames();
+    EXPECT_EQ(s->FrameIndex, 0);
+    At(101);
+    s->AnimateFrames();
+    EXPECT_EQ(s->Image, &screen->Images.Items(1));
+    At(302); // two intervals at once: past the last frame, back to the first, and it stops
+    s->AnimateFrames();
+    EXPECT_EQ(s->FrameIndex, 0);
+    EXPECT_EQ(s->FrameAnimating, 0);
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(SpriteTest, AnEndingAnimationClearsTheSharedFlagUntilTheNextStep) {
     TABitmap pic = Solid(2, 2, {0, 0, 0, 0});
     TModeSprite* a = Place(new TModeSprite, pic, 0, 0);

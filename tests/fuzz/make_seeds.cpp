@@ -1,0 +1,79 @@
+// Writes small valid inputs for the fuzz targets, so fuzzing starts from real file layouts:
+// make_seeds <corpus folder>, one sub-folder per target.
+#include "engine/storage.h"
+#include "platform/picture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Save(const std::filesystem::path& path, const Bytes& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+platform::Picture Sample(int w, int h) {
+    platform::Picture p;
+    p.Resize(w, h);
+    for (std::size_t i = 0; i < p.Pixels.size(); ++i)
+        p.Pixels[i] = static_cast<uint8_t>(i * 37);
+    return p;
+}
+
+// Two entries, the layout the game's packer writes.
+Bytes Archive(const Bytes& a, const Bytes& b) {
+    Bytes out(kArchiveHeaderSize + 2 * kArchiveRecordSize, 0);
+    out[4] = 2;
+    const Bytes* data[2] = {&a, &b};
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t rec = kArchiveHeaderSize + i * kArchiveRecordSize;
+        out[rec] = static_cast<uint8_t>('a' + i);
+        const uint32_t size = static_cast<uint32_t>(data[i]->size());
+        const uint32_t offset = static_cast<uint32_t>(out.size());
+        for (int k = 0; k < 4; ++k) {
+            out[rec + 52 + k] = static_cast<uint8_t>(size >> (8 * k));
+            out[rec + 56 + k] = static_cast<uint8_t>(offset >> (8 * k));
+        }
+        for (uint8_t byte : *data[i])
+            out.push_back(byte ^ kArchiveKey);
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds <corpus folder>\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    const auto pic = Sample(9, 5);
+    const Bytes png = platform::EncodePng(pic), jpeg = platform::EncodeJpeg(pic, 75),
+                bmp24 = platform::EncodeBmp(pic, 24), bmp32 = platform::EncodeBmp(pic, 32);
+    // The loader target reads its first byte as the kind (0 BMP, 1 PNG, 2 JPEG), then a picture
+    // and a mask of equal halves.
+    auto pair = [](uint8_t kind, const Bytes& p) {
+        Bytes out{kind};
+        out.insert(out.end(), p.begin(), p.end());
+        out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    Save(dir / "fuzz_pictures" / "png", png);
+    Save(dir / "fuzz_pictures" / "jpeg", jpeg);
+    Save(dir / "fuzz_pictures" / "bmp24", bmp24);
+    Save(dir / "fuzz_pictures" / "bmp32", bmp32);
+    Save(dir / "fuzz_pictures" / "pair_bmp", pair(0, bmp24));
+    Save(dir / "fuzz_pictures" / "pair_png", pair(1, png));
+    Save(dir / "fuzz_pictures" / "pair_jpeg", pair(2, jpeg));
+    Save(dir / "fuzz_archive" / "two", Archive(png, Bytes{'x', 'y'}));
+    return 0;
+}

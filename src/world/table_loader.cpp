@@ -1,0 +1,470 @@
+#include "world/table_loader.h"
+
+#include "platform/arith.h"
+#include "platform/cp932.h"
+#include "platform/log.h"
+#include "world/csv_split.h"
+#include "world/csv_text.h"
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
+using platform::operator""_sj;
+
+const char* const AreaDataFile = "AreaData.csv";
+const char* const CampDataFile = "CampData.csv";
+const char* const InstDataFile = "InstData.csv";
+const char* const ArmsDataFile = "ArmsData.csv";
+const char* const ButaiDataFile = "ButaiData.csv";
+
+std::string TableLoadError::Describe() const {
+    std::string s = File;
+    if (!Section.empty()) s += " " + Section;
+    if (Line > 0) s += " line " + std::to_string(Line);
+    return s + ": " + Message;
+}
+
+namespace {
+
+struct LoadFailure {
+    TableLoadError error;
+};
+
+struct Row {
+    int Line;
+    std::vector<std::string> Cols;
+    const std::string& operator[](std::size_t i) const { return Cols[i]; }
+    int32_t Int(std::size_t i) const { return StrToIntDef(Cols[i], 0); }
+};
+
+const std::string& NoneMark() {
+    static const std::string none = "-1";
+    return none;
+}
+
+// One file being read: finds its sections and blames its lines.
+class TableFile {
+  public:
+    TableFile(const char* name, const TableLines& lines) : name_(name), lines_(lines) {
+        if (!lines_) Fail("", 0, "file not found");
+    }
+
+    [[noreturn]] void Fail(const std::string& section, int line, const std::string& message) const {
+        throw LoadFailure{TableLoadError{name_, section, line, message}};
+    }
+
+    // The rows from the line after the first one holding the keyword up to the first one
+    // holding "#END" (letter case ignored); every line between is a row.
+    std::vector<Row> Section(const std::string& keyword, std::size_t minColumns) const {
+        const auto& lines = *lines_;
+        std::size_t i = 0;
+        while (i < lines.size() && UpperAscii(lines[i]).find(keyword) == std::string::npos)
+            ++i;
+        if (i == lines.size()) Fail(keyword, 0, "section not found");
+        std::vector<Row> rows;
+        for (++i;; ++i) {
+            if (i == lines.size()) Fail(keyword, 0, "no #END line");
+            if (UpperAscii(lines[i]).find("#END") != std::string::npos) break;
+            Row row{static_cast<int>(i + 1), SplitCsvRow(lines[i])};
+            if (row.Cols.size() < minColumns)
+                Fail(keyword, row.Line,
+                     "needs " + std::to_string(minColumns) + " columns, has " +
+                         std::to_string(row.Cols.size()));
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    const char* Name() const { return name_; }
+
+  private:
+    const char* name_;
+    const TableLines& lines_;
+};
+
+class Loader {
+  public:
+    Loader(const TableSources& src, WorldTables& t, int32_t serial)
+        : src_(src), t_(t), serial_(serial) {}
+
+    void Run() {
+        ReadAreas();
+        ReadCamps();
+        ReadInstTypes();
+        ReadArms();
+        ReadUnits();
+        CheckReferences();
+    }
+    int32_t Serial() const { return serial_; }
+
+  private:
+    void ReadAreas() {
+        TableFile f(AreaDataFile, src_.Area);
+        const auto info = f.Section("#AREAINFO", 16);
+        if (info.size() > MaxAreas) f.Fail("#AREAINFO", info[MaxAreas].Line, "more than 110 areas");
+        for (std::size_t i = 0; i < info.size(); ++i) {
+            const Row& r = info[i];
+            TAreaRec& a = t_.AreaRows[i];
+            a.Name.Set(r[0]);
+            a.OwnerName.Set(r[1]);
+            a.Anchor = {r.Int(2), r.Int(3)};
+            a.MiniAnchor = {r.Int(4), r.Int(5)};
+            a.PortMark = {r.Int(6), r.Int(7)};
+            t_.AreaMaskPosX[i] = r.Int(8);
+            t_.AreaMaskPosY[i] = r.Int(9);
+            a.ColdWave = r.Int(10);
+            for (int k = 0; k < SlotCount; ++k)
+                a.SlotSpec[k].Set(r[11 + static_cast<std::size_t>(k)]);
+            areaLines_.push_back(r.Line);
+        }
+        t_.AreaCount = static_cast<int32_t>(info.size());
+
+        for (const Row& r : f.Section("#AREACONNECT", 28)) {
+            TAreaRec& a = AreaRow(f, "#AREACONNECT", r);
+            a.SeaLink = r.Int(1);
+            a.IslandLinks = r.Int(2);
+            a.SeaNeighbours = r.Int(3);
+            if (a.SeaLink < 0 || a.SeaLink > MaxConnections)
+                f.Fail("#AREACONNECT", r.Line, "neighbour count outside 0..12");
+            if (a.IslandLinks < 0 || a.IslandLinks > MaxConnections)
+                f.Fail("#AREACONNECT", r.Line, "island link count outside 0..12");
+            if (a.SeaNeighbours < 0 || a.SeaNeighbours >= MaxConnections)
+                f.Fail("#AREACONNECT", r.Line, "sea neighbour count outside 0..11");
+            for (std::size_t k = 0; k < MaxConnections; ++k) {
+                a.ConnName[k].Set(r[4 + 2 * k]);
+                a.LinkValue[k] = r.Int(5 + 2 * k);
+            }
+            for (std::size_t k = 0; k < MaxConnections; ++k)
+                a.ConnIndex[k] =
+                    a.ConnName[k] == NoneMark() ? -1 : t_.AreaIndexByName(a.ConnName[k].View());
+        }
+
+        for (const Row& r : f.Section("#AREADIST", static_cast<std::size_t>(t_.AreaCount) + 1)) {
+            const int32_t from = AreaIndex(f, "#AREADIST", r);
+            for (int32_t b = 0; b < t_.AreaCount; ++b)
+                t_.AreaDist[from][b] =
+                    static_cast<uint16_t>(r.Int(static_cast<std::size_t>(b) + 1));
+        }
+
+        for (const Row& r : f.Section("#LANDCONNECT", 12)) {
+            TAreaRec& a = AreaRow(f, "#LANDCONNECT", r);
+            for (std::size_t k = 0; k < 11; ++k)
+                a.LandConn[k].Set(r[1 + k]);
+            a.LandConn[11].Set(NoneMark());
+        }
+
+        for (const Row& r : f.Section("#AREAARROW", 49)) {
+            TAreaRec& a = AreaRow(f, "#AREAARROW", r);
+            for (std::size_t k = 0; k < MaxConnections; ++k) {
+                a.Arrow[k] = {r.Int(4 * k + 2), r.Int(4 * k + 4), r.Int(4 * k + 3)};
+                // The direction picks one of nine arrow pictures; 0 only where no area is named.
+                const int32_t dir = a.Arrow[k].Dir;
+                const bool named = a.ConnIndex[k] >= 0;
+                if (dir > 9 || dir < (named ? 1 : 0))
+                    f.Fail("#AREAARROW", r.Line, "arrow direction outside 1..9");
+            }
+        }
+    }
+
+    void ReadCamps() {
+        TableFile f(CampDataFile, src_.Camp);
+        const auto info = f.Section("#CAMPINFO", 11);
+        if (info.size() > MaxCamps)
+            f.Fail("#CAMPINFO", info[MaxCamps].Line, "more than 50 factions");
+        for (std::size_t i = 0; i < info.size(); ++i) {
+            const Row& r = info[i];
+            TCampRec& c = t_.CampRows[i];
+            c.Id = static_cast<int32_t>(i);
+            c.Name.Set(r[0]);
+            c.Money = r.Int(1);
+            c.Indus = r.Int(2);
+            c.Devel = r.Int(3);
+            c.ThreatReserve = r.Int(4);
+            c.InvadeMargin = r.Int(5);
+            c.FundsWeight = r.Int(6);
+            c.IndusWeight = r.Int(7);
+            c.DevelWeight = r.Int(8);
+            c.Color = HexColour(r[9]);
+            c.Capital.Set(r[10]);
+            // Every production-request slot starts free.
+            for (auto& slot : c.RequestSlots)
+                slot = {-1, 0};
+            campLines_.push_back(r.Line);
+        }
+        t_.CampCount = static_cast<int32_t>(info.size());
+
+        for (const Row& r : f.Section("#CAMPNEGO", 3)) {
+            TCampRec& c = CampRow(f, "#CAMPNEGO", r);
+            c.Doumei = r.Int(1);
+            c.Fusen = r.Int(2);
+        }
+
+        for (const Row& r : f.Section("#CAMPPRODUCT", 1)) {
+            TCampRec& c = CampRow(f, "#CAMPPRODUCT", r);
+            std::size_t n = 0;
+            bool ended = false;
+            for (; n + 1 < r.Cols.size(); ++n) {
+                if (n == MaxProducts) f.Fail("#CAMPPRODUCT", r.Line, "more than 101 products");
+                c.Products[n].Set(r[n + 1]);
+                if (r[n + 1] == NoneMark()) {
+                    ended = true;
+                    break;
+                }
+            }
+            // The list always ends in its mark when there is room, so additions find it.
+            if (!ended && n < MaxProducts) c.Products[n].Set(NoneMark());
+            productLines_.push_back({&c, r.Line});
+        }
+
+        for (const Row& r :
+             f.Section("#CAMPRELATION", static_cast<std::size_t>(t_.CampCount) + 1)) {
+            TCampRec& c = CampRow(f, "#CAMPRELATION", r);
+            for (int32_t j = 0; j < t_.CampCount; ++j)
+                c.Relation[j] = r.Int(static_cast<std::size_t>(j) + 1);
+        }
+    }
+
+    void ReadInstTypes() {
+        TableFile f(InstDataFile, src_.Inst);
+        const auto info = f.Section("#INSTINFO", 18);
+        if (info.size() > MaxInstTypes)
+            f.Fail("#INSTINFO", info[MaxInstTypes].Line, "more than 30 installation types");
+        for (std::size_t i = 0; i < info.size(); ++i) {
+            const Row& r = info[i];
+            TInstRec& s = t_.InstTypeRows[i];
+            s.Name.Set(r[0]);
+            s.Features = r.Int(1);
+            s.FundsIncome = r.Int(2);
+            s.IndusIncome = r.Int(3);
+            s.DevelIncome = r.Int(4);
+            s.Capacity = r.Int(5);
+            s.Defence = r.Int(6);
+            s.Flags = r.Int(7);
+            s.Category = r.Int(8);
+            s.FundsCost = r.Int(9);
+            s.IndusCost = r.Int(10);
+            s.BuildTurns = r.Int(11);
+            s.UpgradeFrom.Set(r[12]);
+            s.Remark.Set(r[13]);
+            s.MaxHP = r.Int(14);
+            s.Reserved352 = r.Int(15);
+            s.OnlyCamp = r.Int(16);
+            s.Caption.Set(r[17]);
+            for (auto& up : s.UpgradeTo)
+                up.Clear();
+            s.Reserved424 = 100;
+            s.Captured = 0;
+            s.HP = s.MaxHP;
+            // A slot of any type but the empty and vacant ones counts toward the control rate,
+            // which divides by the hit points.
+            if (s.MaxHP < 1 && !(s.Name == NoneMark()) && !(s.Name == "空き地"_sj))
+                f.Fail("#INSTINFO", r.Line, "maximum hit points below 1");
+            if (s.OnlyCamp < 0 || s.OnlyCamp >= std::max<int32_t>(t_.CampCount, 1))
+                f.Fail("#INSTINFO", r.Line, "faction index (column 16) names no faction");
+        }
+        t_.InstTypeCount = static_cast<int32_t>(info.size());
+        for (int32_t i = 0; i < t_.InstTypeCount; ++i) {
+            TInstRec& from = t_.InstTypeRows[i];
+            for (int32_t j = 0; j < t_.InstTypeCount; ++j) {
+                if (!(t_.InstTypeRows[j].UpgradeFrom == from.Name.View())) continue;
+                for (auto& up : from.UpgradeTo)
+                    if (up.Empty()) {
+                        up.Set(t_.InstTypeRows[j].Name.View());
+                        break;
+                    }
+            }
+        }
+    }
+
+    void ReadArms() {
+        TableFile f(ArmsDataFile, src_.Arms);
+        const auto info = f.Section("#ARMINFO", 34);
+        if (info.size() > MaxArms)
+            f.Fail("#ARMINFO", info[MaxArms].Line, "more than 500 weapon types");
+        for (std::size_t i = 0; i < info.size(); ++i) {
+            const Row& r = info[i];
+            TArmsRec& w = t_.ArmsRows[i];
+            w.Index = static_cast<int32_t>(i);
+            w.Number = r.Int(0);
+            w.OwnerCamp.Set(r[1]);
+            w.Domain = LetterNumber(r[2], DomainLetters());
+            w.Kind = LetterNumber(r[3], KindLetters());
+            w.Indirect = LetterOccurs(r[3], IndirectLetters()) ? 1 : 0;
+            w.Name.Set(r[4]);
+            w.ShortName.Set(r[5]);
+            w.Icon.Set(r[6]);
+            w.DevCost = r.Int(7);
+            w.ProdFunds = r.Int(8);
+            w.ProdIndus = r.Int(9);
+            w.Range = r.Int(10);
+            w.Defence = r.Int(11);
+            w.Evasion = r.Int(12);
+            for (std::size_t k = 0; k < 5; ++k)
+                w.Atk[k] = r.Int(13 + k);
+            w.FullCount = r.Int(18);
+            w.ProdTurns = r.Int(19);
+            w.DevTurns = r.Int(20);
+            w.CarryCapacity = r.Int(21);
+            w.CargoKind = LetterNumber(r[22], KindLetters());
+            w.Speed = r.Int(23);
+            w.Breakdown = r.Int(24);
+            w.Parent.Set(r[25]);
+            for (std::size_t k = 0; k < 5; ++k)
+                w.RefitName[k].Set(r[26 + k]);
+            w.Tier = r.Int(31);
+            w.FactoryNeed = r.Int(32);
+            w.Loadable = r.Int(33);
+            w.TreeCost = -1;
+            w.DevState = w.DevCost == 0 ? 1 : 0;
+            if (w.Kind == KindTransportShip) t_.TransportShipArms = w.Index;
+            // Costs and landings divide by the full strength.
+            if (w.FullCount < 1) f.Fail("#ARMINFO", r.Line, "full strength below 1");
+            if (w.CarryCapacity < 0 || w.CarryCapacity > 4)
+                f.Fail("#ARMINFO", r.Line, "carry capacity outside 0..4");
+            armsLines_.push_back(r.Line);
+        }
+        t_.ArmsCount = static_cast<int32_t>(info.size());
+        for (int32_t i = 0; i < t_.ArmsCount; ++i) {
+            const TArmsRec& w = t_.ArmsRows[i];
+            if (!(w.Parent == NoneMark()) && t_.ArmsIndexByName(w.Parent.View()) < 0)
+                f.Fail("#ARMINFO", armsLines_[i], "parent type names no weapon type");
+        }
+        for (int pass = 0; pass < 11; ++pass)
+            for (int32_t i = 0; i < t_.ArmsCount; ++i) {
+                TArmsRec& w = t_.ArmsRows[i];
+                if (w.TreeCost != -1) continue;
+                if (w.Parent == NoneMark()) {
+                    w.TreeCost = w.DevCost;
+                } else {
+                    const int32_t p = t_.ArmsIndexByName(w.Parent.View());
+                    if (p >= 0 && t_.ArmsRows[p].TreeCost != -1)
+                        w.TreeCost = platform::WrapAdd(t_.ArmsRows[p].TreeCost, w.DevCost);
+                }
+            }
+    }
+
+    void ReadUnits() {
+        TableFile f(ButaiDataFile, src_.Butai);
+        const char* const sec = "#BUTAIINFO";
+        for (const Row& r : f.Section(sec, 24)) {
+            const int32_t armsIndex = t_.ArmsIndexByName(r[3]);
+            if (armsIndex < 0) f.Fail(sec, r.Line, "weapon type (column 3) names no weapon type");
+            TArmsRec& w = t_.ArmsRows[armsIndex];
+            const auto given = [&](std::size_t col) { return !(r[col] == NoneMark()); };
+            if (given(1)) w.Domain = LetterNumber(r[1], DomainLetters());
+            if (given(2)) w.Kind = LetterNumber(r[2], KindLetters());
+            int32_t* const overrides[] = {&w.DevCost, &w.ProdFunds, &w.ProdIndus, &w.Range,
+                                          &w.Defence, &w.Evasion,   &w.Atk[0],    &w.Atk[1],
+                                          &w.Atk[2],  &w.Atk[3],    &w.Atk[4]};
+            for (std::size_t k = 0; k < std::size(overrides); ++k)
+                if (given(5 + k)) *overrides[k] = r.Int(5 + k);
+            // A unit of the transport type never embarked and would lose its strength on landing.
+            if (w.Kind == KindTransportShip)
+                f.Fail(sec, r.Line, "a unit of the transport-ship kind");
+
+            TButaiRec u{};
+            u.ArmsIndex = armsIndex;
+            if (given(16)) u.Count = r.Int(16);
+            if (given(17)) {
+                const auto fraction = StrToFloat(r[17]);
+                if (!fraction) f.Fail(sec, r.Line, "production fraction (column 17) is no number");
+                u.State = 3;
+                u.TurnsLeft = platform::WrapSub(
+                    w.ProdTurns,
+                    platform::Trunc(*fraction * static_cast<long double>(w.ProdTurns)));
+            }
+            u.Name.Set(r[18]);
+            u.CampName.Set(r[19]);
+            u.AreaName.Set(r[20]);
+            u.SlotIndex = r.Int(21);
+            u.Reserved192 = r.Int(22);
+            u.Morale = StrToIntDef(r[23], 100);
+            if (!(u.CampName == "無所属"_sj) && t_.CampIndexByName(u.CampName.View()) < 0)
+                f.Fail(sec, r.Line, "faction (column 19) names no faction");
+            if (!(u.AreaName == "A_EXIT") && t_.AreaIndexByName(u.AreaName.View()) < 0)
+                f.Fail(sec, r.Line, "area (column 20) names no area");
+            if (u.SlotIndex < -1 || u.SlotIndex >= SlotCount)
+                f.Fail(sec, r.Line, "slot (column 21) outside -1..4");
+            u.FullCount = w.FullCount;
+            if (u.Count == 0) u.Count = u.FullCount;
+            u.CarrierSerial = -1;
+            u.EnforcedArea = -1;
+            u.AIGoal = -1;
+            // A fresh unit has no order, as one made during play.
+            u.Target = -1;
+            for (auto& step : u.Route)
+                step = -1;
+            u.Serial = serial_;
+            serial_ = platform::WrapAdd(serial_, 1);
+            t_.InitialUnits.push_back(u);
+        }
+    }
+
+    // Names that other rows and the world build index by.
+    void CheckReferences() {
+        TableFile area(AreaDataFile, src_.Area);
+        for (int32_t i = 0; i < t_.AreaCount; ++i) {
+            const TAreaRec& a = t_.AreaRows[i];
+            if (t_.CampIndexByName(a.OwnerName.View()) < 0)
+                area.Fail("#AREAINFO", areaLines_[i], "owner (column 1) names no faction");
+            for (int k = 0; k < SlotCount; ++k) {
+                const std::string_view spec = a.SlotSpec[k].View();
+                if (t_.InstTypeIndexByName(spec.substr(0, spec.find(':'))) < 0)
+                    area.Fail("#AREAINFO", areaLines_[i],
+                              "slot " + std::to_string(k) + " names no installation type");
+            }
+        }
+        TableFile camp(CampDataFile, src_.Camp);
+        for (int32_t i = 0; i < t_.CampCount; ++i) {
+            const TCampRec& c = t_.CampRows[i];
+            if (!(c.Capital == NoneMark()) && t_.AreaIndexByName(c.Capital.View()) < 0)
+                camp.Fail("#CAMPINFO", campLines_[i], "capital (column 10) names no area");
+        }
+        for (const auto& [c, line] : productLines_)
+            for (const auto& p : c->Products) {
+                const int32_t w = t_.ArmsIndexByName(p.View());
+                if (w >= 0 && t_.ArmsRows[w].Kind == KindTransportShip)
+                    camp.Fail("#CAMPPRODUCT", line, "lists the transport-ship type");
+            }
+    }
+
+    int32_t AreaIndex(const TableFile& f, const char* sec, const Row& r) const {
+        const int32_t i = t_.AreaIndexByName(r[0]);
+        if (i < 0) f.Fail(sec, r.Line, "names no area");
+        return i;
+    }
+    TAreaRec& AreaRow(const TableFile& f, const char* sec, const Row& r) {
+        return t_.AreaRows[AreaIndex(f, sec, r)];
+    }
+    TCampRec& CampRow(const TableFile& f, const char* sec, const Row& r) {
+        const int32_t i = t_.CampIndexByName(r[0]);
+        if (i < 0) f.Fail(sec, r.Line, "names no faction");
+        return t_.CampRows[i];
+    }
+
+    const TableSources& src_;
+    WorldTables& t_;
+    int32_t serial_;
+    std::vector<int> areaLines_, campLines_, armsLines_;
+    std::vector<std::pair<TCampRec*, int>> productLines_;
+};
+
+} // namespace
+
+std::optional<TableLoadError> LoadWorldTables(const TableSources& sources, WorldTables& tables,
+                                              int32_t& butaiSerial) {
+    auto scratch = std::make_unique<WorldTables>();
+    scratch->Clear();
+    scratch->TransportShipArms = tables.TransportShipArms;
+    Loader loader(sources, *scratch, butaiSerial);
+    try {
+        loader.Run();
+    } catch (const LoadFailure& failure) {
+        platform::Log("Err:LoadTables " + failure.error.Describe());
+        return failure.error;
+    }
+    tables = std::move(*scratch);
+    butaiSerial = loader.Serial();
+    return std::nullopt;
+}

@@ -1,0 +1,64 @@
+#include "world/world_tables.h"
+
+#include "platform/cp932.h"
+
+#include <cstring>
+
+using platform::operator""_sj;
+
+void WorldTables::Clear() {
+    std::memset(AreaRows.data(), 0, sizeof(TAreaRec) * AreaRows.size());
+    std::memset(CampRows.data(), 0, sizeof(TCampRec) * CampRows.size());
+    std::memset(InstTypeRows.data(), 0, sizeof(TInstRec) * InstTypeRows.size());
+    std::memset(ArmsRows.data(), 0, sizeof(TArmsRec) * ArmsRows.size());
+    std::memset(AreaDist, 0, sizeof AreaDist);
+    std::memset(AreaMaskPosX, 0, sizeof AreaMaskPosX);
+    std::memset(AreaMaskPosY, 0, sizeof AreaMaskPosY);
+    AreaCount = CampCount = InstTypeCount = ArmsCount = 0;
+    TransportShipArms = 0;
+    InitialUnits.clear();
+}
+
+namespace {
+template <typename Row, std::size_t N>
+int32_t FindByName(const std::array<Row, N>& rows, int32_t count, std::string_view name) {
+    for (int32_t i = 0; i < count && i < static_cast<int32_t>(N); ++i)
+        if (rows[static_cast<std::size_t>(i)].Name == name) return i;
+    return -1;
+}
+} // namespace
+
+int32_t WorldTables::AreaIndexByName(std::string_view name) const {
+    return FindByName(AreaRows, AreaCount, name);
+}
+int32_t WorldTables::CampIndexByName(std::string_view name) const {
+    return FindByName(CampRows, CampCount, name);
+}
+int32_t WorldTables::InstTypeIndexByName(std::string_view name) const {
+    return FindByName(InstTypeRows, InstTypeCount, name);
+}
+int32_t WorldTables::ArmsIndexByName(std::string_view name) const {
+    return FindByName(ArmsRows, ArmsCount, name);
+}
+
+const std::string& DomainLetters() {
+    return "陸海空ミ艇"_sj;
+}
+const std::string& KindLetters() {
+    return "戦呂攻爆載艇送ミ装突対砲臼ロ兵歩駆艦母潜輸"_sj;
+}
+const std::string& IndirectLetters() {
+    return "爆ミ砲臼駆艦母ロ"_sj;
+}
+
+const std::string& KindNames(int32_t kind) {
+    static const std::string* const names[] = {
+        &"戦闘機　"_sj, &"ﾛｹｯﾄ機　"_sj, &"攻撃機　"_sj, &"爆撃機　"_sj, &"艦載機　"_sj,
+        &"飛行艇　"_sj, &"輸送機　"_sj, &"ミサイル"_sj, &"戦車　　"_sj, &"駆逐戦車"_sj,
+        &"対空砲　"_sj, &"砲　　　"_sj, &"臼砲　　"_sj, &"連装ﾛｹｯﾄ"_sj, &"歩兵　　"_sj,
+        &"装甲歩兵"_sj, &"駆逐艦　"_sj, &"戦闘艦　"_sj, &"航空母艦"_sj, &"潜水艦　"_sj,
+        &"輸送艦　"_sj};
+    static const std::string empty;
+    if (kind < 0 || kind > 20) return empty;
+    return *names[kind];
+}

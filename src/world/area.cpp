@@ -1,8 +1,8 @@
+#include "engine/records.h"
 #include "platform/arith.h"
 #include "platform/cp932.h"
 #include "platform/log.h"
 #include "world/domain_tables.h"
-#include "world/game_progress.h"
 #include "world/slg_world.h"
 
 using platform::operator""_sj;
@@ -22,7 +22,7 @@ void TArea::SetOwnerCamp(TCamp* camp) {
     if (!camp) return;
     Row->OwnerName = camp->Row->Name;
     Row->OwnerId = camp->Row->Id;
-    if (Index >= 0 && Index < MaxAreas) GameProgress[progress::AreaOwner + Index] = camp->Row->Id;
+    if (Index >= 0 && Index < MaxAreas) GameProgress.AreaOwner(Index) = camp->Row->Id;
 }
 
 void TArea::CopySlotNames() {

@@ -1,9 +1,9 @@
 #include "world/table_loader.h"
 
+#include "engine/general_routines.h"
 #include "platform/arith.h"
 #include "platform/cp932.h"
 #include "platform/log.h"
-#include "world/csv_split.h"
 #include "world/csv_text.h"
 
 #include <algorithm>
@@ -44,6 +44,12 @@ const std::string& NoneMark() {
 }
 
 // One file being read: finds its sections and blames its lines.
+std::vector<std::string> SplitRow(const std::string& line) {
+    platform::StringList fields;
+    SplitDelimited(line, ',', fields);
+    return std::move(fields.Strings);
+}
+
 class TableFile {
   public:
     TableFile(const char* name, const TableLines& lines) : name_(name), lines_(lines) {
@@ -66,7 +72,7 @@ class TableFile {
         for (++i;; ++i) {
             if (i == lines.size()) Fail(keyword, 0, "no #END line");
             if (UpperAscii(lines[i]).find("#END") != std::string::npos) break;
-            Row row{static_cast<int>(i + 1), SplitCsvRow(lines[i])};
+            Row row{static_cast<int>(i + 1), SplitRow(lines[i])};
             if (row.Cols.size() < minColumns)
                 Fail(keyword, row.Line,
                      "needs " + std::to_string(minColumns) + " columns, has " +

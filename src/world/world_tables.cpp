@@ -7,10 +7,10 @@
 using platform::operator""_sj;
 
 void WorldTables::Clear() {
-    std::memset(AreaRows.data(), 0, sizeof(TAreaRec) * AreaRows.size());
-    std::memset(CampRows.data(), 0, sizeof(TCampRec) * CampRows.size());
-    std::memset(InstTypeRows.data(), 0, sizeof(TInstRec) * InstTypeRows.size());
-    std::memset(ArmsRows.data(), 0, sizeof(TArmsRec) * ArmsRows.size());
+    AreaRows.fill(TAreaRec{});
+    CampRows.fill(TCampRec{});
+    InstTypeRows.fill(TInstRec{});
+    ArmsRows.fill(TArmsRec{});
     std::memset(AreaDist, 0, sizeof AreaDist);
     std::memset(AreaMaskPosX, 0, sizeof AreaMaskPosX);
     std::memset(AreaMaskPosY, 0, sizeof AreaMaskPosY);

@@ -1,3 +1,0 @@
-#include "world/game_progress.h"
-
-std::array<int32_t, GameProgressSize> GameProgress{};

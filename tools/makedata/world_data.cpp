@@ -1,0 +1,297 @@
+// The sample world: the five world tables (Shift-JIS, CR LF, loose in "text") and the map
+// pictures (in "Graph.nsr"), all made from data/world.
+#include "data_sink.h"
+#include "platform/cp932.h"
+#include "platform/picture.h"
+#include "world_map.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace makedata {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class CsvText {
+  public:
+    void Line(const std::vector<std::string>& cols) {
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            if (i) text_ += ',';
+            text_ += platform::Utf8ToSjis(cols[i]);
+        }
+        text_ += "\r\n";
+    }
+    void Raw(const std::string& line) { text_ += line + "\r\n"; }
+    const std::string& Text() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
+std::string Str(long v) {
+    return std::to_string(v);
+}
+
+std::string AreaName(const WorldMap& m, int a) {
+    return m.Areas[static_cast<std::size_t>(a)].Name;
+}
+
+std::string AreaData(const WorldMap& m) {
+    const int n = static_cast<int>(m.Areas.size());
+    CsvText out;
+    out.Raw("#AREAINFO");
+    for (int a = 0; a < n; ++a) {
+        const SourceArea& s = m.Areas[a];
+        std::vector<std::string> row = {s.Name,          s.Owner,         Str(s.X),
+                                        Str(s.Y),        Str(m.MiniX[a]), Str(m.MiniY[a]),
+                                        Str(m.PortX[a]), Str(m.PortY[a]), Str(m.MaskX[a]),
+                                        Str(m.MaskY[a]), Str(s.ColdWave)};
+        for (int k = 0; k < 5; ++k) {
+            // A town takes the area's name as its own.
+            const std::string& slot = s.Slots[k];
+            row.push_back(k == 0 && slot == "都市" ? slot + ":" + s.Name : slot);
+        }
+        out.Line(row);
+    }
+    out.Raw("#END");
+    out.Raw("#AREACONNECT");
+    for (int a = 0; a < n; ++a) {
+        std::vector<std::string> row = {AreaName(m, a), Str(static_cast<long>(m.Conn[a].size())),
+                                        Str(m.IslandLinks[a]), Str(m.SeaNeighbours[a])};
+        for (std::size_t k = 0; k < 12; ++k) {
+            const bool used = k < m.Conn[a].size();
+            row.push_back(used ? AreaName(m, m.Conn[a][k]) : "-1");
+            row.push_back(used ? "1" : "0");
+        }
+        out.Line(row);
+    }
+    out.Raw("#END");
+    out.Raw("#AREADIST");
+    for (int a = 0; a < n; ++a) {
+        std::vector<std::string> row = {AreaName(m, a)};
+        for (int b = 0; b < n; ++b)
+            row.push_back(Str(m.Dist[a][b]));
+        out.Line(row);
+    }
+    out.Raw("#END");
+    out.Raw("#LANDCONNECT");
+    for (int a = 0; a < n; ++a) {
+        std::vector<std::string> row = {AreaName(m, a)};
+        for (std::size_t k = 0; k < 11; ++k)
+            row.push_back(k < m.LandConn[a].size() ? AreaName(m, m.LandConn[a][k]) : "-1");
+        out.Line(row);
+    }
+    out.Raw("#END");
+    out.Raw("#AREAARROW");
+    for (int a = 0; a < n; ++a) {
+        std::vector<std::string> row = {AreaName(m, a)};
+        for (std::size_t k = 0; k < 12; ++k) {
+            const bool used = k < m.Arrows[a].size();
+            const WorldMap::Arrow arrow = used ? m.Arrows[a][k] : WorldMap::Arrow{0, 0, 0};
+            row.insert(row.end(), {"0", Str(arrow.X), Str(arrow.Y), Str(arrow.Dir)});
+        }
+        out.Line(row);
+    }
+    out.Raw("#END");
+    return out.Text();
+}
+
+std::string CampData(const Rows& camps, const Rows& arms) {
+    CsvText out;
+    out.Raw("#CAMPINFO");
+    for (const auto& c : camps) {
+        if (c.size() != 13)
+            throw std::runtime_error("camps.csv: row of " + Str(static_cast<long>(c.size())) +
+                                     " columns");
+        // The source writes colours as RRGGBB; the table holds the Windows order BBGGRR.
+        const std::string& rgb = c[9];
+        const std::string bgr = rgb.substr(4, 2) + rgb.substr(2, 2) + rgb.substr(0, 2);
+        out.Line({c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], bgr, c[10]});
+    }
+    out.Raw("#END");
+    out.Raw("#CAMPNEGO");
+    for (const auto& c : camps)
+        out.Line({c[0], c[11], c[12]});
+    out.Raw("#END");
+    out.Raw("#CAMPPRODUCT");
+    for (const auto& c : camps) {
+        std::vector<std::string> row = {c[0]};
+        for (const auto& w : arms) {
+            const bool generic = w[0] == "独立勢力" || w[0] == "無所属";
+            const bool own = w[0] == c[0] || (c[0] == "カナダ" && w[0] == "イギリス");
+            if ((generic || own) && w[2] != "輸") row.push_back(w[3]);
+        }
+        row.push_back("-1");
+        out.Line(row);
+    }
+    out.Raw("#END");
+    out.Raw("#CAMPRELATION");
+    for (const auto& c : camps) {
+        std::vector<std::string> row = {c[0]};
+        for (const auto& d : camps) {
+            const int blocA = std::stoi(c[11]), blocB = std::stoi(d[11]);
+            const int napA = std::stoi(c[12]), napB = std::stoi(d[12]);
+            const int attitude = &c == &d ? 100 : (blocA & blocB) ? 80 : (napA & napB) ? 60 : 30;
+            row.push_back(Str(attitude));
+        }
+        out.Line(row);
+    }
+    out.Raw("#END");
+    return out.Text();
+}
+
+std::string InstData(const Rows& insts) {
+    CsvText out;
+    out.Raw("#INSTINFO");
+    for (const auto& r : insts) {
+        if (r.size() != 18)
+            throw std::runtime_error("insts.csv: row of " + Str(static_cast<long>(r.size())) +
+                                     " columns");
+        out.Line(r);
+    }
+    out.Raw("#END");
+    return out.Text();
+}
+
+std::string ArmsData(const Rows& arms) {
+    CsvText out;
+    out.Raw("#ARMINFO");
+    long number = 1;
+    for (const auto& r : arms) {
+        if (r.size() != 33)
+            throw std::runtime_error("arms.csv: row of " + Str(static_cast<long>(r.size())) +
+                                     " columns");
+        std::vector<std::string> row = {Str(number++)};
+        row.insert(row.end(), r.begin(), r.end());
+        out.Line(row);
+    }
+    out.Raw("#END");
+    return out.Text();
+}
+
+std::string ButaiData(const Rows& units) {
+    CsvText out;
+    out.Raw("#BUTAIINFO");
+    for (const auto& u : units) {
+        if (u.size() != 8)
+            throw std::runtime_error("units.csv: row of " + Str(static_cast<long>(u.size())) +
+                                     " columns");
+        std::vector<std::string> row = {"0", "-1", "-1", u[0], "0"};
+        for (int k = 5; k <= 15; ++k)
+            row.push_back("-1");
+        row.insert(row.end(), {u[1], u[2], u[3], u[4], u[5], u[6], "0", u[7]});
+        out.Line(row);
+    }
+    out.Raw("#END");
+    return out.Text();
+}
+
+// Pictures.
+void Put(platform::Picture& p, int x, int y, int r, int g, int b) {
+    uint8_t* px = p.Row(y) + static_cast<std::size_t>(x) * 4;
+    px[0] = static_cast<uint8_t>(b);
+    px[1] = static_cast<uint8_t>(g);
+    px[2] = static_cast<uint8_t>(r);
+    px[3] = 0;
+}
+
+Bytes Encoded(std::vector<uint8_t> bytes, const char* what) {
+    if (bytes.empty()) throw std::runtime_error(std::string("could not encode ") + what);
+    return bytes;
+}
+
+void MapPictures(const WorldMap& m, DataSink& sink) {
+    platform::Picture map, region, pick, mini;
+    map.Resize(MapWidth, MapHeight);
+    region.Resize(MapWidth, MapHeight);
+    pick.Resize(MapWidth, MapHeight);
+    for (int y = 0; y < MapHeight; ++y)
+        for (int x = 0; x < MapWidth; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * MapWidth + x;
+            const int a = m.Owner[i];
+            const bool border = m.Border[i];
+            // Land stays dark so that owner colours OR-ed in show; red is never 0, so no pixel
+            // turns into the colour key.
+            const int relief = static_cast<int>((x * 7 + y * 13) % 9);
+            if (a < 0) {
+                Put(map, x, y, 28, 52, 100);
+            } else if (m.Areas[static_cast<std::size_t>(a)].Kind == AreaKind::Sea) {
+                if (border)
+                    Put(map, x, y, 28, 56, 108);
+                else
+                    Put(map, x, y, 36 + relief / 3, 68, 128);
+            } else {
+                if (border)
+                    Put(map, x, y, 8, 8, 8);
+                else
+                    Put(map, x, y, 20 + relief, 18 + relief, 14);
+            }
+            if (a >= 0 && !border) Put(region, x, y, 1, 1, 1);
+            if (a >= 0) {
+                const int v = 16 * (a + 1);
+                Put(pick, x, y, v & 255, (v >> 8) & 255, (v >> 16) & 255);
+            }
+        }
+    mini.Resize(MiniWidth, MiniHeight);
+    for (int y = 0; y < MiniHeight; ++y)
+        for (int x = 0; x < MiniWidth; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * MiniWidth + x;
+            const int a = m.MiniOwner[i];
+            if (a < 0)
+                Put(mini, x, y, 28, 52, 100);
+            else if (m.MiniBorder[i])
+                Put(mini, x, y, 0, 0, 0);
+            else if (m.Areas[static_cast<std::size_t>(a)].Kind == AreaKind::Sea)
+                Put(mini, x, y, 36, 68, 128);
+            else
+                Put(mini, x, y, 1, 1, 1);
+        }
+    sink.Archive("Graph.nsr", "EuropeMap.bmp", Encoded(platform::EncodeBmp(map), "EuropeMap.bmp"));
+    sink.Archive("Graph.nsr", "EuropeMap_I.bmp",
+                 Encoded(platform::EncodeBmp(region), "EuropeMap_I.bmp"));
+    sink.Archive("Graph.nsr", "EuropeMap_C.png",
+                 Encoded(platform::EncodePng(pick), "EuropeMap_C.png"));
+    sink.Archive("Graph.nsr", "EuropeMapMini_o.bmp",
+                 Encoded(platform::EncodeBmp(mini), "EuropeMapMini_o.bmp"));
+
+    // Hover masks: a warm tint over the area, half see-through, nothing outside it.
+    for (std::size_t a = 0; a < m.Areas.size(); ++a) {
+        platform::Picture tint, shape;
+        tint.Resize(m.MaskW[a], m.MaskH[a]);
+        shape.Resize(m.MaskW[a], m.MaskH[a]);
+        for (int y = 0; y < m.MaskH[a]; ++y)
+            for (int x = 0; x < m.MaskW[a]; ++x) {
+                Put(tint, x, y, 255, 236, 150);
+                const bool in = m.OwnerAt(m.MaskX[a] + x, m.MaskY[a] + y) == static_cast<int>(a);
+                const int v = in ? 100 : 255;
+                Put(shape, x, y, v, v, v);
+            }
+        char name[32];
+        std::snprintf(name, sizeof name, "mask%03d", static_cast<int>(a));
+        sink.Archive("Graph.nsr", std::string(name) + ".jpg",
+                     Encoded(platform::EncodeJpeg(tint, 90), name));
+        sink.Archive("Graph.nsr", std::string(name) + "_m.JPG",
+                     Encoded(platform::EncodeJpeg(shape, 95), name));
+    }
+}
+
+void MakeWorld(const std::filesystem::path& dataDir, DataSink& sink) {
+    const Rows camps = ReadSourceRows(dataDir / "world" / "camps.csv");
+    const Rows insts = ReadSourceRows(dataDir / "world" / "insts.csv");
+    const Rows arms = ReadSourceRows(dataDir / "world" / "arms.csv");
+    const Rows units = ReadSourceRows(dataDir / "world" / "units.csv");
+    const WorldMap map = BuildWorldMap(dataDir, insts);
+    sink.Loose("text/AreaData.csv", AreaData(map));
+    sink.Loose("text/CampData.csv", CampData(camps, arms));
+    sink.Loose("text/InstData.csv", InstData(insts));
+    sink.Loose("text/ArmsData.csv", ArmsData(arms));
+    sink.Loose("text/ButaiData.csv", ButaiData(units));
+    MapPictures(map, sink);
+}
+
+} // namespace
+} // namespace makedata
+
+using makedata::MakeWorld;
+MAKEDATA_PIECE("world", MakeWorld);

@@ -1,0 +1,241 @@
+// The generated sample world: it loads, its indexes and names are those the rules hard-code,
+// and its map pictures agree with its tables.
+#include "engine/records.h"
+#include "engine/storage.h"
+#include "platform/cp932.h"
+#include "platform/file_resolver.h"
+#include "platform/picture.h"
+#include "world/slg_world.h"
+#include "world/table_sources.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+namespace {
+
+using platform::operator""_sj;
+
+class SampleWorld : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        platform::SetGameRoot(GAME_DATA_DIR);
+        world_ = new TSLGWorld();
+        int32_t serial = 0;
+        const auto error = world_->LoadTables(LoadTableSources(), serial);
+        ASSERT_FALSE(error) << error->Describe();
+        world_->BuildWorld();
+        world_->PlaceButai(true);
+    }
+    static void TearDownTestSuite() {
+        delete world_;
+        world_ = nullptr;
+    }
+    static const WorldTables& T() { return world_->Tables(); }
+    static TSLGWorld* world_;
+};
+TSLGWorld* SampleWorld::world_ = nullptr;
+
+TEST_F(SampleWorld, HoldsTheIndexesAndNamesTheRulesUse) {
+    const WorldTables& t = T();
+    ASSERT_EQ(t.AreaCount, 106);
+    for (int a = 0; a < t.AreaCount; ++a)
+        EXPECT_EQ(world_->Areas[a]->IsSea(), a < 28) << a;
+    for (const char* name : {"アメリカ", "ヌナブト", "グリーンランド", "アイスランド", "ケベック",
+                             "ラブラドル", "ワシントン", "ニューヨーク"})
+        EXPECT_GE(t.AreaIndexByName(platform::Utf8ToSjis(name)), 0) << name;
+
+    ASSERT_GE(t.CampCount, 32);
+    EXPECT_TRUE(t.CampRows[1].Name == "無所属"_sj);
+    EXPECT_GE(t.CampIndexByName("独立勢力"_sj), 0);
+    EXPECT_TRUE(t.CampRows[3].Name == "ドイツ"_sj && t.CampRows[3].Doumei == 1);
+    EXPECT_TRUE(t.CampRows[4].Name == "イギリス"_sj && t.CampRows[4].Doumei == 2);
+    EXPECT_TRUE(t.CampRows[5].Name == "ソ連"_sj && t.CampRows[5].Doumei == 4);
+    for (int c = 3; c < t.CampCount; ++c)
+        EXPECT_GE(t.AreaIndexByName(t.CampRows[c].Capital.View()), 28) << c;
+
+    EXPECT_TRUE(t.InstTypeRows[0].Name == "空き地"_sj);
+    EXPECT_EQ(t.InstTypeRows[0].BuildTurns, 1);
+    EXPECT_TRUE(t.InstTypeRows[1].Name == "-1");
+    for (const char* name : {"海", "島", "航空工場", "建設中"})
+        EXPECT_GE(t.InstTypeIndexByName(platform::Utf8ToSjis(name)), 0) << name;
+    bool port = false, shared = false, airfield = false, lab = false;
+    for (int i = 0; i < t.InstTypeCount; ++i) {
+        const TInstRec& r = t.InstTypeRows[i];
+        port |= r.Flags == 2;
+        shared |= r.Flags == 3;
+        airfield |= (r.Flags & 4) != 0;
+        lab |= (r.Features & 2) != 0;
+        for (const auto& up : r.UpgradeTo)
+            EXPECT_FALSE(up == "-1") << "the empty type is never built";
+    }
+    EXPECT_TRUE(port && shared && airfield && lab);
+
+    EXPECT_EQ(t.ArmsRows[t.TransportShipArms].Kind, 20);
+    for (int i : {51, 52, 53, 62, 63})
+        EXPECT_EQ(t.ArmsRows[i].FactoryNeed, 8) << i;
+    EXPECT_GE(t.ArmsIndexByName("M4A1_ｼｬｰﾏﾝ中戦車"_sj), 0);
+    EXPECT_GE(t.ArmsIndexByName("シャーマンMk.2"_sj), 0);
+    for (int i = 0; i < t.ArmsCount; ++i)
+        EXPECT_LE(t.ArmsRows[i].CarryCapacity, 4);
+}
+
+TEST_F(SampleWorld, NeighboursAndDistancesAgree) {
+    const WorldTables& t = T();
+    const int n = t.AreaCount;
+    std::vector<std::vector<bool>> linked(n, std::vector<bool>(n, false));
+    for (int a = 0; a < n; ++a) {
+        const TAreaRec& r = t.AreaRows[a];
+        for (int k = 0; k < MaxConnections; ++k) {
+            if (k >= r.SeaLink) {
+                EXPECT_TRUE(r.ConnName[k] == "-1");
+                continue;
+            }
+            ASSERT_GE(r.ConnIndex[k], 0) << a;
+            linked[a][r.ConnIndex[k]] = true;
+            EXPECT_GE(r.Arrow[k].Dir, 1);
+        }
+    }
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b) {
+            EXPECT_EQ(linked[a][b], linked[b][a]) << a << " " << b;
+            EXPECT_EQ(t.AreaDist[a][b], t.AreaDist[b][a]);
+            EXPECT_EQ(t.AreaDist[a][b] == 0, a == b);
+            EXPECT_EQ(t.AreaDist[a][b] == 1, linked[a][b]) << a << " " << b;
+        }
+    // Distances are hop counts: every area is reached, each step by one.
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b) {
+            if (a == b) continue;
+            bool step = false;
+            for (int c = 0; c < n && !step; ++c)
+                step = linked[a][c] && t.AreaDist[c][b] + 1 == t.AreaDist[a][b];
+            EXPECT_TRUE(step) << a << " -> " << b;
+        }
+    // A coast's last entry is its sea, with a port to reach it by.
+    for (int a = 28; a < n; ++a) {
+        const TArea* area = world_->Areas[a];
+        TArea* sea = area->LastNeighbour();
+        if (sea && sea->IsSea()) {
+            EXPECT_TRUE(area->HasPortOrSea()) << a;
+            EXPECT_TRUE(area->IsSeaRoute(sea)) << a;
+            EXPECT_TRUE(sea->IsSeaRoute(area)) << a;
+        }
+    }
+}
+
+TEST_F(SampleWorld, BuildsEverySlotAndPlacesEveryUnit) {
+    for (int a = 0; a < T().AreaCount; ++a)
+        for (int k = 0; k < SlotCount; ++k)
+            EXPECT_NE(world_->Areas[a]->Slots[k], nullptr) << a << " " << k;
+    const int units = world_->ButaiList.Count();
+    ASSERT_GT(units, 50);
+    for (TButai* u : world_->ButaiList.Items()) {
+        EXPECT_NE(u->Area, nullptr);
+        EXPECT_NE(u->Inst, nullptr);
+        EXPECT_NE(u->Camp, nullptr);
+    }
+    // The initial units fit the ports and airfields they stand at.
+    for (int a = 0; a < T().AreaCount; ++a)
+        world_->Areas[a]->EnforceCapacity();
+    EXPECT_EQ(world_->ButaiList.Count(), units);
+    // Land units put to sea at the start travel as transport ships.
+    bool embarked = false;
+    for (TButai* u : world_->ButaiList.Items())
+        embarked |= u->Area->IsSea() && u->Arms->Kind == 20 && u->Rec.SavedCount > 0;
+    EXPECT_TRUE(embarked);
+    EXPECT_NE(world_->Areas[T().AreaIndexByName("ベルリン"_sj)]->Slots[0]->Data.Category, 0);
+}
+
+struct MapPictures {
+    platform::Picture Region, Pick, Mini, Map;
+};
+
+platform::Picture Decode(TStorage& archive, const std::string& name) {
+    platform::Picture p;
+    std::string error;
+    EXPECT_TRUE(archive.Load(name)) << name;
+    const std::span<const uint8_t> bytes(archive.Memory(),
+                                         static_cast<std::size_t>(archive.Size()));
+    EXPECT_TRUE(platform::DecodePicture(platform::PictureKindOfName(name), bytes, p, error))
+        << name << ": " << error;
+    return p;
+}
+
+int PickAt(const platform::Picture& p, int x, int y) {
+    const uint8_t* px = p.Row(y) + static_cast<std::size_t>(x) * 4;
+    return (px[2] + 256 * px[1] + 65536 * px[0]) / 16 - 1;
+}
+bool IsRegion(const platform::Picture& p, int x, int y) {
+    const uint8_t* px = p.Row(y) + static_cast<std::size_t>(x) * 4;
+    return px[0] == 1 && px[1] == 1 && px[2] == 1;
+}
+
+TEST_F(SampleWorld, MapPicturesAgreeWithTheTables) {
+    TStorage archive;
+    ASSERT_TRUE(archive.OpenPath(std::filesystem::path(GAME_DATA_DIR) / "Graph.nsr"));
+    MapPictures m{Decode(archive, "EuropeMap_I.bmp"), Decode(archive, "EuropeMap_C.png"),
+                  Decode(archive, "EuropeMapMini_o.bmp"), Decode(archive, "EuropeMap.bmp")};
+    ASSERT_GE(m.Region.Width, 1469);
+    ASSERT_GE(m.Region.Height, 988);
+    ASSERT_EQ(m.Pick.Width, m.Region.Width);
+    ASSERT_EQ(m.Map.Height, m.Region.Height);
+    ASSERT_GE(m.Mini.Width, 426);
+    ASSERT_GE(m.Mini.Height, 287);
+    const WorldTables& t = T();
+    for (int a = 0; a < t.AreaCount; ++a) {
+        SCOPED_TRACE(a);
+        const TAreaRec& r = t.AreaRows[a];
+        ASSERT_TRUE(IsRegion(m.Region, r.Anchor.X, r.Anchor.Y));
+        EXPECT_EQ(PickAt(m.Pick, r.Anchor.X, r.Anchor.Y), a);
+        if (a >= 28) {
+            EXPECT_TRUE(IsRegion(m.Mini, r.MiniAnchor.X, r.MiniAnchor.Y));
+        }
+        EXPECT_TRUE(archive.Exists(platform::Utf8ToSjis("mask" +
+                                                        std::string(a < 10    ? "00"
+                                                                    : a < 100 ? "0"
+                                                                              : "") +
+                                                        std::to_string(a) + ".jpg")));
+        // The region a fill reaches from the anchor is exactly the area's own.
+        std::vector<uint8_t> seen(static_cast<std::size_t>(m.Region.Width) * m.Region.Height, 0);
+        std::deque<std::pair<int, int>> queue{{r.Anchor.X, r.Anchor.Y}};
+        seen[static_cast<std::size_t>(r.Anchor.Y) * m.Region.Width + r.Anchor.X] = 1;
+        int wrong = 0;
+        while (!queue.empty()) {
+            const auto [x, y] = queue.front();
+            queue.pop_front();
+            wrong += PickAt(m.Pick, x, y) != a;
+            const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+            for (const auto& q : next) {
+                if (q[0] < 0 || q[1] < 0 || q[0] >= m.Region.Width || q[1] >= m.Region.Height)
+                    continue;
+                uint8_t& s = seen[static_cast<std::size_t>(q[1]) * m.Region.Width + q[0]];
+                if (!s && IsRegion(m.Region, q[0], q[1])) {
+                    s = 1;
+                    queue.push_back({q[0], q[1]});
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    // The fixed second regions and hatching seeds of the strategy screen.
+    const struct {
+        int area, x, y;
+    } seeds[] = {{61, 1024, 924}, {76, 1468, 987}, {99, 232, 452}, {61, 1024, 923},
+                 {76, 1467, 986}, {99, 230, 449},  {53, 648, 832}, {68, 1088, 896}};
+    for (const auto& s : seeds) {
+        EXPECT_TRUE(IsRegion(m.Region, s.x, s.y)) << s.area;
+        EXPECT_EQ(PickAt(m.Pick, s.x, s.y), s.area);
+    }
+    for (const auto& s : {std::pair{297, 267}, {425, 286}, {67, 131}})
+        EXPECT_TRUE(IsRegion(m.Mini, s.first, s.second));
+    // No map pixel is the colour key.
+    for (int y = 0; y < m.Map.Height; ++y)
+        for (int x = 0; x < m.Map.Width; ++x) {
+            const uint8_t* px = m.Map.Row(y) + static_cast<std::size_t>(x) * 4;
+            ASSERT_FALSE(px[0] == 0 && px[1] == 255 && px[2] == 0);
+        }
+}
+
+} // namespace

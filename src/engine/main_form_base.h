@@ -4,8 +4,10 @@
 // The shell's TMainForm is the one implementation.
 #include "engine/mode.h"
 #include "engine/mode_form.h"
+#include "engine/sound_front_end.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,10 +63,20 @@ class TMainFormBase : public TModeForm {
     // Ends the program after the current frame (shut-down follows).
     virtual void Close() = 0;
 
-    // The sound front-end; silent until it is wired in.
-    virtual void PlayBGM(int32_t /*number*/) {}
-    virtual void PlaySE(int32_t /*number*/) {}
-    virtual void PlayLoop(const std::string& /*name*/) {}
+    // The sound front-end; null without a sound device, and every sound call then does nothing.
+    std::unique_ptr<TSoundFrontEnd> Sound;
+    void PlaySE(int32_t number, bool loop = false) {
+        if (Sound) Sound->PlaySE(number, loop);
+    }
+    void PlayBGM(int32_t number) {
+        if (Sound) Sound->PlayBGM(number);
+    }
+    void PlayBGMEx(int32_t number, bool loop) {
+        if (Sound) Sound->PlayBGMEx(number, loop);
+    }
+    void PlayLoop(const std::string& name, bool loop = false) {
+        if (Sound) Sound->PlayLoop(name, loop);
+    }
 };
 
 // The one main form, set while it exists.

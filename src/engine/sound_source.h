@@ -15,14 +15,15 @@ class TSoundSource {
     virtual std::optional<std::vector<uint8_t>> LoadSound(const std::string& fileName) = 0;
 };
 
-// The game's sound loader: the loose folder, then the archive (which may be null).
+// The game's sound loader: the loose folder, then the archive. The archive is named by the
+// variable that holds it (&SoundArchive), so one opened after start-up is found too.
 class TStgSoundSource : public TSoundSource {
   public:
-    explicit TStgSoundSource(TStorage* archive, std::string folder = "sound\\")
+    explicit TStgSoundSource(TStorage* const* archive, std::string folder = "sound\\")
         : archive_(archive), folder_(std::move(folder)) {}
     std::optional<std::vector<uint8_t>> LoadSound(const std::string& fileName) override;
 
   private:
-    TStorage* archive_;
+    TStorage* const* archive_;
     std::string folder_;
 };

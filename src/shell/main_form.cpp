@@ -116,12 +116,13 @@ void TMainForm::ReadCommandLine(const std::vector<std::string>& arguments) {
 }
 
 void TMainForm::OpenSound() {
-    DDSD1 = platform::OpenSystemAudioDevice();
-    if (!DDSD1) {
+    auto device = platform::OpenSystemAudioDevice();
+    if (!device) {
         NoSound = 1;
         return;
     }
-    // The sound loader and the Ogg player over the device are created here.
+    Sound = std::make_unique<TSoundFrontEnd>(std::move(device),
+                                             std::make_unique<TStgSoundSource>(&SoundArchive));
     Optional("LoadCGList", [] { LoadCGList(); });
 }
 
@@ -137,7 +138,7 @@ void TMainForm::FormDestroy() {
     PlaySE(0);
     SetFrameTimerEnabled(false);
     SetTimer1Enabled(false);
-    DDSD1.reset();
+    Sound.reset();
     OfferList.Clear();
     TurnHistory.reset();
     SystemMessages.Clear();

@@ -61,9 +61,6 @@ class TMainForm : public TMainFormBase, public platform::LoopHandler {
     // One step of the root flow (the frame runs it while the root mode is current).
     void RootFlowStep();
 
-    // The sound output device (none when the machine has no wave output).
-    std::unique_ptr<platform::AudioDevice> DDSD1;
-
     // The message loop's events.
     void HandlePosted(const platform::PostedMessage& message) override;
     void HandleInput(const platform::InputEvent& event) override;

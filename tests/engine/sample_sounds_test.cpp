@@ -28,7 +28,7 @@ class SampleSounds : public ::testing::Test {
 };
 
 TEST_F(SampleSounds, EffectsTheProgramPlaysAreWavesTheOutputTakes) {
-    TStgSoundSource source(SoundArchive);
+    TStgSoundSource source(&SoundArchive);
     for (int n : {102, 105, 107, 110, 111, 114, 120, 121, 122, 123, 124, 125, 901, 904}) {
         auto bytes = source.LoadSound(TSoundFrontEnd::SEFileName(n));
         ASSERT_TRUE(bytes) << n;
@@ -39,7 +39,7 @@ TEST_F(SampleSounds, EffectsTheProgramPlaysAreWavesTheOutputTakes) {
 }
 
 TEST_F(SampleSounds, MusicTracksDecodeAndTheJumpTrackKeepsPlaying) {
-    TStgSoundSource source(SoundArchive);
+    TStgSoundSource source(&SoundArchive);
     for (int n = 1; n <= 5; ++n) {
         TOggData d(0x28000);
         ASSERT_TRUE(d.LoadFromStream(source.LoadSound(TSoundFrontEnd::BGMFileName(n)))) << n;

@@ -1,6 +1,7 @@
 #include "engine/mode.h"
 
 #include "engine/compositor.h"
+#include "engine/main_form_base.h"
 #include "engine/mode_form.h"
 #include "engine/sprite.h"
 
@@ -19,6 +20,10 @@ TMode::TMode(TMode* Owner) : OwnerComponent(Owner) {
 }
 
 TMode::~TMode() {
+    // No step message may reach a strategy mode that is gone (compared as addresses: the
+    // strategy part of this object no longer exists here).
+    if (MainForm && static_cast<void*>(MainForm->SLGMode) == static_cast<void*>(this))
+        MainForm->SLGMode = nullptr;
     FreeOwnedModes();
     Sprites.clear();
     Pop();

@@ -53,7 +53,6 @@ TWaitingStrategyMode::TWaitingStrategyMode(TMode* Owner) : TStrategyMode(Owner) 
 }
 
 TWaitingStrategyMode::~TWaitingStrategyMode() {
-    if (MainForm && MainForm->SLGMode == this) MainForm->SLGMode = nullptr;
     if (RootMode && RootMode != this) RootMode->Result = ResultGameEnded;
     if (ParentMode) ParentMode->Result = ResultGameEnded;
 }

@@ -18,7 +18,6 @@ class FakeScreen : public TStrategyMode {
         Log("open");
     }
     ~FakeScreen() override {
-        if (MainForm && MainForm->SLGMode == this) MainForm->SLGMode = nullptr;
         if (writeOnFree) ParentMode->Result = closeWith;
         Log("freed");
     }

@@ -6,11 +6,28 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 
 namespace platform {
+namespace {
+std::atomic<bool> closeSignalled{false};
+extern "C" void OnCloseSignal(int) {
+    closeSignalled = true;
+}
+} // namespace
+
+void CatchCloseSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 uint16_t VirtualKeyFromSdl(int32_t key) {
     if (key >= 'a' && key <= 'z') return static_cast<uint16_t>(key - 'a' + 'A');
@@ -287,6 +304,11 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
 }
 
 bool SdlWindow::PollEvent(InputEvent& event) {
+    if (closeSignalled.exchange(false)) {
+        event = InputEvent{};
+        event.type = InputEvent::Type::Close;
+        return true;
+    }
     SDL_Event e;
     while (impl_->pending.empty() && SDL_PollEvent(&e))
         impl_->Translate(e);

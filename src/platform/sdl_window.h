@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// From now on SIGINT and SIGTERM ask the window to close (a Close event) instead of ending the
+// process, from the first moment of the program on.
+void CatchCloseSignals();
+
 // The virtual-key code of an SDL key code, 0 for keys the game never sees.
 uint16_t VirtualKeyFromSdl(int32_t sdlKeycode);
 

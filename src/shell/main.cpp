@@ -10,6 +10,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    platform::CatchCloseSignals();
     std::unique_ptr<platform::InstanceLock> lock;
     if (platform::InstanceLock::TryAcquire("hTolvek1942", lock) ==
         platform::InstanceLock::Outcome::HeldElsewhere)

@@ -12,18 +12,21 @@
 
 namespace {
 
-// ASCII upper case that leaves the trail bytes of double-byte characters alone.
-std::string SjisUpper(const std::string& s) {
-    std::string out = s;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const auto b = static_cast<unsigned char>(out[i]);
-        if (platform::IsSjisLeadByte(b)) {
-            ++i;
-        } else if (b >= 'a' && b <= 'z') {
-            out[i] = static_cast<char>(b - 'a' + 'A');
+// Whether the name holds the ASCII word in any letter case, starting at a character: the
+// trail byte of a double-byte character is never taken as a letter.
+bool ContainsWordIgnoringCase(const std::string& name, const std::string& upperWord) {
+    for (size_t i = 0; i < name.size();) {
+        size_t k = 0;
+        for (size_t j = i; k < upperWord.size() && j < name.size(); ++j, ++k) {
+            const auto b = static_cast<unsigned char>(name[j]);
+            if (platform::IsSjisLeadByte(b)) break;
+            const char up = (b >= 'a' && b <= 'z') ? static_cast<char>(b - 'a' + 'A') : name[j];
+            if (up != upperWord[k]) break;
         }
+        if (k == upperWord.size()) return true;
+        i += platform::IsSjisLeadByte(static_cast<unsigned char>(name[i])) ? 2 : 1;
     }
-    return out;
+    return false;
 }
 
 } // namespace
@@ -132,7 +135,7 @@ void TSoundFrontEnd::PlayLoop(const std::string& name, bool loop) {
     const int32_t volume = SettingsRecord::UsableVolume(Settings.LoopVolume());
     if (volume == 0) return;
     if (!CurrentLoop.empty()) player_->Stop(kLoop);
-    if (SjisUpper(name).find("LOOP") != std::string::npos) loop = true;
+    if (ContainsWordIgnoringCase(name, "LOOP")) loop = true;
     if (Load(kLoop, name + ".ogg")) player_->SetChannel(kLoop, loop, OggGain(volume));
     CurrentLoop = name;
 }

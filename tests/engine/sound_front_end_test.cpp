@@ -3,6 +3,7 @@
 #include "engine/sound_front_end.h"
 #include "engine/wave_file.h"
 #include "fake_ogg_decoder.h"
+#include "platform/cp932.h"
 #include "platform/log.h"
 #include "platform/soft_audio_device.h"
 #include "wave_writer.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+
+using platform::operator""_sj;
 
 namespace {
 
@@ -126,7 +129,8 @@ TEST_F(SoundFrontEndTest, MusicStartsOnceAndRestartsOnlyAfterStop) {
     sound->PlayBGM(0);
     EXPECT_FALSE(Music().Playing());
     EXPECT_EQ(sound->CurrentBGM, 0);
-    sound->PlayBGMEx(1, false);
+    sound->PlayBGMEx(1, false); // after a stop the same number starts again from its file
+    EXPECT_EQ(source->asked.size(), asked + 1);
     EXPECT_EQ(Music().GetStatus(), TOggData::kPlayingOnce);
     EXPECT_NEAR(Music().GetVolume(), 16384.0 / 32767, 1e-12);
 }
@@ -162,6 +166,14 @@ TEST_F(SoundFrontEndTest, LoopsAndVoicesShareChannelTwo) {
     EXPECT_FALSE(Loop().Playing());
     sound->PlayLoop("voice01", false); // the same name: nothing, even though it has ended
     EXPECT_FALSE(Loop().Playing());
+
+    // "キ" is 83 4C: its trail byte and "OOP" are not the word.
+    const std::string notLoop = "キOOP"_sj;
+    source->files[notLoop + ".ogg"] = FakeOggFile(2, 44100, 1000);
+    sound->PlayLoop(notLoop, false);
+    EXPECT_EQ(Loop().GetStatus(), TOggData::kPlayingOnce);
+    sound->PlayLoop("キloop"_sj, false);
+    EXPECT_EQ(sound->CurrentLoop, "キloop"_sj);
 
     sound->PlayLoop("nowhere", true);
     EXPECT_EQ(sound->CurrentLoop, "nowhere");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -85,6 +86,110 @@ void MarkBorders(const std::vector<int16_t>& owner, int w, int h, std::vector<ui
                 (y + 1 < h && owner[p + w] != o) || (y > 0 && owner[p - w] != o))
                 border[p] = 1;
         }
+}
+
+// Coastlines: the outlines of data/world/coast.csv filled row by row (even-odd rule).
+std::vector<uint8_t> LandMask(const std::filesystem::path& dataDir) {
+    std::vector<uint8_t> inLand(static_cast<std::size_t>(MapWidth) * MapHeight, 0);
+    std::vector<uint8_t> inWater(inLand.size(), 0), inIsland(inLand.size(), 0);
+    for (const auto& r : ReadSourceRows(dataDir / "world" / "coast.csv")) {
+        if (r.size() != 3) Fail("coast.csv row of " + std::to_string(r.size()) + " columns");
+        std::vector<std::pair<double, double>> poly;
+        std::stringstream ss(r[2]);
+        std::string pt;
+        while (std::getline(ss, pt, ';')) {
+            const auto sp = pt.find(' ');
+            if (sp == std::string::npos) Fail("bad coast point \"" + pt + "\"");
+            const double a = std::stod(pt.substr(0, sp)), b = std::stod(pt.substr(sp + 1));
+            // Europe is drawn in a plain projection of longitude and latitude.
+            poly.push_back(r[1] == "geo" ? std::pair{900 + a * 9.5, (72 - b) * 22 + 60}
+                                         : std::pair{a, b});
+        }
+        std::vector<uint8_t>& target = r[0] == "W" ? inWater : r[0] == "I" ? inIsland : inLand;
+        for (int y = 0; y < MapHeight; ++y) {
+            const double cy = y + 0.5;
+            std::vector<double> xs;
+            for (std::size_t i = 0; i < poly.size(); ++i) {
+                const auto [x0, y0] = poly[i];
+                const auto [x1, y1] = poly[(i + 1) % poly.size()];
+                if ((y0 <= cy) != (y1 <= cy)) xs.push_back(x0 + (cy - y0) * (x1 - x0) / (y1 - y0));
+            }
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+                for (int x = std::max(0, static_cast<int>(std::ceil(xs[i] - 0.5)));
+                     x < MapWidth && x + 0.5 < xs[i + 1]; ++x)
+                    target[static_cast<std::size_t>(y) * MapWidth + x] ^= 1;
+        }
+    }
+    for (std::size_t i = 0; i < inLand.size(); ++i)
+        inLand[i] = (inLand[i] && !inWater[i]) || inIsland[i];
+    return inLand;
+}
+
+// Pieces of an area cut off from all its points (a strip of water behind a headland) join the
+// neighbour they touch most, so that every area is one region around its points.
+void MergeStrayPieces(WorldMap& m) {
+    const int w = MapWidth, h = MapHeight;
+    std::vector<uint8_t> isPoint(m.Owner.size(), 0);
+    for (const auto& p : m.Points)
+        isPoint[static_cast<std::size_t>(p.Y) * w + p.X] = 1;
+    for (int round = 0; round < 8; ++round) {
+        std::vector<int> piece(m.Owner.size(), -1);
+        bool changed = false;
+        for (int start = 0; start < w * h; ++start) {
+            if (piece[start] >= 0 || m.Owner[start] < 0) continue;
+            const int16_t area = m.Owner[start];
+            std::vector<int> members{start};
+            piece[start] = start;
+            bool anchored = false;
+            std::map<int, int> touching;
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                const int p = members[i];
+                anchored = anchored || isPoint[p];
+                const int x = p % w, y = p / w;
+                const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+                for (const auto& n : next) {
+                    if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+                    const int q = n[1] * w + n[0];
+                    if (m.Owner[q] == area) {
+                        if (piece[q] < 0) {
+                            piece[q] = start;
+                            members.push_back(q);
+                        }
+                    } else if (m.Owner[q] >= 0) {
+                        ++touching[m.Owner[q]];
+                    }
+                }
+            }
+            if (anchored) continue;
+            int best = -1, bestCount = 0;
+            for (const auto& [other, count] : touching)
+                if (count > bestCount) best = other, bestCount = count;
+            for (int p : members)
+                m.Owner[p] = static_cast<int16_t>(best);
+            changed = true;
+        }
+        if (!changed) return;
+    }
+}
+
+// A piece of region that a border strip cut off from all of its area's points (a narrow
+// channel behind a headland) belongs to no area; true when something changed.
+bool DropCutOffRegions(WorldMap& m) {
+    std::vector<int> label, compArea;
+    LabelComponents(m.Owner, m.Border, MapWidth, MapHeight, label, compArea);
+    std::vector<bool> anchored(compArea.size(), false);
+    for (const auto& p : m.Points) {
+        const int l = label[static_cast<std::size_t>(p.Y) * MapWidth + p.X];
+        if (l >= 0) anchored[l] = true;
+    }
+    bool changed = false;
+    for (std::size_t p = 0; p < label.size(); ++p)
+        if (label[p] >= 0 && !anchored[static_cast<std::size_t>(label[p])]) {
+            m.Owner[p] = -1;
+            changed = true;
+        }
+    return changed;
 }
 
 // A picture of the regions for whoever edits the points (set MAKEDATA_MAP_PREVIEW to a .png path).
@@ -205,13 +310,41 @@ WorldMap BuildWorldMap(const std::filesystem::path& dataDir,
         sharesPort[a] =
             m.Areas[a].Kind != AreaKind::Sea && HasSharedPort(m.Areas[a].Slots, instRows);
 
-    // Nearest point of every pixel.
+    // Every pixel belongs to the nearest point of its own terrain: land and islands on land,
+    // seas and open water on water.
+    const std::vector<uint8_t> land = LandMask(dataDir);
+    std::vector<WorldPoint> landPoints, waterPoints;
+    std::string misplaced;
+    for (const auto& p : m.Points) {
+        const bool onLand =
+            p.Area >= 0 && m.Areas[static_cast<std::size_t>(p.Area)].Kind != AreaKind::Sea;
+        if (p.X < 0 || p.Y < 0 || p.X >= MapWidth || p.Y >= MapHeight) Fail("point off the map");
+        if (land[static_cast<std::size_t>(p.Y) * MapWidth + p.X] != onLand)
+            misplaced += "\n  " +
+                         (p.Area >= 0 ? m.Areas[static_cast<std::size_t>(p.Area)].Name
+                                      : std::string("open water")) +
+                         ": point " + std::to_string(p.X) + "," + std::to_string(p.Y) +
+                         " lies on the wrong side of the coast";
+        // An anchor right on the coast would leave its area no room.
+        for (int d = -4; d <= 4 && p.Area >= 0; d += 8)
+            for (const auto& [qx, qy] : {std::pair{p.X + d, p.Y}, std::pair{p.X, p.Y + d}})
+                if (qx >= 0 && qy >= 0 && qx < MapWidth && qy < MapHeight &&
+                    land[static_cast<std::size_t>(qy) * MapWidth + qx] != onLand &&
+                    p.X == m.Areas[static_cast<std::size_t>(p.Area)].X &&
+                    p.Y == m.Areas[static_cast<std::size_t>(p.Area)].Y)
+                    misplaced += "\n  " + m.Areas[static_cast<std::size_t>(p.Area)].Name +
+                                 ": anchor " + std::to_string(p.X) + "," + std::to_string(p.Y) +
+                                 " on the coast";
+        (onLand ? landPoints : waterPoints).push_back(p);
+    }
+    if (!misplaced.empty()) Fail("points on the wrong side of the coast:" + misplaced);
     m.Owner.assign(static_cast<std::size_t>(MapWidth) * MapHeight, -1);
     for (int y = 0; y < MapHeight; ++y)
         for (int x = 0; x < MapWidth; ++x) {
             long best = -1;
             int owner = -1;
-            for (const auto& p : m.Points) {
+            for (const auto& p :
+                 land[static_cast<std::size_t>(y) * MapWidth + x] ? landPoints : waterPoints) {
                 const long dx = x - p.X, dy = y - p.Y;
                 const long d = dx * dx + dy * dy;
                 if (best < 0 || d < best) {
@@ -221,6 +354,12 @@ WorldMap BuildWorldMap(const std::filesystem::path& dataDir,
             }
             m.Owner[static_cast<std::size_t>(y) * MapWidth + x] = static_cast<int16_t>(owner);
         }
+    for (int round = 0; round < 12; ++round) {
+        MergeStrayPieces(m);
+        MarkBorders(m.Owner, MapWidth, MapHeight, m.Border);
+        if (!DropCutOffRegions(m)) break;
+    }
+    MergeStrayPieces(m);
     MarkBorders(m.Owner, MapWidth, MapHeight, m.Border);
     if (const char* preview = std::getenv("MAKEDATA_MAP_PREVIEW")) WritePreview(m, preview);
 
@@ -233,9 +372,18 @@ WorldMap BuildWorldMap(const std::filesystem::path& dataDir,
     for (int a = 0; a < n; ++a) {
         const auto& s = m.Areas[a];
         const int expected = (a == 61 || a == 76 || a == 99) ? 2 : 1;
-        if (comps[a] != expected)
+        if (comps[a] != expected) {
+            std::string where;
+            std::vector<bool> told(compArea.size(), false);
+            for (int p = 0; p < MapWidth * MapHeight; ++p)
+                if (label[p] >= 0 && compArea[label[p]] == a && !told[label[p]]) {
+                    told[label[p]] = true;
+                    where += " (" + std::to_string(p % MapWidth) + "," +
+                             std::to_string(p / MapWidth) + ")";
+                }
             Fail(s.Name + " has " + std::to_string(comps[a]) + " regions, not " +
-                 std::to_string(expected));
+                 std::to_string(expected) + ", starting at" + where);
+        }
         if (!m.Inside(a, s.X, s.Y)) Fail(s.Name + ": anchor outside its region");
     }
     for (const auto& seed : kMapSeeds) {

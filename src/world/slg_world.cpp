@@ -120,10 +120,26 @@ void TSLGWorld::BuildWorld() {
         }
         areas_.push_back(std::move(area));
     }
+    SharePorts();
+    for (int32_t c = 3; c < t.CampCount; ++c) {
+        const TCampRec& row = t.CampRows[static_cast<std::size_t>(c)];
+        if (row.Capital == "-1") continue;
+        TArea* capital = AreaAt(t.AreaIndexByName(row.Capital.View()));
+        if (!capital || !capital->Slots[0]) continue;
+        TInstRec& d = capital->Slots[0]->Data;
+        d.IndusIncome += 10;
+        d.Capacity = 2;
+        d.Category = 1;
+        d.Flags = 1;
+    }
+}
+
+void TSLGWorld::SharePorts() {
+    const WorldTables& t = *tables_;
     // A coastal area's port shows in a free slot of its sea area.
     for (int32_t a = 0; a < t.AreaCount; ++a) {
         TArea* land = Areas[static_cast<std::size_t>(a)];
-        if (land->Row->SeaLink == 0 || land->Row->Name == "アメリカ"_sj) continue;
+        if (!land || land->Row->SeaLink == 0 || land->Row->Name == "アメリカ"_sj) continue;
         TArea* sea = land->LastNeighbour();
         if (!sea || !sea->IsSea()) continue;
         TInst* port = nullptr;
@@ -137,17 +153,32 @@ void TSLGWorld::BuildWorld() {
         sea->Slots[free] = port;
         sea->SharedSlot[free] = 1;
     }
-    for (int32_t c = 3; c < t.CampCount; ++c) {
-        const TCampRec& row = t.CampRows[static_cast<std::size_t>(c)];
-        if (row.Capital == "-1") continue;
-        TArea* capital = AreaAt(t.AreaIndexByName(row.Capital.View()));
-        if (!capital || !capital->Slots[0]) continue;
-        TInstRec& d = capital->Slots[0]->Data;
-        d.IndusIncome += 10;
-        d.Capacity = 2;
-        d.Category = 1;
-        d.Flags = 1;
+}
+
+void TSLGWorld::LinkWorld() {
+    WorldTables& t = *tables_;
+    IndependentCamp = UnaffiliatedCamp = nullptr;
+    for (int32_t c = 0; c < t.CampCount; ++c) {
+        TCamp* camp = Camps[static_cast<std::size_t>(c)];
+        if (!camp) continue;
+        camp->Index = c;
+        camp->Row = &t.CampRows[static_cast<std::size_t>(c)];
+        camp->Mode = this;
+        if (camp->Row->Name == "独立勢力"_sj) IndependentCamp = camp;
+        if (camp->Row->Name == "無所属"_sj) UnaffiliatedCamp = camp;
     }
+    for (int32_t a = 0; a < t.AreaCount; ++a) {
+        TArea* area = Areas[static_cast<std::size_t>(a)];
+        if (!area) continue;
+        area->Row = &t.AreaRows[static_cast<std::size_t>(a)];
+        area->Index = a;
+        area->SetOwnerCamp(CampAt(t.CampIndexByName(area->Row->OwnerName.View())));
+        for (int k = 0; k < SlotCount; ++k) {
+            area->Slots[k] = InstList.FindAt(a, k);
+            area->SharedSlot[k] = 0;
+        }
+    }
+    SharePorts();
 }
 
 void TSLGWorld::PlaceButai(bool embark) {

@@ -37,6 +37,9 @@ class TSLGWorld {
     std::optional<TableLoadError> LoadTables(const TableSources& sources, int32_t& butaiSerial);
     // Creates factions, areas, installations and the initial units from the rows.
     void BuildWorld();
+    // After a restore replaced the rows: relinks factions, owners and slots (by the area and slot
+    // indexes each installation records) and shares the ports again.
+    void LinkWorld();
     // Puts the units into their areas, installations and factions by name.
     void PlaceButai(bool embark);
     // Frees every object and empties the row strings.
@@ -54,6 +57,9 @@ class TSLGWorld {
     TCamp* CampAt(int32_t index) const;
 
   private:
+    // A coastal area's port also shows in a free slot of its sea area.
+    void SharePorts();
+
     std::unique_ptr<WorldTables> tables_;
     std::vector<std::unique_ptr<TCamp>> camps_;
     std::vector<std::unique_ptr<TArea>> areas_;

@@ -263,3 +263,42 @@ TEST_F(WorldObjects, UnitListsAndDeletion) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WorldObjects, CombatPowerByDomainStateAndMorale) {
+    // The fixture's types: defence 9, attack 10/2/5/3/0, full strength 10.
+    TButai* inf = Unit(Inf, Red, Inland);
+    EXPECT_EQ(inf->Power(), 14); // (log10(10) * 2 * 0.25 + 0.5 + 10 + 3 + 0) exactly
+    inf->Rec.Count = 5;
+    EXPECT_EQ(inf->Power(), 7);
+    inf->Rec.Count = 10;
+    inf->Rec.Morale = 50;
+    EXPECT_EQ(inf->Power(), 7);
+    inf->Rec.Morale = 100;
+    inf->Rec.State = 3; // in production: only the bonus counts
+    inf->Rec.Bonus = 4;
+    EXPECT_EQ(inf->Power(), 4);
+    inf->Rec.State = 4;
+    inf->Rec.Bonus = 0;
+    inf->Arms->Defence = -5; // scores like no defence instead of the log of a negative
+    EXPECT_EQ(inf->Power(), 13);
+    EXPECT_EQ(Unit(Ship, Red, Land)->Power(), 1); // sea: the tenths of ATK0, 1, 3 and 4
+    inf->Rec.FullCount = 0;
+    EXPECT_EQ(inf->Power(), 0);
+}
+
+TEST_F(WorldObjects, RelinkingARestoredWorldFindsTheSameSlots) {
+    TInst* port = A(Land)->Slots[1];
+    for (int a = 0; a < 5; ++a)
+        for (auto& slot : A(a)->Slots)
+            slot = nullptr;
+    A(SeaA)->SharedSlot[1] = 0;
+    world_.LinkWorld();
+    EXPECT_EQ(A(Land)->Slots[1], port);
+    EXPECT_EQ(A(SeaA)->Slots[1], port);
+    EXPECT_EQ(A(SeaA)->SharedSlot[1], 1);
+    EXPECT_EQ(A(Isle)->Owner, C(Blue));
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 namespace platform {
@@ -168,7 +169,15 @@ struct SdlWindow::Impl {
     float wheel = 0;
     bool fullScreen = false;
 
+    std::function<void(const void*)> otherWindows;
+
     ShiftState Shift() const { return ModifierShift(SDL_GetModState()) | buttons; }
+    // Input for another of the program's windows goes to that window's handler.
+    bool Ours(uint32_t windowId, const SDL_Event& e) {
+        if (windowId == 0 || windowId == SDL_GetWindowID(window)) return true;
+        if (otherWindows) otherWindows(&e);
+        return false;
+    }
     bool Translate(const SDL_Event& e);
     void Show();
 };
@@ -218,6 +227,7 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         out.windowId = e.window.windowID;
+        if (e.window.windowID != SDL_GetWindowID(window) && otherWindows) otherWindows(&e);
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             out.type = InputEvent::Type::FocusGained;
@@ -231,7 +241,7 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
             out.type = InputEvent::Type::Expose;
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            if (e.window.windowID != SDL_GetWindowID(window)) return false;
+            if (e.window.windowID != SDL_GetWindowID(window)) return false; // not the game's
             out.type = InputEvent::Type::Close;
             break;
         default:
@@ -239,7 +249,7 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
         }
         break;
     case SDL_MOUSEMOTION:
-        if (e.motion.windowID != SDL_GetWindowID(window)) return false;
+        if (!Ours(e.motion.windowID, e)) return false;
         out.type = InputEvent::Type::MouseMove;
         out.x = e.motion.x;
         out.y = e.motion.y;
@@ -247,7 +257,7 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        if (e.button.windowID != SDL_GetWindowID(window)) return false;
+        if (!Ours(e.button.windowID, e)) return false;
         ShiftState bit = 0;
         switch (e.button.button) {
         case SDL_BUTTON_LEFT:
@@ -271,7 +281,7 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
         break;
     }
     case SDL_MOUSEWHEEL: {
-        if (e.wheel.windowID != SDL_GetWindowID(window)) return false;
+        if (!Ours(e.wheel.windowID, e)) return false;
         // Cut into notches; a smooth wheel adds up until a whole notch is reached.
         float y = e.wheel.preciseY;
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
@@ -291,6 +301,7 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        if (!Ours(e.key.windowID, e)) return false;
         out.key = VirtualKeyFromSdl(e.key.keysym.sym);
         if (out.key == 0) return false;
         out.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
@@ -301,6 +312,10 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
     }
     pending.push_back(out);
     return true;
+}
+
+void SdlWindow::SetOtherWindowHandler(std::function<void(const void* sdlEvent)> handler) {
+    impl_->otherWindows = std::move(handler);
 }
 
 bool SdlWindow::PollEvent(InputEvent& event) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ class SdlWindow : public Window {
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // The events of the program's other windows (the debug window), as SDL_Event pointers;
+    // the game window's focus changes still count for the application's activation.
+    void SetOtherWindowHandler(std::function<void(const void* sdlEvent)> handler);
 
     bool PollEvent(InputEvent& event) override;
     void WaitEvent(uint32_t timeoutMs) override;

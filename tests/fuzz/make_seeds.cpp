@@ -1,5 +1,6 @@
 // Writes small valid inputs for the fuzz targets, so fuzzing starts from real file layouts:
 // make_seeds <corpus folder>, one sub-folder per target.
+#include "../world/world_fixture.h"
 #include "engine/storage.h"
 #include "platform/picture.h"
 
@@ -75,5 +76,16 @@ int main(int argc, char** argv) {
     Save(dir / "fuzz_pictures" / "pair_png", pair(1, png));
     Save(dir / "fuzz_pictures" / "pair_jpeg", pair(2, jpeg));
     Save(dir / "fuzz_archive" / "two", Archive(png, Bytes{'x', 'y'}));
+    // The world-table target: the first byte picks the table the rest replaces.
+    const TableSources world = fixture::Sources();
+    const TableLines* tables[] = {&world.Area, &world.Camp, &world.Inst, &world.Arms, &world.Butai};
+    for (uint8_t t = 0; t < 5; ++t) {
+        Bytes seed{t};
+        for (const std::string& line : **tables[t]) {
+            seed.insert(seed.end(), line.begin(), line.end());
+            seed.push_back('\n');
+        }
+        Save(dir / "fuzz_world_tables" / ("table" + std::to_string(t)), seed);
+    }
     return 0;
 }

@@ -273,3 +273,29 @@ TEST(StartUp, FullScreenFromTheSettingsFileIsUndoneAtShutDown) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DebugLabels, WithTheDebugSwitchTheFrameShowsTheModeAndTheFrameRate) {
+    std::vector<std::pair<std::string, std::string>> labels;
+    auto old = SetDebugLabelSink(
+        [&](const std::string& name, const std::string& text) { labels.emplace_back(name, text); });
+    {
+        GameHarness game({"-debug"});
+        game.Frames(3);
+    }
+    SetDebugLabelSink(old);
+    ASSERT_EQ(labels.size(), 6u);
+    EXPECT_EQ(labels[0], (std::pair<std::string, std::string>{"Label9", "Root:1"}));
+    EXPECT_EQ(labels[2], (std::pair<std::string, std::string>{"Label9", "Root:3"}));
+    EXPECT_EQ(labels[4].first, "Label9");
+    EXPECT_EQ(labels[4].second, "TitleMode:2");
+    // One frame every 16 or 17 ms of the stepped clock, shown with two decimals.
+    for (size_t i : {3u, 5u}) {
+        EXPECT_EQ(labels[i].first, "Label17");
+        EXPECT_TRUE(labels[i].second == "62.50FPS" || labels[i].second == "58.82FPS")
+            << labels[i].second;
+    }
+}
+
+} // namespace

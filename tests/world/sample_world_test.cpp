@@ -239,3 +239,21 @@ TEST_F(SampleWorld, MapPicturesAgreeWithTheTables) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SampleWorld, EveryTableNamedPictureExists) {
+    TStorage archive;
+    ASSERT_TRUE(archive.OpenPath(std::filesystem::path(GAME_DATA_DIR) / "Graph.nsr"));
+    const WorldTables& t = T();
+    for (int i = 0; i < t.ArmsCount; ++i) {
+        const std::string icon = t.ArmsRows[i].Icon.Str();
+        EXPECT_TRUE(archive.Exists("Ic_A" + icon + ".png")) << i;
+        EXPECT_TRUE(archive.Exists("Il_A" + icon + ".jpg")) << i;
+    }
+    for (int i = 0; i < t.InstTypeCount; ++i)
+        EXPECT_TRUE(archive.Exists("Ic_B" + t.InstTypeRows[i].Name.Str() + ".png")) << i;
+    EXPECT_TRUE(archive.Exists("Ic_ANull.png"));
+}
+
+} // namespace

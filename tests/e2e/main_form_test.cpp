@@ -57,6 +57,23 @@ TEST_F(MainFormTest, StepMessagesRunToTheEndOfTheirChainBeforeInputAndTheNextFra
     EXPECT_EQ(fakes.log, expected);
 }
 
+TEST_F(MainFormTest, ProcessAppMessagesHandlesPendingWorkInsideAFrameWithoutAnotherFrame) {
+    FakeScreen* strategy = OpenStrategyGame();
+    strategy->onTick = [&] {
+        if (strategy->ticks != 1) return;
+        strategy->Log("tick begins");
+        game.Key('S');
+        platform::PostAppMessage(WM_SLGCOMMAND);
+        platform::ProcessAppMessages();
+        strategy->Log("tick ends");
+    };
+    game.Frame();
+    const Strings expected = {"SlgMode tick begins", "SlgMode step", "SlgMode reset buttons",
+                              "SlgMode key 83", "SlgMode tick ends"};
+    EXPECT_EQ(fakes.log, expected);
+    EXPECT_EQ(strategy->ticks, 1);
+}
+
 TEST_F(MainFormTest, AStepMessageAfterTheStrategyModeHasGoneIsDropped) {
     FakeScreen* strategy = OpenStrategyGame();
     strategy->Free();

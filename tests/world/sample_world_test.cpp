@@ -253,6 +253,10 @@ TEST_F(SampleWorld, EveryTableNamedPictureExists) {
     }
     for (int i = 0; i < t.InstTypeCount; ++i)
         EXPECT_TRUE(archive.Exists("Ic_B" + t.InstTypeRows[i].Name.Str() + ".png")) << i;
+    for (int c = 0; c < t.CampCount; ++c) {
+        EXPECT_TRUE(archive.Exists("IC_N" + t.CampRows[c].Name.Str() + ".png")) << c;
+        EXPECT_TRUE(archive.Exists("Ic_NM" + t.CampRows[c].Name.Str() + ".png")) << c;
+    }
     EXPECT_TRUE(archive.Exists("Ic_ANull.png"));
 }
 

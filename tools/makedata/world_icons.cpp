@@ -1,7 +1,8 @@
 // Pictures named by the world tables: a unit icon "Ic_A" + icon + ".png" and an illustration
 // "Il_A" + icon + ".jpg" per weapon type, a slot icon "Ic_B" + type name + ".png" per
-// installation type, and the empty "Ic_ANull.png". Icons are four 40x40 cells in a row (normal,
-// hover, pressed, disabled) with a mask that leaves the corners see-through.
+// installation type, the empty "Ic_ANull.png", and a flag and a mark per faction. Icons are four
+// 40x40 cells in a row (normal, hover, pressed, disabled) with a mask that leaves the corners
+// see-through.
 #include "data_sink.h"
 #include "platform/cp932.h"
 #include "platform/picture.h"
@@ -197,6 +198,24 @@ void MakeWorldIcons(const std::filesystem::path& dataDir, DataSink& sink) {
         const std::string name = "Ic_B" + platform::Utf8ToSjis(r[0]);
         sink.Archive("Graph.nsr", name + ".png", Png(strip));
         sink.Archive("Graph.nsr", name + "_m.PNG", mask);
+    }
+    // Faction flags: "IC_N" + name, four 64x40 cells in a column; "Ic_NM" + name, a 36x22 mark.
+    const auto camps = ReadSourceRows(dataDir / "world" / "camps.csv");
+    for (const auto& c : camps) {
+        const int rgb = std::stoi(c[9], nullptr, 16);
+        const Rgb colour{(rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255};
+        Canvas flag(64, 4 * Cell, {0, 0, 0});
+        for (int cell = 0; cell < 4; ++cell) {
+            const Rgb fill = Shade(colour, cell);
+            flag.Rect(1, cell * Cell + 1, 62, Cell - 2, fill);
+            flag.Rect(1, cell * Cell + 16, 62, 8,
+                      {fill.R / 2 + 100, fill.G / 2 + 100, fill.B / 2 + 100});
+        }
+        sink.Archive("Graph.nsr", "IC_N" + platform::Utf8ToSjis(c[0]) + ".png", Png(flag));
+        Canvas mark(36, 22, {0, 0, 0});
+        mark.Rect(1, 1, 34, 20, colour);
+        mark.Rect(1, 9, 34, 4, {colour.R / 2 + 100, colour.G / 2 + 100, colour.B / 2 + 100});
+        sink.Archive("Graph.nsr", "Ic_NM" + platform::Utf8ToSjis(c[0]) + ".png", Png(mark));
     }
     sink.Archive("Graph.nsr", "Ic_ANull.png", Png(Strip({90, 90, 90}, [](Canvas&, int, int) {})));
     sink.Archive("Graph.nsr", "Ic_ANull_m.PNG", mask);

@@ -92,6 +92,7 @@ void TSLGWorld::BuildWorld() {
         auto area = std::make_unique<TArea>();
         area->Index = a;
         area->Row = &t.AreaRows[static_cast<std::size_t>(a)];
+        area->Row->Reserved1372 = -1;
         area->Mode = this;
         Areas[static_cast<std::size_t>(a)] = area.get();
         area->SetOwnerCamp(CampAt(t.CampIndexByName(area->Row->OwnerName.View())));

@@ -74,6 +74,7 @@ TEST_F(WorldObjects, WorldBuildSharesPortsAndMarksCapitals) {
     EXPECT_TRUE(A(Land)->Row->SlotSpec[0] == "City");
     EXPECT_EQ(A(Inland)->Slots[0]->Data.IndusIncome, 20); // no capital
     EXPECT_EQ(GameProgress.AreaOwner(Land), Red);
+    EXPECT_EQ(A(Land)->Row->Reserved1372, -1);
     // The unit listed at sea went aboard a transport ship.
     TButai* aboard = world_.ButaiList.Get(2);
     EXPECT_EQ(aboard->Arms->Index, Trans);

@@ -203,8 +203,17 @@ class TButai : public TSLGObj {
     TArmsRec* Arms = nullptr;
     TButaiRec Rec{};
     int32_t ListIndex = 0;
+    // Combat scratch.
+    int32_t Side = 0, ActionKey = 0, PanelIndex = 0, FrontSlot = 0;
+    int32_t Placed = 0;
+    uint8_t Marked = 0;
+    uint8_t CombatPending = 0; // a move step left route entries
     TButai* Carrier = nullptr;
+    uint8_t Wrecked = 0;
     TButai* Carried[4] = {};
+    int32_t ShotsLeft = 0, IndirectPass = 0, Fatigue = 0, BreakdownLoss = 0;
+    uint8_t StrikeFlag = 0;
+    int32_t FarthestArea = -1;
 
     int32_t Domain() const;
     int32_t Strength(int k) const;
@@ -213,7 +222,44 @@ class TButai : public TSLGObj {
     void SetArea(TArea* area);
     void SetInst(TInst* inst);
     int32_t CarriedCount() const;
+    bool HasCarried() const;
+    void Unload(int32_t slot, int32_t state);
     void EmbarkOnTransport(bool keepCount);
-    // Removes and frees the unit and what it carries; `this` is gone afterwards.
+    bool IsInfantry() const;
+    bool CarriesInfantry() const;
+    bool IsGroundAttacker() const;
+    bool IsFighter() const;
+    bool IsTransportShip() const;
+    int32_t SupplyCostFunds() const;
+    int32_t SupplyCostIndustry() const;
+    void Supply();
+    // Refits to one of the type's refit targets; -1 disbands (and `this` is deleted).
+    void StartRefit(int32_t choice);
+    void LevelUp();
+    // Takes the unit out of the world with what it carries. The object stays readable, marked
+    // freed, until the world collects it.
     void Delete();
+    bool IsFreed() const { return Freed; }
+
+    void ClearOrders();
+    int32_t RouteFirst() const;
+    int32_t RouteLast() const;
+    int32_t RouteLength() const;
+    void RouteDelete(int32_t i);
+    void AppendRoute(int32_t area);
+    void OrderMove(int32_t area, int32_t slot);
+    void MoveReserve(uint8_t area, uint8_t slot, int32_t flags);
+    void MoveTo();
+    void FindFarthestRoutePoint();
+
+  private:
+    friend class TSLGWorld;
+    bool Freed = false;
+    bool IsCarried() const { return Carrier != nullptr; }
+    void ResetTarget();
+    void MoveCargoHere(const std::string& line);
+    // A transport ship that came ashore turns back into its own weapon type.
+    void Land();
+    void MoveAirOrBoat();
+    void MoveSurface();
 };

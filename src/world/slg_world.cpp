@@ -44,6 +44,7 @@ std::optional<TableLoadError> TSLGWorld::LoadTables(const TableSources& sources,
     // The old objects pointed into the replaced rows.
     ButaiList.Clear();
     butais_.clear();
+    freed_.clear();
     InstList.Clear();
     insts_.clear();
     areas_.clear();
@@ -71,9 +72,16 @@ TButai* TSLGWorld::NewButaiFromRecord(const TButaiRec& rec) {
 
 void TSLGWorld::FreeButai(TButai* unit) {
     ButaiList.Remove(unit);
+    // A unit that rode on it without holding a slot must not keep pointing at it.
+    for (TButai* u : ButaiList.Items())
+        if (u->Carrier == unit) u->Carrier = nullptr;
     auto it = std::find_if(butais_.begin(), butais_.end(),
                            [unit](const auto& p) { return p.get() == unit; });
-    if (it != butais_.end()) butais_.erase(it);
+    if (it == butais_.end()) return;
+    // Kept until CollectFreedButai, so walks over copied lists can still test it.
+    unit->Freed = true;
+    freed_.push_back(std::move(*it));
+    butais_.erase(it);
 }
 
 void TSLGWorld::BuildWorld() {
@@ -227,6 +235,7 @@ void TSLGWorld::PlaceButai(bool embark) {
 void TSLGWorld::FreeWorld() {
     ButaiList.Clear();
     butais_.clear();
+    freed_.clear();
     InstList.Clear();
     insts_.clear();
     areas_.clear();

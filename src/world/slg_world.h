@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class TSLGWorld {
@@ -56,6 +58,56 @@ class TSLGWorld {
     TArea* AreaAt(int32_t index) const;
     TCamp* CampAt(int32_t index) const;
 
+    // ---- Units, movement, paths and bookkeeping (butai_*.cpp, path_search.cpp, bookkeeping.cpp)
+
+    // The player's faction; none before a game is set up.
+    TCamp* PlayerCamp = nullptr;
+    // Route planning values of the strategy screen, read by CanMoveTo.
+    int32_t MoveOrderPoints = 9999, MoveOrderMask = 0, MoveOrderEnd = -1, MoveOrderLink = 0;
+    int32_t MoveOrderFrom = 0, RouteCursor = 0, MarkedCount = 0, MarkedArms = -1;
+
+    static constexpr int32_t InfiniteCost = 2147483647;
+    struct TLink {
+        int32_t Area;
+        int32_t Cost;
+    };
+    // Rebuilt by every search that does not use a cache; a row ends at its first Area -1.
+    TLink LinkTable[MaxAreas][MaxConnections] = {};
+    std::array<int32_t, MaxAreas> LastRouteDistance{};
+    using TPathBuffer = std::array<int32_t, MaxAreas>;
+
+    void ComputeRouteDistances(TCamp* camp, TArea* area);
+    // Fills `path` (all -1 on entry) with the areas after `start` up to `dest`.
+    void FindLandPath(int32_t hostile, int32_t start, TPathBuffer& path, int32_t dest);
+    void FindSeaPath(int32_t hostile, int32_t start, TPathBuffer& path, int32_t dest);
+    // The names of the start and of every area of the land path to `dest`.
+    void GetRouteNames(std::vector<std::string>& names, int32_t dest, int32_t start);
+    TArea* NextStepToward(TCamp* camp, TArea* from, int32_t range, int32_t domain, TArea* goal);
+
+    // Whether the player may order a move from area a to area b.
+    bool CanMoveTo(int32_t a, int32_t b, int32_t useLink, int32_t points, int32_t mask,
+                   int32_t origin);
+
+    int32_t AreaIndexByName(std::string_view name) const;
+    int32_t CampIndexByName(std::string_view name) const;
+    int32_t InstTypeIndexByName(std::string_view name) const;
+    int32_t ArmsIndexByName(std::string_view name) const;
+    int32_t CountInstOfCamp(std::string_view camp, std::string_view instType) const;
+    int32_t CountBorderLinks(std::string_view camp, std::string_view owner) const;
+
+    // A new unit of weapon type `arms` at the installation; none when either is unusable.
+    TButai* NewButai(TInst* inst, int32_t arms);
+    // Appends a unit rebuilt from its save record.
+    TButai* RestoreButai(const TButaiRec& rec);
+    // Takes the unit out of the world, releasing what it carries.
+    void DeleteButai(TButai* unit);
+    // Frees the units deleted since the last call. A deleted unit stays readable (IsFreed) until
+    // then, so a walk over a copied list or a battle list never meets freed memory; call it only
+    // between steps, when no such walk is running.
+    void CollectFreedButai();
+    // Drops deleted units from a list that is not the world's own, keeping the others' order.
+    static void DropFreed(std::vector<TButai*>& units);
+
   private:
     // A coastal area's port also shows in a free slot of its sea area.
     void SharePorts();
@@ -65,6 +117,11 @@ class TSLGWorld {
     std::vector<std::unique_ptr<TArea>> areas_;
     std::vector<std::unique_ptr<TInst>> insts_;
     std::vector<std::unique_ptr<TButai>> butais_;
+    std::vector<std::unique_ptr<TButai>> freed_;
+
+    void BuildLinkTableForPath(const TCamp* startOwner, bool naval);
+    void RunPathSearch(TArea* root, int32_t* distance, bool naval);
+    void FindPath(int32_t hostile, int32_t start, TPathBuffer& path, int32_t dest, bool naval);
 };
 
 // Whether a world build would make a slot of this spec: the name before the first ":".

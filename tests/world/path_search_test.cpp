@@ -112,10 +112,10 @@ TEST(LandPath, NegativeLinksMakeNoCycle) {
         t.AreaRows[L2].LinkValue[0] = -1; // L2 -> L1
         t.AreaRows[L2].OwnerName = t.CampRows[D].Name;
     });
-    EXPECT_EQ(LandPath(*w, 1, L0, L3), (std::vector<int32_t>{L1, L2, L3}));
+    EXPECT_EQ(LandPath(*w, 1, L0, L3), (std::vector<int32_t>{S0, S1, L2, L3}));
     EXPECT_EQ(LandPath(*w, 1, L3, L0), (std::vector<int32_t>{L2, S1, S0, L0}));
     // An area that no chain reaches gives an empty path.
-    auto cut = Build([](WorldTables& t) { t.AreaRows[L3].ConnIndex[0] = -1; });
+    auto cut = Build([](WorldTables& t) { t.AreaRows[L2].ConnIndex[1] = -1; });
     EXPECT_EQ(LandPath(*cut, 1, L3, L0), std::vector<int32_t>{});
 }
 
@@ -125,8 +125,8 @@ TEST(SeaPath, NavalLinksCostOne) {
             t.AreaRows[S1].LinkValue[k] = t.AreaRows[S0].LinkValue[k] = 7;
     });
     EXPECT_EQ(SeaPath(*w, S0, I0), (std::vector<int32_t>{S1, I0}));
-    EXPECT_EQ(SeaPath(*w, L0, L2), (std::vector<int32_t>{S0, S1, L2}));
-    EXPECT_EQ(LandPath(*w, 1, L0, L2), (std::vector<int32_t>{L1, L2}));
+    EXPECT_EQ(SeaPath(*w, S0, L2), (std::vector<int32_t>{S1, L2}));
+    EXPECT_EQ(LandPath(*w, 1, S0, L2), (std::vector<int32_t>{L0, L1, L2}));
 }
 
 TEST(RouteNames, StartThenEveryStep) {

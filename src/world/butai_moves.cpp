@@ -28,15 +28,15 @@ void TButai::MoveCargoHere(const std::string& line) {
 void TButai::Land() {
     WorldTables& t = Mode->Tables();
     // Only a unit that embarked turns back; a ship built as a transport stays one.
-    const bool embarked = Rec.ArmsIndex >= 0 && Rec.ArmsIndex < t.ArmsCount &&
-                          t.ArmsRows[static_cast<std::size_t>(Rec.ArmsIndex)].Kind !=
-                              KindTransportShip;
+    const bool embarked =
+        Rec.ArmsIndex >= 0 && Rec.ArmsIndex < t.ArmsCount &&
+        t.ArmsRows[static_cast<std::size_t>(Rec.ArmsIndex)].Kind != KindTransportShip;
     if (!IsTransportShip() || !embarked) return;
     const int32_t own = Rec.OwnArms >= 0 && Rec.OwnArms < t.ArmsCount ? Rec.OwnArms : Rec.ArmsIndex;
     Arms = &t.ArmsRows[static_cast<std::size_t>(own)];
     if (Rec.FullCount > 0)
-        Rec.Count = static_cast<int32_t>(static_cast<int64_t>(Rec.SavedCount) * Rec.Count /
-                                         Rec.FullCount);
+        Rec.Count =
+            static_cast<int32_t>(static_cast<int64_t>(Rec.SavedCount) * Rec.Count / Rec.FullCount);
     else
         Rec.Count = Rec.SavedCount;
     Rec.FullCount = Arms->FullCount;
@@ -61,7 +61,9 @@ void TButai::MoveSurface() {
     TArea* target = Mode->AreaAt(Rec.Target);
     const int32_t s = Rec.TargetSlot;
     TInst* slotInst = s >= 0 && s < SlotCount ? target->Slots[s] : nullptr;
-    if (target->HasNonAggressionParty(Camp)) {
+    // Cargo goes where its carrier takes it; moving alone would leave it listed aboard a
+    // carrier standing elsewhere.
+    if (target->HasNonAggressionParty(Camp) || IsCarried()) {
         ClearOrders();
         return;
     }

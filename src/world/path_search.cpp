@@ -172,8 +172,8 @@ TArea* TSLGWorld::NextStepToward(TCamp* camp, TArea* from, int32_t range, int32_
                                  TArea* goal) {
     if (from == goal) return from;
     if (!from || !goal) return nullptr;
-    std::string line = "移動陣営："_sj + NameOf(camp) + "出発地"_sj + NameOf(from) + "目的地"_sj +
-                       NameOf(goal);
+    std::string line =
+        "移動陣営："_sj + NameOf(camp) + "出発地"_sj + NameOf(from) + "目的地"_sj + NameOf(goal);
     TArea* step = nullptr;
     const auto nearestNeighbour = [&](int32_t end) {
         int32_t best = Infinite;

@@ -144,8 +144,9 @@ int CompareArmsSize(const TArmsRec* a, const TArmsRec* b) {
 
 int CompareAtkSum::operator()(int32_t a, int32_t b) const {
     const auto sum = [this](int32_t i) {
-        return i >= 0 && i < Tables->ArmsCount ? AtkSum(Tables->ArmsRows[static_cast<std::size_t>(i)])
-                                               : 0;
+        return i >= 0 && i < Tables->ArmsCount
+                   ? AtkSum(Tables->ArmsRows[static_cast<std::size_t>(i)])
+                   : 0;
     };
     return Descending(sum(a), sum(b));
 }

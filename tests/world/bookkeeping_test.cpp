@@ -191,8 +191,7 @@ TEST(SortOrders, ListQuickSortWithTheGamesOrders) {
     std::vector<int32_t> arms{Tank, Destroyer, Fighter};
     platform::ListQuickSort(arms, CompareAtkSum{&w->Tables()});
     EXPECT_EQ(arms, (std::vector<int32_t>{Destroyer, Tank, Fighter})); // 160, 80, 70
-    std::vector<TArmsRec*> rows{&w->Tables().ArmsRows[Destroyer],
-                                      &w->Tables().ArmsRows[Tank]};
+    std::vector<TArmsRec*> rows{&w->Tables().ArmsRows[Destroyer], &w->Tables().ArmsRows[Tank]};
     platform::ListQuickSort(rows, CompareArmsSize); // a ship counts as 1
     EXPECT_EQ(rows[0]->Index, Tank);
 }

@@ -147,6 +147,10 @@ template <typename Adjust> std::unique_ptr<TSLGWorld> Build(Adjust adjust) {
     SetArms(t.ArmsRows[Transport], Transport, "Tpt", 1, 20, 1, {0, 0, 0, 0, 0});
     SetArms(t.ArmsRows[Carrier], Carrier, "CV", 1, 11, 1, {20, 0, 0, 20, 0});
     t.ArmsRows[Carrier].CarryCapacity = 4;
+    t.ArmsRows[Carrier].CargoKind = 0; // fighters
+    t.ArmsRows[Tank].CarryCapacity = 1;
+    t.ArmsRows[Tank].CargoKind = 14; // infantry
+    t.ArmsRows[Fighter].Loadable = t.ArmsRows[Infantry].Loadable = 1;
     t.TransportShipArms = Transport;
     adjust(t);
     FillDistances(t);

@@ -100,6 +100,7 @@ void TButai::EmbarkOnTransport(bool keepCount) {
 }
 
 void TButai::Delete() {
+    if (Freed) return; // already gone; a battle list may still name it
     if (Inst) Inst->RemoveButai(this);
     Inst = nullptr;
     Rec.ReservedName.Clear();

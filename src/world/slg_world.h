@@ -107,6 +107,13 @@ class TSLGWorld {
     void CollectFreedButai();
     // Drops deleted units from a list that is not the world's own, keeping the others' order.
     static void DropFreed(std::vector<TButai*>& units);
+    // Calls fn for each unit of the list as it stands now, in list order: units deleted during
+    // the walk are skipped when their turn comes, units added are not visited.
+    template <typename Fn> void ForEachButai(Fn fn) {
+        const std::vector<TButai*> units = ButaiList.Items();
+        for (TButai* u : units)
+            if (!u->IsFreed()) fn(u);
+    }
 
   private:
     // A coastal area's port also shows in a free slot of its sea area.

@@ -145,17 +145,22 @@ TEST(Deletion, WhileTheUnitListAndABattleListAreWalked) {
     std::vector<TButai*> battle = w->ButaiList.Items();
     std::vector<int32_t> visited;
     // Each walk step deletes its own unit and, every third step, one further down the list.
-    const std::vector<TButai*> walk = w->ButaiList.Items();
-    for (std::size_t i = 0; i < walk.size(); ++i) {
-        TButai* u = walk[i];
-        if (u->IsFreed()) continue;
+    const std::vector<TButai*> all = w->ButaiList.Items();
+    std::size_t i = 0;
+    w->ForEachButai([&](TButai* u) {
+        while (all[i] != u)
+            ++i;
         visited.push_back(u->Rec.Serial);
-        if (i % 3 == 0 && i + 2 < walk.size()) w->DeleteButai(walk[i + 2]);
+        if (i % 3 == 0 && i + 2 < all.size()) w->DeleteButai(all[i + 2]);
         if (i % 2 == 0) w->DeleteButai(u);
-    }
+        if (i == 0) Put(*w, L0, 0, Tank); // a unit added during the walk is not visited
+    });
+    // 0, 1, 3, 4, 6, 7, 9, 10: 2, 5, 8 and 11 were deleted ahead of their turn.
     EXPECT_EQ(visited.size(), 8u);
     TSLGWorld::DropFreed(battle);
-    EXPECT_EQ(battle, w->ButaiList.Items()); // same survivors, same order
+    std::vector<TButai*> survivors = w->ButaiList.Items();
+    survivors.pop_back();         // the one added during the walk
+    EXPECT_EQ(battle, survivors); // same survivors, same order
     for (const TButai* u : battle)
         EXPECT_GE(w->AreaAt(L0)->Slots[0]->Butais.IndexOf(u), 0);
     EXPECT_EQ(w->AreaAt(L0)->Slots[0]->Butais.Count(), w->ButaiList.Count());

@@ -48,7 +48,9 @@ void TButai::MoveAirOrBoat() {
         DebugLog("空軍移動"_sj);
         const int32_t s = Rec.TargetSlot;
         TInst* inst = s >= 0 && s < SlotCount ? target->Slots[s] : nullptr;
-        if (inst && (Mode->GetRelation(target->Owner, Camp) & 1) && target->HasRoomFor(this)) {
+        // A port shown in a sea area belongs to the coast: its owner decides.
+        const TCamp* owner = inst && inst->Area ? inst->Area->Owner : target->Owner;
+        if (inst && (Mode->GetRelation(owner, Camp) & 1) && target->HasRoomFor(this)) {
             SetInst(inst);
             DebugLog("空軍完了"_sj);
         }

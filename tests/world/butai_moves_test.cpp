@@ -42,6 +42,7 @@ struct MoveCase {
     int32_t toSlot;
     Where expected;
     bool embarked = false; // starts as a tank already on a transport ship
+    int32_t flags = 3;
 };
 
 void PrintTo(const MoveCase& c, std::ostream* os) {
@@ -248,6 +249,16 @@ const std::vector<MoveCase>& Cases() {
         {"missile: flies straight to its target", none, L0, 0, Rocket, L2, 0, {L2, 0, Rocket, 1}},
         {"boat: to the sea and back to its port", none, L0, 1, Boat, S0, 0, {L0, 0, Boat, 3}},
         {"boat: to an allied port and stays", none, S0, 1, Boat, I0, 1, {I0, 1, Boat, 3}},
+        {"boat: a port shown at sea belongs to its coast",
+         none,
+         S0,
+         0,
+         Boat,
+         S0,
+         1,
+         {L0, 1, Boat, 3},
+         false,
+         1},
     };
     return cases;
 }
@@ -260,7 +271,7 @@ TEST_P(Movement, EndsWhereTheRulesPutIt) {
     c.setup(*w);
     TButai* u = Put(*w, c.from, c.fromSlot, c.arms);
     if (c.embarked) Embark(u);
-    u->OrderMove(c.to, c.toSlot);
+    u->MoveReserve(static_cast<uint8_t>(c.to), static_cast<uint8_t>(c.toSlot), c.flags);
     RunMove(u);
     const Where at = Of(u);
     EXPECT_EQ(at.area, c.expected.area);

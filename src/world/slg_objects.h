@@ -213,7 +213,7 @@ class TButai : public TSLGObj {
     TButai* Carried[4] = {};
     int32_t ShotsLeft = 0, IndirectPass = 0, Fatigue = 0, BreakdownLoss = 0;
     uint8_t StrikeFlag = 0;
-    int32_t FarthestArea = -1;
+    int32_t FarthestArea = 0;
 
     int32_t Domain() const;
     int32_t Strength(int k) const;

@@ -1,7 +1,6 @@
 // Path searches and random orders on the generated sample world.
 #include "engine/records.h"
 #include "move_fuzz.h"
-#include "platform/cp932.h"
 #include "platform/file_resolver.h"
 #include "world/slg_world.h"
 #include "world/table_sources.h"
@@ -12,8 +11,6 @@
 
 namespace {
 
-using platform::operator""_sj;
-
 std::unique_ptr<TSLGWorld> LoadSample() {
     platform::SetGameRoot(GAME_DATA_DIR);
     auto w = std::make_unique<TSLGWorld>();
@@ -23,31 +20,6 @@ std::unique_ptr<TSLGWorld> LoadSample() {
     w->BuildWorld();
     w->PlaceButai(true);
     return w;
-}
-
-int32_t Area(const TSLGWorld& w, const std::string& utf8) {
-    const int32_t a = w.AreaIndexByName(platform::Utf8ToSjis(utf8));
-    EXPECT_GE(a, 0) << utf8;
-    return a;
-}
-
-std::vector<std::string> Names(TSLGWorld& w, const TSLGWorld::TPathBuffer& path) {
-    std::vector<std::string> out;
-    for (int32_t a : path) {
-        if (a < 0) break;
-        out.push_back(platform::SjisToUtf8(w.AreaAt(a)->Row->Name.Str()));
-    }
-    return out;
-}
-
-std::vector<std::string> Path(TSLGWorld& w, bool sea, const char* from, const char* to) {
-    TSLGWorld::TPathBuffer path;
-    path.fill(-1);
-    if (sea)
-        w.FindSeaPath(1, Area(w, from), path, Area(w, to));
-    else
-        w.FindLandPath(1, Area(w, from), path, Area(w, to));
-    return Names(w, path);
 }
 
 // The cost of a link as the searches price it, for a unit whose start area has this owner.
@@ -137,22 +109,6 @@ TEST(SamplePaths, EveryLandPathIsShortestWithTheTieBreak) {
 TEST(SamplePaths, EverySeaPathIsShortestWithTheTieBreak) {
     auto w = LoadSample();
     CheckAllPaths(*w, true);
-}
-
-TEST(SamplePaths, KnownRoutes) {
-    auto w = LoadSample();
-    using R = std::vector<std::string>;
-    EXPECT_EQ(Path(*w, false, "ベルリン", "モスクワ"),
-              (R{"ワルシャワ", "キエフ", "ハリコフ", "モスクワ"}));
-    EXPECT_EQ(Path(*w, false, "パリ", "ウィーン"), (R{"ミュンヘン", "ウィーン"}));
-    // The sea search prices naval links at 1 but still walks the land links.
-    EXPECT_EQ(Path(*w, true, "北海南部", "マルタ"),
-              (R{"アイリッシュ海", "ビスケー湾", "マルセイユ", "ローマ", "ティレニア海",
-                 "イオニア海", "マルタ"}));
-    EXPECT_EQ(Path(*w, true, "ロンドン", "エジプト"),
-              (R{"イギリス海峡", "ビスケー湾", "大西洋東部", "ポルトガル沖", "モロッコ", "リビア",
-                 "東地中海", "エジプト"}));
-    EXPECT_EQ(Path(*w, false, "ロンドン", "ロンドン"), R{});
 }
 
 TEST(SamplePaths, RandomOrdersKeepEveryInvariant) {

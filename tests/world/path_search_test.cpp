@@ -42,6 +42,16 @@ TEST(RouteDistances, PriceEachEnteredAreaByItsOwner) {
     EXPECT_EQ(w->LastRouteDistance[L2], 12);
 }
 
+TEST(RouteDistances, LinksOutOfTheRootHaveFixedPrices) {
+    auto w = Build([](WorldTables& t) {
+        t.AreaRows[L1].LinkValue[1] = 5; // L1 -> L2, hostile: 11 out of the root, not 15
+        t.AreaRows[L2].LinkValue[1] = 5; // L2 -> L3, non-aggression: 5 + 9999
+    });
+    w->ComputeRouteDistances(w->CampAt(A), w->AreaAt(L1));
+    EXPECT_EQ(w->AreaAt(L1)->RouteDistance[L3], 11 + 5 + 9999);
+    EXPECT_EQ(w->AreaAt(L1)->RouteDistance[L2], 1); // a direct neighbour
+}
+
 TEST(RouteDistances, UnusableLinkIsNeverTakenButNeighboursCountOne) {
     auto w = Build([](WorldTables& t) {
         t.AreaRows[L0].LinkValue[0] = -1; // L0 -> L1

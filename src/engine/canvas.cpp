@@ -44,10 +44,17 @@ void CanvasCopyRect(TABitmap& Dest, int DestX, int DestY, int Width, int Height,
     w = std::min<int64_t>({w, Src.Width() - sx, Dest.Width() - dx});
     h = std::min<int64_t>({h, Src.Height() - sy, Dest.Height() - dy});
     if (w <= 0 || h <= 0) return;
-    // Copying a picture onto itself must read each row before it is written over.
-    const bool upward = &Src == &Dest && dy > sy;
-    for (int64_t k = 0; k < h; ++k) {
-        const int64_t i = upward ? h - 1 - k : k;
+    // A picture copied onto itself is read whole before any of it is written over.
+    if (&Src == &Dest) {
+        TABitmap part;
+        part.SetSize(static_cast<int>(w), static_cast<int>(h));
+        CanvasCopyRect(part, 0, 0, part.Width(), part.Height(), Src, static_cast<int>(sx),
+                       static_cast<int>(sy));
+        CanvasCopyRect(Dest, static_cast<int>(dx), static_cast<int>(dy), part.Width(),
+                       part.Height(), part, 0, 0, Mode);
+        return;
+    }
+    for (int64_t i = 0; i < h; ++i) {
         const uint8_t* s = Src.ScanLine(static_cast<int>(sy + i)) + sx * 4;
         uint8_t* d = Dest.ScanLine(static_cast<int>(dy + i)) + dx * 4;
         switch (Mode) {

@@ -48,6 +48,13 @@ TEST(CanvasTest, CopyOntoItselfOverlapping) {
     CanvasCopyRect(b, 0, 1, 1, 3, b, 0, 0);
     for (int y = 0; y < 4; ++y)
         EXPECT_EQ(At(b, 0, y)[0], y == 0 ? 0 : y - 1);
+    // OR-ing a row onto itself one pixel to the right reads the original pixels.
+    TABitmap r = Solid(3, 1, {0, 0, 0, 0});
+    Put(r, 0, 0, {1, 0, 0, 0});
+    Put(r, 1, 0, {2, 0, 0, 0});
+    CanvasCopyRect(r, 1, 0, 2, 1, r, 0, 0, TCopyMode::SrcPaint);
+    EXPECT_EQ(At(r, 1, 0)[0], 3);
+    EXPECT_EQ(At(r, 2, 0)[0], 2);
 }
 
 TEST(CanvasTest, RectanglesExcludeRightAndBottom) {

@@ -6,6 +6,8 @@ GameProgressRecord GameProgress;
 SettingsRecord Settings;
 GameStateRecord GameState;
 AdvScreenStateRecord AdvScreenState;
+SavedIfResultsRecord SavedIfResults{};
+SavedIfLinksRecord SavedIfLinks{};
 std::array<int32_t, 3> CalendarStart{};
 
 int GameProgressRecord::InBlock(int i, int slots) {

@@ -240,6 +240,15 @@ static_assert(offsetof(AdvScreenStateRecord, Standing) == 4);
 static_assert(offsetof(AdvScreenStateRecord, StandingPos) == 24);
 static_assert(offsetof(AdvScreenStateRecord, Bgm) == 44);
 
+// The script's statement capacity, which is also the length of the two saved IF arrays.
+inline constexpr int kScriptStatementCapacity = 13000;
+// The IF results and IF owners of every statement index, as a save file stores them: filled by
+// reading a save, copied into the statements when a restored script is prepared.
+using SavedIfResultsRecord = std::array<uint8_t, kScriptStatementCapacity>;
+using SavedIfLinksRecord = std::array<int32_t, kScriptStatementCapacity>;
+static_assert(sizeof(SavedIfResultsRecord) == 13000);
+static_assert(sizeof(SavedIfLinksRecord) == 52000);
+
 // Raw block access for the file readers and writers.
 template <typename Record> std::span<uint8_t, sizeof(Record)> RecordBytes(Record& r) {
     return std::span<uint8_t, sizeof(Record)>(reinterpret_cast<uint8_t*>(&r), sizeof(Record));
@@ -254,6 +263,8 @@ extern GameProgressRecord GameProgress;
 extern SettingsRecord Settings;
 extern GameStateRecord GameState;
 extern AdvScreenStateRecord AdvScreenState;
+extern SavedIfResultsRecord SavedIfResults;
+extern SavedIfLinksRecord SavedIfLinks;
 // Year, turn offset and the first month of the cold-wave window: set at start-up to (1942, 19, 1).
 extern std::array<int32_t, 3> CalendarStart;
 inline constexpr std::array<int32_t, 3> kCalendarStartValue = {1942, 19, 1};

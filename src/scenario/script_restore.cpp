@@ -1,0 +1,34 @@
+#include "scenario/script_restore.h"
+
+#include "engine/app_state.h"
+#include "engine/archives.h"
+#include "engine/debug_log.h"
+#include "scenario/added_scripts.h"
+#include "scenario/script_text.h"
+
+bool RebuildRestoredScript(TXcript& Script, const std::string& MainScript,
+                           const std::string& HandBack) {
+    TStgStringList& lines = *Script.Lines;
+    lines.Clear();
+    if (IsBareFileName(MainScript)) {
+        if (!lines.Archive) lines.Archive = TextArchive;
+        lines.LoadEntry(MainScript);
+    } else {
+        DebugLog("Script file name refused: " + MainScript);
+    }
+    AppendAddedScripts(GameState, lines);
+    for (auto& line : lines.Strings)
+        line = TrimLeftControl(line);
+    Script.PrepareHighSearch();
+    Script.ApplySavedIfArrays(SavedIfResults, SavedIfLinks);
+
+    const int32_t pc = *Script.PC;
+    if (pc >= 0 && pc < Script.StatementCount() &&
+        Script.Statements[static_cast<std::size_t>(pc)].Name == HandBack)
+        return true;
+    DebugLog("Restored script position " + std::to_string(pc) + " is not " + HandBack +
+             "; the restore is given up");
+    IsRestoring = 0;
+    *Script.PC = 0;
+    return false;
+}

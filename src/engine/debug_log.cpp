@@ -5,6 +5,8 @@
 #include <utility>
 
 uint8_t DebugMode = 0;
+uint8_t HideMessages = 0;
+uint8_t DebugWipeEnemy = 0;
 
 namespace {
 DebugLabelSink& LabelSink() {

@@ -17,3 +17,9 @@ using DebugLabelSink = std::function<void(const std::string& name, const std::st
 DebugLabelSink SetDebugLabelSink(DebugLabelSink sink);
 // Hands (Name, Text) to the sink when DebugMode is 1.
 void SetDebugLabel(const std::string& name, const std::string& text);
+
+// Flags only the debug window sets: while HideMessages is set the adventure's message command
+// draws nothing; while DebugWipeEnemy is set every battle dialog empties the units of its other
+// side at its start.
+extern uint8_t HideMessages;
+extern uint8_t DebugWipeEnemy;

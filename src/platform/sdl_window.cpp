@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "platform/log.h"
+#include "platform/sdl_event_route.h"
 
 #include <SDL.h>
 
@@ -220,6 +221,7 @@ void SdlWindow::Impl::Show() {
 }
 
 bool SdlWindow::Impl::Translate(const SDL_Event& e) {
+    if (ClaimedElsewhere(e)) return false; // the program's other windows take their own events
     InputEvent out;
     switch (e.type) {
     case SDL_QUIT:

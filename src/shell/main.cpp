@@ -1,4 +1,5 @@
 // Program entry: one copy at a time, then the main form and its message loop.
+#include "platform/debug_ui.h"
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
 #include "platform/sdl_window.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     try {
         platform::SdlWindow window(MainFormCaption());
         TMainForm form(window);
+        form.OpenDebugUi = [] { return platform::OpenDebugUiWindow("Debug", 0, 0, 219, 589); };
         form.FormCreate(std::vector<std::string>(argv + 1, argv + argc));
         form.Run();
         form.FormDestroy();

@@ -14,6 +14,7 @@
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "shell/debug_window.h"
 
 #include <exception>
 #include <filesystem>
@@ -66,7 +67,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     CalendarStart = kCalendarStartValue;
     GameProgress[GameProgressRecord::kStartDate] = GameProgressRecord::kStartDateValue;
     ReadCommandLine(arguments);
-    // The debug window opens here when DebugMode is 1 (top left corner of the screen).
+    if (DebugMode == 1) CreateDebugWin(OpenDebugUi ? OpenDebugUi() : nullptr);
     ExeDir = ProgramFolder();
     Optional("Archives", [] { OpenGameArchives(); }); // a missing archive is no error
     SystemMessages.Clear();
@@ -145,7 +146,7 @@ void TMainForm::FormDestroy() {
     CloseGameArchives();
     if (FullScreenActive == 1) SetDisplayMode(DesktopWidth, DesktopHeight);
     SavedWindowRects.clear();
-    // The debug window closes last, after DebugMode is cleared.
+    CloseDebugWin();
 }
 
 void TMainForm::ApplyScreenMode() {
@@ -201,6 +202,8 @@ void TMainForm::DoFrame(TObject* Sender, int32_t Lag) {
 
 void TMainForm::IdleFrame() {
     if (frameTimerEnabled_) DoFrame(this, 0);
+    // The debug window keeps drawing while its STOP button holds the frames.
+    if (DebugWin) DebugWin->Update();
 }
 
 void TMainForm::FormPaint() {

@@ -4,6 +4,7 @@
 // shut-down. It is the message loop's handler; the loop belongs to it.
 #include "engine/main_form_base.h"
 #include "platform/audio_device.h"
+#include "platform/debug_ui.h"
 #include "platform/event_loop.h"
 #include "platform/window.h"
 
@@ -46,6 +47,7 @@ class TMainForm : public TMainFormBase, public platform::LoopHandler {
     void DoFrame(TObject* Sender, int32_t Lag) override;
     void ApplyScreenMode() override;
     void SetFrameTimerEnabled(bool enabled) override { frameTimerEnabled_ = enabled; }
+    bool FrameTimerEnabled() const { return frameTimerEnabled_; }
     void SetTimer1Enabled(bool enabled) override { loop_->SetInactiveTimer(enabled); }
     bool Timer1Enabled() const { return loop_->InactiveTimerEnabled(); }
     void Close() override { loop_->Quit(); }
@@ -60,6 +62,10 @@ class TMainForm : public TMainFormBase, public platform::LoopHandler {
     void SetDisplayMode(int32_t Width, int32_t Height);
     // One step of the root flow (the frame runs it while the root mode is current).
     void RootFlowStep();
+
+    // Opens the debug window's desktop window at start-up with "-debug"; unset (as in the
+    // tests), the debug window keeps its log and labels without one.
+    std::function<std::unique_ptr<platform::DebugUi>()> OpenDebugUi;
 
     // The message loop's events.
     void HandlePosted(const platform::PostedMessage& message) override;

@@ -1,0 +1,255 @@
+#include "shell/debug_window.h"
+
+#include "engine/debug_log.h"
+#include "engine/records.h"
+#include "fake_debug_ui.h"
+#include "platform/cp932.h"
+#include "platform/headless_window.h"
+#include "platform/log.h"
+#include "shell/main_form.h"
+
+#include <gtest/gtest.h>
+
+using platform::operator""_sj;
+
+namespace {
+
+class DebugWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        DebugMode = 1;
+        GameProgress = GameProgressRecord{};
+        form = std::make_unique<TMainForm>(window);
+        auto fake = std::make_unique<FakeDebugUi>();
+        ui = fake.get();
+        CreateDebugWin(std::move(fake));
+        ASSERT_NE(DebugWin, nullptr);
+    }
+    void TearDown() override {
+        CloseDebugWin();
+        form.reset();
+        DebugMode = 0;
+        HideMessages = 0;
+        DebugWipeEnemy = 0;
+        GameProgress = GameProgressRecord{};
+    }
+    // One frame of the window with what the test queued on the fake.
+    void Frame() {
+        DebugWin->Draw(*ui);
+        ui->EndFrame();
+    }
+
+    platform::HeadlessWindow window;
+    std::unique_ptr<TMainForm> form;
+    FakeDebugUi* ui = nullptr;
+};
+
+TEST_F(DebugWindowTest, LabelsAreFoundByName) {
+    SetDebugLabel("Label9", "TitleMode:2");
+    SetDebugLabel("Label2", "120 45");
+    SetDebugLabel("NoSuchLabel", "x");
+    EXPECT_EQ(DebugWin->LabelCaption("Label9"), "TitleMode:2");
+    EXPECT_EQ(DebugWin->LabelCaption("Label2"), "120 45");
+    EXPECT_EQ(DebugWin->LabelCaption("NoSuchLabel"), "");
+    // Untouched labels keep their own name or their design caption.
+    EXPECT_EQ(DebugWin->LabelCaption("Label23"), "Label23");
+    EXPECT_EQ(DebugWin->LabelCaption("Label13"), "x100");
+    EXPECT_EQ(DebugWin->LabelCaption("Label15"), "施設番号"_sj);
+
+    DebugMode = 0; // the switch off: labels are left alone
+    SetDebugLabel("Label9", "AdvMode:1");
+    EXPECT_EQ(DebugWin->LabelCaption("Label9"), "TitleMode:2");
+}
+
+TEST_F(DebugWindowTest, LogKeepsTheNewestLinesUpToItsCap) {
+    DebugLog("first");
+    platform::Log("from the platform");
+    ASSERT_EQ(DebugWin->MemoLines().size(), 2u);
+    EXPECT_EQ(DebugWin->MemoLines()[1], "from the platform");
+
+    for (size_t i = 0; i < TDebugWin::kMemoLineLimit + 1; ++i)
+        DebugLog("line " + std::to_string(i));
+    const auto& memo = DebugWin->MemoLines();
+    ASSERT_EQ(memo.size(), TDebugWin::kMemoLineLimit);
+    EXPECT_EQ(memo.front(), "line 1");
+    EXPECT_EQ(memo.back(), "line " + std::to_string(TDebugWin::kMemoLineLimit));
+
+    ui->press = {"Button7"}; // "x" hides the log, "log clear" empties it
+    Frame();
+    EXPECT_FALSE(DebugWin->MemoVisible);
+    ui->press = {"Button7", "Button6"};
+    Frame();
+    EXPECT_TRUE(DebugWin->MemoVisible);
+    EXPECT_TRUE(DebugWin->MemoLines().empty());
+}
+
+TEST_F(DebugWindowTest, ClosingHandsTheSinksBack) {
+    std::vector<std::string> seen;
+    CloseDebugWin();
+    auto previous = platform::SetLogSink([&](const std::string& line) { seen.push_back(line); });
+    CreateDebugWin(nullptr);
+    DebugLog("into the window");
+    CloseDebugWin();
+    DebugLog("after");
+    SetDebugLabel("Label9", "nobody listens");
+    EXPECT_EQ(seen, std::vector<std::string>{"after"});
+    platform::SetLogSink(std::move(previous));
+}
+
+TEST_F(DebugWindowTest, GridShowsOneHundredElementsOfAPage) {
+    for (int i = 0; i < GameProgressRecord::kSize; ++i)
+        GameProgress[i] = i * 3 - 7;
+    struct Case {
+        const char* how;
+        int32_t page;
+    };
+    for (const Case c :
+         {Case{"FLG Load", 0}, Case{"FLG Load", 12}, Case{"radio", 3}, Case{"radio", 9}}) {
+        SCOPED_TRACE(std::string(c.how) + " " + std::to_string(c.page));
+        if (std::string(c.how) == "radio") {
+            ui->chosen["RadioGroup1"] = c.page;
+        } else {
+            ui->typed["SpinEdit3"] = c.page;
+            ui->press = {"Button4"};
+        }
+        Frame();
+        for (int r = 0; r < 10; ++r)
+            for (int col = 0; col < 10; ++col)
+                ASSERT_EQ(DebugWin->Cell(col, r),
+                          std::to_string(GameProgress[c.page * 100 + r * 10 + col]));
+    }
+    // The page field stops at 12, the last page of the record.
+    ui->typed["SpinEdit3"] = 13;
+    Frame();
+    EXPECT_EQ(DebugWin->SpinEdit3, 12);
+}
+
+TEST_F(DebugWindowTest, FlagSetWritesOnlyElementsOfTheRecord) {
+    for (const int32_t element : {-1, 1300, 0, 1299, 555}) {
+        SCOPED_TRACE(element);
+        GameProgress = GameProgressRecord{};
+        const GameProgressRecord before = GameProgress;
+        ui->typed = {{"SpinEdit4", element}, {"SpinEdit5", 77}};
+        ui->press = {"Button5"};
+        Frame();
+        DebugWin->SpinEdit4 = 0;
+        DebugWin->SpinEdit5 = 0;
+        if (GameProgressRecord::InRange(element)) {
+            EXPECT_EQ(GameProgress[element], 77);
+            GameProgress[element] = 0;
+        }
+        EXPECT_EQ(GameProgress.Values, before.Values);
+    }
+    ui->typed = {{"SpinEdit2", 31}};
+    ui->press = {"Button3"}; // "Day Set"
+    Frame();
+    EXPECT_EQ(GameProgress[2], 31);
+}
+
+TEST_F(DebugWindowTest, CheckBoxesSetTheDebugFlags) {
+    // At show the message check box follows the flag, whatever its design state.
+    EXPECT_FALSE(DebugWin->CheckBox1);
+    CloseDebugWin();
+    HideMessages = 1;
+    CreateDebugWin(nullptr);
+    EXPECT_TRUE(DebugWin->CheckBox1);
+    EXPECT_EQ(HideMessages, 1);
+    CloseDebugWin();
+    auto fake = std::make_unique<FakeDebugUi>();
+    ui = fake.get();
+    CreateDebugWin(std::move(fake));
+
+    ui->press = {"CheckBox1", "CheckBox4"};
+    Frame();
+    EXPECT_EQ(HideMessages, 0);
+    EXPECT_EQ(DebugWipeEnemy, 1);
+    ui->press = {"CheckBox4"};
+    Frame();
+    EXPECT_EQ(DebugWipeEnemy, 0);
+}
+
+TEST_F(DebugWindowTest, StopHoldsAndResumesTheFrames) {
+    ASSERT_TRUE(form->FrameTimerEnabled());
+    ui->press = {"Button1"};
+    Frame();
+    EXPECT_FALSE(form->FrameTimerEnabled());
+    ui->press = {"Button1"};
+    Frame();
+    EXPECT_TRUE(form->FrameTimerEnabled());
+}
+
+TEST_F(DebugWindowTest, FreeAreaClickPlacesTheWindowBesideTheGame) {
+    window.position = platform::WindowPoint{100, 40};
+    Frame();
+    EXPECT_FALSE(ui->movedTo);
+    ui->freeClick = true;
+    Frame();
+    ASSERT_TRUE(ui->movedTo);
+    EXPECT_EQ(ui->movedTo->x, 906);
+    EXPECT_EQ(ui->movedTo->y, 40);
+}
+
+TEST_F(DebugWindowTest, WorldButtonsDoNothingOutsideTheirMode) {
+    // The root mode is current: nothing of the strategy page may act or fail.
+    const GameProgressRecord before = GameProgress;
+    Frame();
+    ui->press.insert(ui->buttons.begin(), ui->buttons.end());
+    ui->press.erase("Button1"); // STOP
+    ui->press.erase("Button6"); // log clear
+    ui->press.erase("Button7"); // x
+    DebugLog("kept");
+    Frame();
+    EXPECT_EQ(GameProgress.Values, before.Values);
+    EXPECT_EQ(DebugWin->MemoLines().size(), 1u);
+    EXPECT_TRUE(form->FrameTimerEnabled());
+}
+
+TLinkCheckRow Row(std::string name, std::vector<std::string> conn, std::vector<int32_t> index,
+                  std::vector<int32_t> value) {
+    conn.resize(12, "-1");
+    index.resize(12, -1);
+    value.resize(12, 0);
+    return TLinkCheckRow{std::move(name), std::move(conn), std::move(index), std::move(value)};
+}
+
+TEST(LinkCheck, ReportsMissingAndUnequalWaysBack) {
+    const std::vector<TLinkCheckRow> rows = {
+        // A: to B (3), to C (1), to a name that is no area, then the end of the row; the entry
+        // after the end is not checked itself, yet it is A's last way back to B.
+        Row("A", {"B", "C", "Zed", "-1", "B"}, {1, 2, -1, -1, 1}, {3, 1, 0, 0, 9}),
+        Row("B", {"A", "C"}, {0, 2}, {4, 2}),
+        Row("C", {"B"}, {1}, {2}),
+    };
+    EXPECT_EQ(LinkCheckLines(rows), (std::vector<std::string>{
+                                        "Not Equal A:3 > B:4",
+                                        "Missing A > C",
+                                        "Missing A > Zed",
+                                        "Not Equal B:4 > A:9",
+                                    }));
+}
+
+TEST(LinkCheck, TheWayBackIsTheLastMatchingEntry) {
+    const std::vector<TLinkCheckRow> rows = {
+        Row("A", {"B"}, {1}, {5}),
+        Row("B", {"A", "A"}, {0, 0}, {6, 5}),
+    };
+    EXPECT_EQ(LinkCheckLines(rows), (std::vector<std::string>{"Not Equal B:6 > A:5"}));
+}
+
+TEST(LinkCheck, LongNamesAreCutToTheLineBuffers) {
+    const std::string longA(50, 'a'), longB(50, 'b');
+    const std::vector<TLinkCheckRow> missing = {Row(longA, {longB}, {1}, {1}),
+                                                Row(longB, {}, {}, {})};
+    const std::string m = LinkCheckLines(missing).at(0);
+    EXPECT_EQ(m, ("Missing " + longA).substr(0, 40) + " > " + longB.substr(0, 32));
+    EXPECT_EQ(m.size(), 75u);
+
+    const std::vector<TLinkCheckRow> unequal = {Row(longA, {longB}, {1}, {1}),
+                                                Row(longB, {longA}, {0}, {2})};
+    const std::string u = LinkCheckLines(unequal).at(0);
+    // The first name fills its buffer of 42 and the ":" its 43: each later step that appends a
+    // separator is cut back to 43, so only the last value survives after it.
+    EXPECT_EQ(u, ("Not Equal " + longA).substr(0, 42) + ":" + "2");
+}
+
+} // namespace

@@ -67,7 +67,10 @@ class TDebugWin {
 
     // Page "sprite".
     void SpinEdit1Change();
+    void SpinEdit13Change();
     void SpinEdit14Change();
+    void SpinEdit15Change();
+    void CheckBox2Click();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();

@@ -1,9 +1,12 @@
 // What the pages' controls do to the running game. Controls whose subject (the strategy world,
 // the adventure scene, combat) is not reachable from the window yet stay inert: each of them acts
 // only while its mode is current, so they are wired where the mode offers what they need.
+#include "engine/compositor.h"
 #include "engine/main_form_base.h"
 #include "engine/mode.h"
+#include "engine/picture_io.h"
 #include "engine/sprite.h"
+#include "platform/log.h"
 #include "shell/debug_window.h"
 
 #include <algorithm>
@@ -28,17 +31,48 @@ TModeSprite* TDebugWin::LiveSelectedSprite() const {
     return live ? SelectedSprite : nullptr;
 }
 
+namespace {
+// A field set by the program runs its change event when the value differs, as the form's did.
+template <typename T>
+void SetField(TDebugWin& win, T& field, T value, void (TDebugWin::*changed)()) {
+    if (field == value) return;
+    field = value;
+    (win.*changed)();
+}
+} // namespace
+
 void TDebugWin::SpinEdit1Change() {
     const TMode* mode = Current();
     if (!mode) return;
     TModeSprite* sprite = mode->GetSprite(SpinEdit1);
     if (!sprite) return;
     SelectedSprite = sprite;
-    SpinEdit14 = sprite->Y;
+    if (sprite->Image)
+        SetLabel("Label5", std::to_string(sprite->Image->Width()) + "x" +
+                               std::to_string(sprite->Image->Height()));
+    SetField(*this, SpinEdit13, sprite->X, &TDebugWin::SpinEdit13Change);
+    SetField(*this, SpinEdit14, sprite->Y, &TDebugWin::SpinEdit14Change);
+    SetField(*this, SpinEdit15, sprite->Z, &TDebugWin::SpinEdit15Change);
+    SetField(*this, CheckBox2, sprite->Visible != 0, &TDebugWin::CheckBox2Click);
+}
+
+void TDebugWin::SpinEdit13Change() {
+    if (TModeSprite* sprite = LiveSelectedSprite()) sprite->SetX(SpinEdit13);
 }
 
 void TDebugWin::SpinEdit14Change() {
     if (TModeSprite* sprite = LiveSelectedSprite()) sprite->SetY(SpinEdit14);
+}
+
+void TDebugWin::SpinEdit15Change() {
+    if (TModeSprite* sprite = LiveSelectedSprite()) sprite->SetZ(SpinEdit15);
+}
+
+void TDebugWin::CheckBox2Click() {
+    TModeSprite* sprite = LiveSelectedSprite();
+    if (!sprite) return;
+    sprite->SetVisible(CheckBox2);
+    if (Current()->Compositor) Current()->Compositor->Dirty = 1;
 }
 
 void TDebugWin::SpeedButton1Click() {
@@ -52,7 +86,11 @@ void TDebugWin::SpeedButton2Click() {
 }
 
 void TDebugWin::SpeedButton3Click() {
-    // Picture 0 of the current mode goes to "tet2.bmp" once modes hold their pictures.
+    const TMode* mode = Current();
+    if (!mode || mode->Images.Count() == 0) return;
+    const std::vector<uint8_t> bytes = EncodeBitmapBmp(mode->Images.Items(0), 32);
+    if (bytes.empty() || !WriteStoredFile("tet2.bmp", bytes))
+        platform::Log("tet2.bmp: not written");
 }
 
 void TDebugWin::SpeedButton4Click() {

@@ -74,14 +74,14 @@ void TDebugWin::DrawSpritePage(platform::DebugUi& Ui) {
     DrawLabel(Ui, "Label5");
     Ui.Label("X");
     Ui.SameLine(20);
-    Ui.SpinEdit("SpinEdit13", SpinEdit13, kNoMin, kNoMax);
+    if (Ui.SpinEdit("SpinEdit13", SpinEdit13, kNoMin, kNoMax)) SpinEdit13Change();
     Ui.Label("Y");
     Ui.SameLine(20);
     if (Ui.SpinEdit("SpinEdit14", SpinEdit14, kNoMin, kNoMax)) SpinEdit14Change();
     Ui.Label("Z");
     Ui.SameLine(20);
-    Ui.SpinEdit("SpinEdit15", SpinEdit15, kNoMin, kNoMax);
-    Ui.CheckBox("CheckBox2", "CheckBox2", CheckBox2);
+    if (Ui.SpinEdit("SpinEdit15", SpinEdit15, kNoMin, kNoMax)) SpinEdit15Change();
+    if (Ui.CheckBox("CheckBox2", "CheckBox2", CheckBox2)) CheckBox2Click();
     if (Ui.Button("BG", "SpeedButton1")) SpeedButton1Click();
     Ui.SameLine(0);
     if (Ui.Button(" ", "SpeedButton2")) SpeedButton2Click();

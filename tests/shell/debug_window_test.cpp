@@ -1,7 +1,10 @@
 #include "shell/debug_window.h"
 
+#include "engine/compositor.h"
 #include "engine/debug_log.h"
+#include "engine/mode.h"
 #include "engine/records.h"
+#include "engine/sprite.h"
 #include "fake_debug_ui.h"
 #include "platform/cp932.h"
 #include "platform/headless_window.h"
@@ -202,6 +205,44 @@ TEST_F(DebugWindowTest, WorldButtonsDoNothingOutsideTheirMode) {
     EXPECT_EQ(GameProgress.Values, before.Values);
     EXPECT_EQ(DebugWin->MemoLines().size(), 1u);
     EXPECT_TRUE(form->FrameTimerEnabled());
+}
+
+TEST_F(DebugWindowTest, SpritePageSelectsAndMovesSpritesOfTheCurrentMode) {
+    TMode& mode = *form->RootMode;
+    TABitmap picture;
+    picture.SetSize(30, 20);
+    mode.NewSprite(&picture, 5, 6, 10, 255, false, true);
+    TModeSprite* second = mode.NewSprite(&picture, 7, 8, 20, 255, false, false);
+    ASSERT_EQ(mode.GetSprite(1), second);
+
+    ui->typed["SpinEdit1"] = 1;
+    Frame();
+    EXPECT_EQ(DebugWin->SelectedSprite, second);
+    EXPECT_EQ(DebugWin->LabelCaption("Label5"), "30x20");
+    EXPECT_EQ(DebugWin->SpinEdit13, 7);
+    EXPECT_EQ(DebugWin->SpinEdit14, 8);
+    EXPECT_EQ(DebugWin->SpinEdit15, 20);
+    EXPECT_FALSE(DebugWin->CheckBox2);
+
+    ui->typed["SpinEdit1"] = 2; // no such sprite: the selection stays
+    Frame();
+    EXPECT_EQ(DebugWin->SelectedSprite, second);
+
+    form->Compositor->Dirty = 0;
+    ui->typed = {{"SpinEdit13", 55}, {"SpinEdit14", 66}};
+    ui->press = {"CheckBox2"};
+    Frame();
+    EXPECT_EQ(second->X, 55);
+    EXPECT_EQ(second->Y, 66);
+    EXPECT_EQ(second->Visible, 1);
+    EXPECT_EQ(form->Compositor->Dirty, 1);
+
+    // A sprite gone from the mode is no longer touched.
+    mode.Sprites.pop_back();
+    ui->typed = {{"SpinEdit13", 1}, {"SpinEdit15", 2}};
+    ui->press = {"CheckBox2"};
+    Frame();
+    EXPECT_EQ(mode.Sprites.size(), 1u);
 }
 
 TLinkCheckRow Row(std::string name, std::vector<std::string> conn, std::vector<int32_t> index,

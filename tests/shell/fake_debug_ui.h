@@ -2,6 +2,9 @@
 // A tool window without a display: it answers the widgets from what the test queued for the
 // next frame and records where the window was moved.
 #include "platform/debug_ui.h"
+#include "platform/window.h"
+
+#include <algorithm>
 
 #include <map>
 #include <optional>

@@ -58,9 +58,15 @@ TDebugWin::TDebugWin(std::unique_ptr<platform::DebugUi> Ui)
         labels_[name] = name;
     for (const auto& [name, caption] : DesignLabels())
         labels_[name] = caption;
-    SavedLogSink() = platform::SetLogSink([this](const std::string& line) { AddLogLine(line); });
-    SavedLabelSink() = SetDebugLabelSink(
-        [this](const std::string& name, const std::string& text) { SetLabel(name, text); });
+    // Whoever listened before (a test, a recorder) keeps hearing the lines and labels.
+    SavedLogSink() = platform::SetLogSink([this](const std::string& line) {
+        AddLogLine(line);
+        if (SavedLogSink()) SavedLogSink()(line);
+    });
+    SavedLabelSink() = SetDebugLabelSink([this](const std::string& name, const std::string& text) {
+        SetLabel(name, text);
+        if (SavedLabelSink()) SavedLabelSink()(name, text);
+    });
     FormShow();
 }
 

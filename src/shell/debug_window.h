@@ -34,7 +34,8 @@ class TDebugWin {
     static constexpr int32_t kGridRows = 10;
 
     // Ui is the desktop window to draw into; without one the window only keeps its state.
-    // The window takes over the log and the label sinks while it exists.
+    // The window takes over the log and the label sinks while it exists, passing every line and
+    // label on to the sink it replaced.
     explicit TDebugWin(std::unique_ptr<platform::DebugUi> Ui);
     ~TDebugWin();
     TDebugWin(const TDebugWin&) = delete;

@@ -86,7 +86,7 @@ TEST_F(DebugWindowTest, LogKeepsTheNewestLinesUpToItsCap) {
     EXPECT_TRUE(DebugWin->MemoLines().empty());
 }
 
-TEST_F(DebugWindowTest, ClosingHandsTheSinksBack) {
+TEST_F(DebugWindowTest, EarlierListenersKeepHearingAndGetTheSinksBack) {
     std::vector<std::string> seen;
     CloseDebugWin();
     auto previous = platform::SetLogSink([&](const std::string& line) { seen.push_back(line); });
@@ -95,7 +95,7 @@ TEST_F(DebugWindowTest, ClosingHandsTheSinksBack) {
     CloseDebugWin();
     DebugLog("after");
     SetDebugLabel("Label9", "nobody listens");
-    EXPECT_EQ(seen, std::vector<std::string>{"after"});
+    EXPECT_EQ(seen, (std::vector<std::string>{"into the window", "after"}));
     platform::SetLogSink(std::move(previous));
 }
 

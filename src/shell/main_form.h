@@ -3,6 +3,7 @@
 // keys, full screen, the root flow between the front-end screens and the strategy game, and
 // shut-down. It is the message loop's handler; the loop belongs to it.
 #include "engine/main_form_base.h"
+#include "frontend/front_end_results.h"
 #include "platform/audio_device.h"
 #include "platform/debug_ui.h"
 #include "platform/event_loop.h"
@@ -22,12 +23,6 @@ struct TRootScreens {
 };
 TRootScreens DefaultRootScreens();
 
-// The root mode's results.
-inline constexpr int32_t ResultNewGame = 0;
-inline constexpr int32_t ResultLoadGame = 1;
-inline constexpr int32_t ResultQuit = 4;
-inline constexpr int32_t ResultGameEnded = 10;
-inline constexpr int32_t ResultClosed = 21;
 
 class TMainForm : public TMainFormBase, public platform::LoopHandler {
   public:

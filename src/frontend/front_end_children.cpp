@@ -1,0 +1,39 @@
+#include "frontend/front_end_children.h"
+
+#include "frontend/front_end_results.h"
+
+uint8_t SaveScreenIsSave = 0;
+
+TReportingMode::TReportingMode(TMode* Owner, std::string Name, int32_t Report)
+    : TMode(Owner), report_(Report) {
+    ModeName = std::move(Name);
+    State = 1;
+}
+
+void TReportingMode::Tick(TObject* /*Sender*/, int32_t /*Lag*/) {
+    if (State == 99) {
+        Free();
+        return;
+    }
+    if (ParentMode) ParentMode->Result = report_;
+    State = 99;
+}
+
+TFrontEndScreens DefaultFrontEndScreens() {
+    TFrontEndScreens s;
+    s.SaveLoad = [](TMode* owner) -> TMode* {
+        return new TReportingMode(owner, "SaveLoadMode", ResultClosed);
+    };
+    s.Gallery = [](TMode* owner) -> TMode* {
+        return new TReportingMode(owner, "GalleryMode", ResultClosed);
+    };
+    s.Adventure = [](TMode* owner) -> TMode* {
+        return new TReportingMode(owner, "AdvMode", ResultAdventureClass);
+    };
+    return s;
+}
+
+TFrontEndScreens& FrontEndScreens() {
+    static TFrontEndScreens screens = DefaultFrontEndScreens();
+    return screens;
+}

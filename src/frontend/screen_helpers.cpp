@@ -1,0 +1,34 @@
+#include "frontend/screen_helpers.h"
+
+#include "engine/app_state.h"
+#include "engine/mode_form.h"
+#include "engine/records.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+
+namespace {
+TABitmap* Cell(TMode& mode, int32_t first, int32_t offset) {
+    if (offset < 0) return nullptr;
+    const int32_t i = first + offset;
+    if (i < 0 || i >= mode.Images.Count()) return nullptr;
+    return &mode.Images.Items(i);
+}
+} // namespace
+
+void SetButtonCells(TMode& Mode, TButtonSprite& Button, int32_t First, int32_t Normal,
+                    int32_t Hover, int32_t On, int32_t Disabled) {
+    Button.NormalImage = Cell(Mode, First, Normal);
+    Button.HoverImage = Cell(Mode, First, Hover);
+    Button.OnImage = Cell(Mode, First, On);
+    Button.DisabledImage = Cell(Mode, First, Disabled);
+    if (Button.NormalImage) Button.Image = Button.NormalImage;
+}
+
+void PlacePointer(TMode& Mode, int32_t X, int32_t Y) {
+    if (!Mode.Form) return;
+    platform::Window& window = Mode.Form->Canvas();
+    const platform::WindowPoint origin = window.OuterPosition();
+    window.SetCursorPos(origin.x + X, origin.y + Y - Settings.FullScreen() * CaptionHeight);
+}
+
+uint32_t Now() { return platform::GetTickCount(); }

@@ -18,10 +18,14 @@ constexpr int32_t kRightArrowX = 531;
 constexpr int32_t kClickSound = 102;
 constexpr int32_t kFirstSwitchTag = 6;
 
-int32_t Width(const TModeSprite* s) { return s && s->Image ? s->Image->Width() : 0; }
+int32_t Width(const TModeSprite* s) {
+    return s && s->Image ? s->Image->Width() : 0;
+}
 
 // A value from the settings file may lie outside what the sliders show.
-int32_t ShownVolume(int32_t stored) { return std::clamp(stored, 0, kConfigVolumeMax); }
+int32_t ShownVolume(int32_t stored) {
+    return std::clamp(stored, 0, kConfigVolumeMax);
+}
 } // namespace
 
 TConfigMode::TConfigMode(TMode* Owner) : TMode(Owner) {
@@ -50,8 +54,8 @@ TButtonSprite* TConfigMode::AddButton(int32_t Cells, int32_t X, int32_t Y, int32
 void TConfigMode::Build() {
     for (size_t i = 0; i < OldSettings.size(); ++i)
         OldSettings[i] = Settings[static_cast<int64_t>(i)];
-    Dialog = AddSprite(new TModeSprite, AddImage("Dlg_Config.jpg", 0, 0), 235, 80, 1, 255, false,
-                       true);
+    Dialog =
+        AddSprite(new TModeSprite, AddImage("Dlg_Config.jpg", 0, 0), 235, 80, 1, 255, false, true);
     Veil = AddSprite(new TModeSprite, AddImage("Pic00000.jpg", 0, 0), 0, 0, 0, 128, false, true);
     OnPictures = AddImage("Btn_Cfg01.jpg", 4, 1);
     OffPictures = AddImage("Btn_Cfg00.jpg", 4, 1);
@@ -69,8 +73,9 @@ void TConfigMode::Build() {
         s.Right->OnClick = [this, i](TObject*) { VolumeUp(i); };
         s.Thumb = AddButton(thumb, kLeftArrowX + Width(s.Left), 115 + 30 * i, 6, i);
         SetButtonCells(*this, *s.Thumb, thumb, 0, -1, 2, -1);
-        s.Thumb->OnMouseDown = [this, i](TObject*, TMouseButton, TShiftState, int32_t X,
-                                         int32_t) { VolumeThumbDown(i, X); };
+        s.Thumb->OnMouseDown = [this, i](TObject*, TMouseButton, TShiftState, int32_t X, int32_t) {
+            VolumeThumbDown(i, X);
+        };
         SliderMin = kLeftArrowX + Width(s.Left);
         SliderMax = kRightArrowX - Width(s.Thumb);
         MoveThumb(*s.Thumb, VolumeThumbX(Settings[i]));
@@ -186,7 +191,8 @@ void TConfigMode::SpeedThumbDown(int32_t X) {
 void TConfigMode::MouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y) {
     if (DraggedVolume >= 0 && DraggedVolume <= 2) {
         TButtonSprite& thumb = *VolumeSliders[static_cast<size_t>(DraggedVolume)].Thumb;
-        const int32_t x = std::clamp(thumb.X + X - DragX, SliderMin, std::max(SliderMin, SliderMax));
+        const int32_t x =
+            std::clamp(thumb.X + X - DragX, SliderMin, std::max(SliderMin, SliderMax));
         DragX = X;
         thumb.SetX(x);
         Settings[DraggedVolume] = VolumeAt(x);
@@ -233,7 +239,9 @@ void TConfigMode::Close(bool WithSound) {
     State = 99;
 }
 
-void TConfigMode::OkClick() { Close(true); }
+void TConfigMode::OkClick() {
+    Close(true);
+}
 
 void TConfigMode::RightClick(TModeSprite* Sprite) {
     TMode::RightClick(Sprite);

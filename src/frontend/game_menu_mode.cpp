@@ -28,8 +28,7 @@ void TGameMenuMode::Build() {
     const int32_t cells = AddImage("Btn_MenuItem.jpg", 4, 5);
     for (int32_t i = 0; i < 5; ++i) {
         auto* button = new TButtonSprite;
-        AddSprite(button, cells + 4 * i, kDialogX + 77, kDialogY + 50 + 32 * i, 1, 255, true,
-                  true);
+        AddSprite(button, cells + 4 * i, kDialogX + 77, kDialogY + 50 + 32 * i, 1, 255, true, true);
         SetButtonCells(*this, *button, cells + 4 * i, 0, 1, 2, 3);
         button->HoverEffect = 1;
         button->Tag = i + 1;

@@ -31,4 +31,6 @@ void PlacePointer(TMode& Mode, int32_t X, int32_t Y) {
     window.SetCursorPos(origin.x + X, origin.y + Y - Settings.FullScreen() * CaptionHeight);
 }
 
-uint32_t Now() { return platform::GetTickCount(); }
+uint32_t Now() {
+    return platform::GetTickCount();
+}

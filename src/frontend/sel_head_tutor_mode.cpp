@@ -37,8 +37,8 @@ void TSelHeadTutorMode::Build() {
     BackgroundName = "PlSelBG04.jpg";
     CampIndex = {1, 6, 0};
     PlacePointer(*this, 70, 590);
-    Background = AddSprite(new TModeSprite, AddImage(BackgroundName, 0, 0), 0, 0, 100, 255, true,
-                           true);
+    Background =
+        AddSprite(new TModeSprite, AddImage(BackgroundName, 0, 0), 0, 0, 100, 255, true, true);
     for (size_t i = 0; i < kChoices.size(); ++i) {
         const int32_t cells = AddImage(kChoices[i].Button, 4, 1);
         auto* button = new TButtonSprite;

@@ -51,8 +51,8 @@ void TTitleMode::Build() {
     const int32_t cells = AddImage("ttlbtn.png", 4, 5);
     for (int32_t i = 0; i < 5; ++i) {
         auto* button = new TButtonSprite;
-        AddSprite(button, cells + 4 * i, kButtonX, kFirstButtonY + kButtonPitch * i,
-                  i == 0 ? 1 : 2, 0, true, true);
+        AddSprite(button, cells + 4 * i, kButtonX, kFirstButtonY + kButtonPitch * i, i == 0 ? 1 : 2,
+                  0, true, true);
         // Load, gallery and settings can be shown disabled; new game and end cannot.
         const bool canDisable = i >= 1 && i <= 3;
         SetButtonCells(*this, *button, cells + 4 * i, 0, 1, 2, canDisable ? 3 : -1);

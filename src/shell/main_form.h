@@ -23,7 +23,6 @@ struct TRootScreens {
 };
 TRootScreens DefaultRootScreens();
 
-
 class TMainForm : public TMainFormBase, public platform::LoopHandler {
   public:
     // The window outlives the form. The form becomes MainForm.

@@ -1,6 +1,7 @@
 #include "engine/app_state.h"
 #include "fake_screens.h"
 #include "game_harness.h"
+#include "title_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -129,9 +130,9 @@ TEST_F(RootFlow, TheFlowWaitsWhileAScreenIsOpen) {
 
 TEST(RootFlowDefaults, TheGameRunsUpToTheTitlePicture) {
     GameHarness game;
-    game.Frames(5);
+    game.MoveMouse(5, 5); // away from the buttons
+    ASSERT_TRUE(ReachTitleMenu(game));
     EXPECT_EQ(game.Stack(), (Strings{"Root", "TitleMode"}));
-    EXPECT_EQ(game.Current()->State, 2);
     // The title picture from the archive, with the first menu button over it; the button's
     // cut corner shows the picture through its mask.
     const TABitmap& frame = game.BackBuffer();
@@ -145,9 +146,9 @@ TEST(RootFlowDefaults, TheGameRunsUpToTheTitlePicture) {
                std::abs(ColorBlue(f) - ColorBlue(c)) <= 1;
     };
     EXPECT_NE(frame.GetColor(0, 0), clBlack);
-    EXPECT_TRUE(near(400, 320, RGBColor(100, 120, 180)));
-    EXPECT_FALSE(near(320, 300, RGBColor(60, 80, 140)));
-    EXPECT_TRUE(near(330, 302, RGBColor(60, 80, 140)));
+    EXPECT_TRUE(near(680, 374, RGBColor(100, 120, 180)));
+    EXPECT_FALSE(near(600, 354, RGBColor(60, 80, 140)));
+    EXPECT_TRUE(near(610, 356, RGBColor(60, 80, 140)));
     EXPECT_GT(game.window.presentCount, 0);
 }
 

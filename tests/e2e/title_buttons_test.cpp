@@ -1,6 +1,8 @@
-// The placeholder title's menu buttons react to the pointer through the whole game loop: the
+// The title's menu buttons react to the pointer through the whole game loop: the
 // hover, pressed and hover-again cells appear in the composed frame.
+#include "frontend/title_mode.h"
 #include "game_harness.h"
+#include "title_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +18,21 @@ bool Near(TColor a, TColor b) {
 
 TEST(TitleButtons, HoverPressAndReleaseShowTheirCellsInTheFrame) {
     GameHarness game;
-    game.Frames(3);
+    game.MoveMouse(5, 5);
+    ASSERT_TRUE(ReachTitleMenu(game));
+    // The release stays on the title: the new-game button's action is taken away.
+    auto* title = static_cast<TTitleMode*>(game.Current());
+    title->Buttons[0]->OnClick = nullptr;
     const TColor normal = RGBColor(100, 120, 180), hover = RGBColor(130, 160, 230),
                  pressed = RGBColor(70, 80, 130);
-    auto inside = [&] { return game.BackBuffer().GetColor(400, 320); };
+    auto inside = [&] { return game.BackBuffer().GetColor(680, 374); };
     EXPECT_TRUE(Near(inside(), normal));
-    game.MoveMouse(400, 320);
+    game.MoveMouse(680, 374);
     game.Frames(2);
     EXPECT_TRUE(Near(inside(), hover));
     platform::InputEvent e;
-    e.x = 400;
-    e.y = 320;
+    e.x = 680;
+    e.y = 374;
     e.type = platform::InputEvent::Type::MouseDown;
     game.Queue(e);
     game.Frames(2);

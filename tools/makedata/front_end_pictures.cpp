@@ -20,7 +20,9 @@ struct Rgb {
     int r, g, b;
 };
 
-TColor Color(Rgb c) { return RGBColor(c.r, c.g, c.b); }
+TColor Color(Rgb c) {
+    return RGBColor(c.r, c.g, c.b);
+}
 
 Rgb Shade(Rgb c, int d) {
     auto f = [d](int v) { return v + d < 0 ? 0 : (v + d > 255 ? 255 : v + d); };

@@ -1,0 +1,135 @@
+// The front-end screens driven through the whole game loop with the sample data: the title's
+// buttons, the side selection, the settings screen and the in-game menu.
+#include "engine/app_state.h"
+#include "engine/records.h"
+#include "frontend/front_end_results.h"
+#include "frontend/game_menu_mode.h"
+#include "game_harness.h"
+#include "title_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using platform::MouseButton;
+
+// Centres of the title's buttons (160 x 40 at x 600, y 354 + 40 i).
+constexpr int32_t kTitleButtonX = 680;
+int32_t TitleButtonY(int tag) {
+    return 374 + 40 * (tag - 1);
+}
+
+struct FrontEnd : ::testing::Test {
+    GameHarness game;
+    void SetUp() override {
+        Settings.BgmVolume() = Settings.SeVolume() = Settings.LoopVolume() = 20000;
+        ASSERT_TRUE(ReachTitleMenu(game));
+    }
+    int32_t LastSE() const { return game.form->Sound ? game.form->Sound->CurrentSE : -1; }
+};
+
+TEST_F(FrontEnd, NewGameLeadsToTheSelectionAndARightClickBackToTheMenu) {
+    EXPECT_EQ(game.form->Sound->CurrentBGM, 1);
+    ClickAt(game, kTitleButtonX, TitleButtonY(1));
+    game.Frames(2);
+    EXPECT_EQ(game.Stack(), (Strings{"Root", "SelHeadTutor"}));
+    EXPECT_EQ(LastSE(), 102);
+
+    ClickAt(game, 400, 300, MouseButton::Right);
+    game.Frames(3);
+    EXPECT_EQ(game.form->SelectedCamp, -1);
+    EXPECT_EQ(game.Stack(), (Strings{"Root", "TitleMode"}));
+    // Shown again, the title goes straight to its menu.
+    game.Frames(3);
+    EXPECT_EQ(game.Current()->State, 3);
+    EXPECT_TRUE(ReachTitleMenu(game, 200));
+}
+
+TEST_F(FrontEnd, HardAndTheSecondSideStartAGameForThatSide) {
+    ClickAt(game, kTitleButtonX, TitleButtonY(1));
+    game.Frames(2);
+    ASSERT_EQ(game.Stack(), (Strings{"Root", "SelHeadTutor"}));
+    ClickAt(game, 737 + 28, 543 + 28); // Hard
+    ClickAt(game, 148 + 28, 543 + 28); // where the hidden third side would be: nothing
+    EXPECT_EQ(game.Stack(), (Strings{"Root", "SelHeadTutor"}));
+    ClickAt(game, 91 + 28, 543 + 28); // the second side
+    game.Frames(2);
+    EXPECT_EQ(game.form->SelectedCamp, 6);
+    EXPECT_EQ(game.form->SelectedDifficulty, 1);
+    EXPECT_EQ(game.Stack(), (Strings{"Root", "SlgMode"}));
+    EXPECT_EQ(game.form->Sound->CurrentBGM, 0); // the title's music ended with it
+}
+
+TEST_F(FrontEnd, TheEndButtonQuitsWithoutAClick) {
+    game.form->Sound->PlaySE(0, false);
+    game.MoveMouse(kTitleButtonX, TitleButtonY(5));
+    game.Frame();
+    game.Click(kTitleButtonX, TitleButtonY(5));
+    game.Wait(100); // no frame runs once the loop is asked to end
+    EXPECT_EQ(LastSE(), 0);
+    EXPECT_TRUE(game.form->Loop().QuitRequested());
+}
+
+TEST_F(FrontEnd, TheSettingsScreenChangesTheSettingsAndAppliesThemOnOk) {
+    Settings.BgmVolume() = 0;
+    ClickAt(game, kTitleButtonX, TitleButtonY(4));
+    ASSERT_EQ(game.Stack(), (Strings{"Root", "TitleMode", "ConfigMode"}));
+    ClickAt(game, 531 + 8, 140 + 10); // the music's right arrow
+    ClickAt(game, 531 + 8, 140 + 10);
+    EXPECT_EQ(Settings.BgmVolume(), 2000);
+    ClickAt(game, 411 + 8, 200 + 10);  // text speed down
+    ClickAt(game, 471 + 30, 290 + 12); // full screen on
+    EXPECT_EQ(Settings.FullScreen(), 1);
+    EXPECT_FALSE(game.window.fullScreen); // only when the screen closes
+    const int32_t speed = Settings.TextSpeed();
+    ClickAt(game, 320 + 40, 356 + 14); // OK
+    game.Frames(2);
+    EXPECT_TRUE(game.window.fullScreen);
+    EXPECT_EQ(BgmVolumeChanged, 1);
+    EXPECT_EQ(game.Stack(), (Strings{"Root", "TitleMode"}));
+    EXPECT_EQ(game.Current()->State, 2);
+    EXPECT_EQ(game.form->Sound->CurrentBGM, 1); // the title starts its music again
+    EXPECT_TRUE(std::filesystem::exists(game.gameFolder / "Save" / "config.sav"));
+
+    // Full screen off again restores the window; a right click keeps the changes.
+    ClickAt(game, kTitleButtonX, TitleButtonY(4));
+    ClickAt(game, 471 + 30, 290 + 12);
+    ClickAt(game, 100, 100, MouseButton::Right);
+    game.Frames(2);
+    EXPECT_FALSE(game.window.fullScreen);
+    EXPECT_EQ(Settings.TextSpeed(), speed);
+    EXPECT_EQ(Settings.BgmVolume(), 2000);
+}
+
+TEST_F(FrontEnd, TheInGameMenuReportsItsItemToTheStrategyMode) {
+    ClickAt(game, kTitleButtonX, TitleButtonY(1));
+    game.Frames(2);
+    ClickAt(game, 34 + 28, 543 + 28);
+    game.Frames(2);
+    ASSERT_EQ(game.Stack(), (Strings{"Root", "SlgMode"}));
+    TStrategyMode* strategy = game.form->SLGMode;
+    ASSERT_NE(strategy, nullptr);
+
+    struct Case {
+        int item; // 0: a right click
+        int32_t result;
+    } cases[] = {{3, ResultMenuConfig}, {0, ResultMenuResume}, {5, ResultMenuItem5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        strategy->OverlayChild(new TGameMenuMode(strategy));
+        game.Frames(2);
+        ASSERT_EQ(game.Stack(), (Strings{"Root", "SlgMode", "GameMenuMode"}));
+        if (c.item)
+            ClickAt(game, 312 + 88, 60 + 32 * (c.item - 1) + 15);
+        else
+            ClickAt(game, 700, 500, MouseButton::Right);
+        game.Frames(2);
+        EXPECT_EQ(strategy->Result, c.result);
+        EXPECT_EQ(game.Stack(), (Strings{"Root", "SlgMode"}));
+    }
+}
+
+} // namespace

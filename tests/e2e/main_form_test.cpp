@@ -306,7 +306,7 @@ TEST(DebugLabels, WithTheDebugSwitchTheFrameShowsTheModeAndTheFrameRate) {
     EXPECT_EQ(labels[0], (std::pair<std::string, std::string>{"Label9", "Root:1"}));
     EXPECT_EQ(labels[2], (std::pair<std::string, std::string>{"Label9", "Root:3"}));
     EXPECT_EQ(labels[4].first, "Label9");
-    EXPECT_EQ(labels[4].second, "TitleMode:2");
+    EXPECT_EQ(labels[4].second, "TitleMode:13"); // the title's first step has loaded its pictures
     // One frame every 16 or 17 ms of the stepped clock, shown with two decimals.
     for (size_t i : {3u, 5u}) {
         EXPECT_EQ(labels[i].first, "Label17");

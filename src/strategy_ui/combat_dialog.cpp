@@ -6,8 +6,6 @@
 
 using platform::operator""_sj;
 
-uint8_t DebugWipeEnemy = 0;
-
 namespace {
 
 constexpr int32_t kReportWidth = 40;

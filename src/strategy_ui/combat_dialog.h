@@ -13,10 +13,7 @@
 
 class TCombatDlgMode;
 
-constexpr int32_t ResultCombat = 0x40000;
-
-// Read at the start of every battle: the other side's units are wiped out (a debug switch).
-extern uint8_t DebugWipeEnemy;
+inline constexpr int32_t ResultCombat = 0x40000;
 
 // What an animated battle shows. The dialog decides what happens when; the screen only draws.
 class TCombatScreen {

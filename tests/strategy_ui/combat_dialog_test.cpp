@@ -1,4 +1,5 @@
 #include "combat_fixture.h"
+#include "engine/debug_log.h"
 #include "platform/cp932.h"
 #include "platform/input.h"
 #include "strategy_ui/combat_dialog.h"

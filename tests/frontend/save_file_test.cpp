@@ -1,0 +1,290 @@
+#include "../engine/temp_game_folder.h"
+#include "../world/small_world.h"
+#include "engine/app_state.h"
+#include "frontend/save_file.h"
+#include "platform/memory_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace small_world;
+
+namespace {
+
+std::tm SavedAt() {
+    std::tm tm{};
+    tm.tm_year = 2026 - 1900;
+    tm.tm_mon = 11;
+    tm.tm_mday = 8;
+    tm.tm_hour = 7;
+    tm.tm_min = 5;
+    tm.tm_sec = 9;
+    return tm;
+}
+
+int32_t I32(const std::vector<uint8_t>& b, int64_t at) {
+    int32_t v;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+void SetI32(std::vector<uint8_t>& b, int64_t at, int32_t v) {
+    std::memcpy(b.data() + at, &v, 4);
+}
+
+void EmptyWorldOfUnits(TSLGWorld& w) {
+    while (w.ButaiList.Count() > 0)
+        w.DeleteButai(w.ButaiList.Get(w.ButaiList.Count() - 1));
+    w.CollectFreedButai();
+}
+
+// A running game: two units, some scenario state, a two-turn history.
+class SaveGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CalendarStart = kCalendarStartValue;
+        GameState = {};
+        AdvScreenState = {};
+        GameProgress = {};
+        SavedIfResults = {};
+        SavedIfLinks = {};
+        TurnHistory = std::make_unique<platform::MemoryStream>();
+        world = Build([](WorldTables& t) { t.CampRows[A].Name.Set("ドイツ"_sj); });
+        EmptyWorldOfUnits(*world);
+        TButai* tank = world->NewButai(world->AreaAt(L0)->Slots[0], Tank);
+        tank->SetCamp(world->CampAt(A));
+        TButai* ship = world->NewButai(world->AreaAt(L2)->Slots[1], Destroyer);
+        ship->SetCamp(world->CampAt(C));
+        GameState.ScriptPC = 42;
+        GameState.SerifFile.Set("serif01.txt");
+        GameState.ColdWave = 3;
+        AdvScreenState.Background = 12;
+        AdvScreenState.StandingPos[0].x = static_cast<uint16_t>(-20);
+        AdvScreenState.Bgm = 7;
+        GameProgress.PlayerCamp() = A;
+        GameProgress.Turn() = 1;
+        GameProgress.EventCode() = event_code::kPrepare;
+        GameProgress.Difficulty() = 1;
+        GameProgress[777] = -5;
+        world->Tables().CampRows[B].Money = 1234;
+        world->Tables().ArmsRows[Fighter].DevState = 2;
+        world->InstList.Get(1)->Data.HP = 77;
+        SavedIfResults[12999] = 1;
+        SavedIfLinks[5] = 300;
+        std::vector<uint8_t> turns(2 * 123);
+        for (std::size_t i = 0; i < turns.size(); ++i)
+            turns[i] = static_cast<uint8_t>(i);
+        TurnHistory->Write(turns.data(), turns.size());
+    }
+    void TearDown() override { TurnHistory.reset(); }
+
+    // A fresh world as the strategy mode builds it before a restore.
+    static std::unique_ptr<TSLGWorld> FreshWorld() {
+        auto w = Build();
+        EmptyWorldOfUnits(*w);
+        return w;
+    }
+
+    std::unique_ptr<TSLGWorld> world;
+};
+
+TEST_F(SaveGame, BlocksSitAtTheirOffsetsAndReadBack) {
+    const std::vector<uint8_t> bytes = BuildSaveBytes(*world, MakeSaveHeader(*world, SavedAt()));
+    const int32_t insts = world->InstList.Count();
+    const int64_t ifAt = save_layout::IfResultsAt(insts, 2);
+    ASSERT_EQ(static_cast<int64_t>(bytes.size()), ifAt + 65000 + 246);
+
+    EXPECT_EQ(bytes[0], 33); // title length
+    EXPECT_EQ(bytes[37], 19);
+    EXPECT_EQ(std::string(bytes.begin() + 38, bytes.begin() + 57), "2026/12/08 07:05:09");
+    EXPECT_EQ(I32(bytes, 72), 3);
+    EXPECT_EQ(I32(bytes, 76), 1);
+    EXPECT_EQ(I32(bytes, 80), 0);
+    EXPECT_EQ(I32(bytes, 136), 42);          // ScriptPC
+    EXPECT_EQ(I32(bytes, 136 + 240), 2);     // ButaiCount, set by the writer
+    EXPECT_EQ(I32(bytes, 136 + 244), insts); // InstCount
+    EXPECT_EQ(I32(bytes, 1416), 12);         // background
+    EXPECT_EQ(I32(bytes, 1416 + 24) & 0xFFFF, 65516);
+    EXPECT_EQ(I32(bytes, 1464 + 777 * 4), -5);
+    EXPECT_EQ(I32(bytes, 169904 + B * 3984 + offsetof(TCampRec, Money)), 1234);
+    EXPECT_EQ(
+        std::memcmp(bytes.data() + 369104 + Fighter * 636, &world->Tables().ArmsRows[Fighter], 636),
+        0);
+    EXPECT_EQ(I32(bytes, 687104 + 544 + offsetof(TInstRec, HP)), 77);
+    const int64_t unitsAt = 687104 + insts * 544;
+    EXPECT_EQ(I32(bytes, unitsAt + offsetof(TButaiRec, ArmsIndex)), Tank);
+    EXPECT_EQ(I32(bytes, unitsAt + 720 + offsetof(TButaiRec, ArmsIndex)), Destroyer);
+    EXPECT_EQ(bytes[static_cast<std::size_t>(ifAt + 12999)], 1);
+    EXPECT_EQ(I32(bytes, ifAt + 13000 + 5 * 4), 300);
+    EXPECT_EQ(bytes.back(), 245);
+
+    // Read over a fresh world with the process state changed meanwhile.
+    const int32_t tankSerial = world->ButaiList.Get(0)->Rec.Serial;
+    auto fresh = FreshWorld();
+    GameState = {};
+    AdvScreenState = {};
+    GameProgress = {};
+    SavedIfResults = {};
+    SavedIfLinks = {};
+    TurnHistory->Clear();
+    std::string error;
+    ASSERT_TRUE(ReadSaveBytes(bytes, *fresh, &error)) << error;
+    EXPECT_EQ(GameState.ScriptPC, 41); // runs the handing-back statement again
+    EXPECT_EQ(GameState.SerifFile.Get(), "serif01.txt");
+    EXPECT_EQ(GameState.ColdWave, 3);
+    EXPECT_EQ(AdvScreenState.StandingPos[0].x, 65516);
+    EXPECT_EQ(AdvScreenState.Bgm, 7);
+    EXPECT_EQ(GameProgress[777], -5);
+    EXPECT_EQ(fresh->Tables().CampRows[B].Money, 1234);
+    EXPECT_EQ(fresh->Tables().ArmsRows[Fighter].DevState, 2);
+    EXPECT_EQ(fresh->InstList.Get(1)->Data.HP, 77);
+    ASSERT_EQ(fresh->ButaiList.Count(), 2);
+    EXPECT_EQ(fresh->ButaiList.Get(0)->Rec.Serial, tankSerial);
+    EXPECT_EQ(fresh->ButaiList.Get(0)->Area, fresh->AreaAt(L0));
+    EXPECT_EQ(fresh->ButaiList.Get(1)->Rec.ArmsIndex, Destroyer);
+    EXPECT_EQ(SavedIfResults[12999], 1);
+    EXPECT_EQ(SavedIfLinks[5], 300);
+    ASSERT_EQ(TurnHistory->Size(), 246);
+    EXPECT_EQ(TurnHistory->Bytes()[245], 245);
+}
+
+TEST_F(SaveGame, NewGameWithoutHistoryWritesZeroIfArraysAndNothingAfter) {
+    SavedIfResults = {};
+    SavedIfLinks = {};
+    TurnHistory->Clear();
+    const auto bytes = BuildSaveBytes(*world, MakeSaveHeader(*world, SavedAt()));
+    const int64_t ifAt = save_layout::IfResultsAt(world->InstList.Count(), 2);
+    ASSERT_EQ(static_cast<int64_t>(bytes.size()), ifAt + 65000);
+    for (int64_t i = ifAt; i < ifAt + 65000; ++i)
+        ASSERT_EQ(bytes[static_cast<std::size_t>(i)], 0) << i;
+    auto fresh = FreshWorld();
+    TurnHistory->Write("x", 1);
+    ASSERT_TRUE(ReadSaveBytes(bytes, *fresh));
+    EXPECT_EQ(TurnHistory->Size(), 0);
+}
+
+TEST_F(SaveGame, TitleFields) {
+    struct Case {
+        int32_t turn, eventCode, difficulty;
+        std::string title;
+    } cases[] = {
+        {1, 1, 1, "ドイツ,難,1942年11月上旬　　,軍備"_sj},
+        {0, 3, 0, "ドイツ,易,1942年10月下旬　　,作戦"_sj},
+        {5, 3, 0, "ドイツ,易,1943年 1月上旬　　,作戦"_sj},
+        // Any other phase gives blanks, cut with the whole title at 36 bytes.
+        {1, 0, 1, "ドイツ,難,1942年11月上旬　　,"_sj + std::string(7, ' ')},
+    };
+    for (const Case& c : cases) {
+        GameProgress.Turn() = c.turn;
+        GameProgress.EventCode() = c.eventCode;
+        GameProgress.Difficulty() = c.difficulty;
+        EXPECT_EQ(SaveTitle(*world), c.title) << c.turn << " " << c.eventCode;
+    }
+    EXPECT_EQ(CurrentVersionKey(), "030100");
+    EXPECT_EQ(SaveFileName(7), "Save\\Tolvek007.sav");
+    EXPECT_EQ(ThumbnailNameOf(SaveFileName(7)), "Save\\Tolvek007.jpg");
+}
+
+TEST_F(SaveGame, LongFactionNameIsCutAtACharacterBoundary) {
+    world->Tables().CampRows[A].Name.Set("aアイウエ"_sj); // 1 + 8 bytes
+    EXPECT_EQ(SaveTitle(*world).substr(0, 8), "aアイウ,"_sj);
+}
+
+TEST_F(SaveGame, DamagedSavesAreRefusedAndChangeNothing) {
+    const auto good = BuildSaveBytes(*world, MakeSaveHeader(*world, SavedAt()));
+    const int64_t insts = world->InstList.Count();
+    const int64_t unitsAt = 687104 + insts * 544;
+    using Damage = std::function<void(std::vector<uint8_t>&)>;
+    const std::pair<const char*, Damage> cases[] = {
+        {"empty", [](auto& b) { b.clear(); }},
+        {"header only", [](auto& b) { b.resize(136); }},
+        {"cut in the rows", [](auto& b) { b.resize(400000); }},
+        {"cut in the IF arrays", [](auto& b) { b.resize(b.size() - 246 - 10); }},
+        {"part of a turn record", [](auto& b) { b.pop_back(); }},
+        {"wrong key", [](auto& b) { SetI32(b, 76, 2); }},
+        {"unit count beyond the file", [](auto& b) { SetI32(b, 136 + 240, 1000000); }},
+        {"negative unit count", [](auto& b) { SetI32(b, 136 + 240, -1); }},
+        {"installation count of another world", [](auto& b) { SetI32(b, 136 + 244, 3); }},
+        {"player faction past the table", [](auto& b) { SetI32(b, 1464 + 1000 * 4, 50); }},
+        {"bad weapon index",
+         [unitsAt](auto& b) { SetI32(b, unitsAt + 720 + offsetof(TButaiRec, ArmsIndex), 500); }},
+        {"dialogue name length", [](auto& b) { b[136 + 208] = 200; }},
+    };
+    for (const auto& [name, damage] : cases) {
+        auto fresh = FreshWorld();
+        std::vector<uint8_t> bytes = good;
+        damage(bytes);
+        GameState.ScriptPC = 9;
+        const GameStateRecord state = GameState;
+        const GameProgressRecord progress = GameProgress;
+        const TCampRec camp = fresh->Tables().CampRows[B];
+        const std::vector<uint8_t> history(TurnHistory->Bytes().begin(),
+                                           TurnHistory->Bytes().end());
+        std::string error;
+        EXPECT_FALSE(ReadSaveBytes(bytes, *fresh, &error)) << name;
+        EXPECT_FALSE(error.empty()) << name;
+        EXPECT_EQ(std::memcmp(&GameState, &state, sizeof state), 0) << name;
+        EXPECT_EQ(GameProgress.Values, progress.Values) << name;
+        EXPECT_EQ(fresh->Tables().CampRows[B].Money, camp.Money) << name;
+        EXPECT_EQ(fresh->ButaiList.Count(), 0) << name;
+        EXPECT_EQ(std::vector<uint8_t>(TurnHistory->Bytes().begin(), TurnHistory->Bytes().end()),
+                  history)
+            << name;
+    }
+}
+
+class SaveFiles : public TempGameFolder {
+  protected:
+    void SetUp() override {
+        TempGameFolder::SetUp();
+        CalendarStart = kCalendarStartValue;
+        GameProgress = {};
+        GameProgress.PlayerCamp() = A;
+        TurnHistory = std::make_unique<platform::MemoryStream>();
+        MapThumbnail = std::make_unique<TStgBitmap>();
+        MapThumbnail->SetSize(130, 100);
+        world = Build();
+    }
+    void TearDown() override {
+        TurnHistory.reset();
+        MapThumbnail.reset();
+        TempGameFolder::TearDown();
+    }
+    std::unique_ptr<TSLGWorld> world;
+};
+
+TEST_F(SaveFiles, WritesSaveAndThumbnailAndReadsTheHeader) {
+    std::filesystem::create_directories(root_ / "Save");
+    ASSERT_TRUE(WriteSaveFile(SaveFileName(3), *world, SavedAt()));
+    EXPECT_TRUE(std::filesystem::exists(root_ / "Save/Tolvek003.sav"));
+    EXPECT_TRUE(std::filesystem::exists(root_ / "Save/Tolvek003.jpg"));
+    const auto header = ReadSaveHeader(SaveFileName(3));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->SavedAt.Get(), "2026/12/08 07:05:09");
+    EXPECT_EQ(VersionKey(header->Version), "030100");
+    EXPECT_FALSE(ReadSaveHeader(SaveFileName(4)));
+}
+
+TEST_F(SaveFiles, AFailedWriteKeepsTheOldSave) {
+    std::filesystem::create_directories(root_ / "Save");
+    ASSERT_TRUE(WriteSaveFile(SaveFileName(0), *world, SavedAt()));
+    const std::string old = Read("Save/Tolvek000.sav");
+    GameProgress.Turn() = 9;
+    const platform::FileWriter failing = [](const std::filesystem::path& p, auto bytes) {
+        platform::WriteNewFile(p, bytes.first(100));
+        return false;
+    };
+    EXPECT_FALSE(WriteSaveFile(SaveFileName(0), *world, SavedAt(), failing));
+    EXPECT_EQ(Read("Save/Tolvek000.sav"), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "Save"),
+                            std::filesystem::directory_iterator()),
+              2); // no temporary file left
+}
+
+TEST_F(SaveFiles, NoSaveFolderIsAFailedWrite) {
+    EXPECT_FALSE(WriteSaveFile(SaveFileName(0), *world, SavedAt()));
+    EXPECT_FALSE(std::filesystem::exists(root_ / "Save"));
+}
+
+} // namespace

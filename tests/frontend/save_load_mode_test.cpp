@@ -1,0 +1,176 @@
+#include "../world/small_world.h"
+#include "frontend/save_file.h"
+#include "save_screen_fixture.h"
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+
+using namespace small_world;
+
+namespace {
+
+class SaveLoadScreen : public SaveScreenTest {
+  protected:
+    // A save numbered n, its file written `minutes` after a fixed moment, with a version.
+    void MakeSave(int32_t n, int minutes, int32_t minor = SaveFormatVersion[1]) {
+        TSaveHeaderRec h;
+        h.Title.Set("Camp" + std::to_string(n) + ",x,date,phase");
+        h.SavedAt.Set("2026/01/01 00:00:00");
+        h.Version[0] = SaveFormatVersion[0];
+        h.Version[1] = minor;
+        const auto path =
+            Path("Save/Tolvek" + std::string(n < 10 ? "00" : "0") + std::to_string(n) + ".sav");
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(&h), sizeof h);
+        const auto base = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+        std::filesystem::last_write_time(path, base + std::chrono::minutes(minutes));
+    }
+    static std::tm FixedTime() {
+        std::tm tm{};
+        tm.tm_year = 126;
+        tm.tm_mday = 1;
+        return tm;
+    }
+};
+
+TEST_F(SaveLoadScreen, WithNoSaveEveryPanelIsDisabledAndExecuteCloses) {
+    TSaveLoadMode* screen = Open(false);
+    ASSERT_EQ(form->CurrentMode, screen);
+    EXPECT_EQ(screen->ModeName, "SaveLoadMode");
+    for (TButtonSprite* panel : screen->Panels)
+        EXPECT_FALSE(panel->Enabled);
+    screen->Execute();
+    EXPECT_EQ(Root().Result, TSaveLoadMode::kResultClosed);
+    EXPECT_EQ(LastSE(), 110);
+    Frame();
+    EXPECT_EQ(form->CurrentMode, &Root());
+}
+
+TEST_F(SaveLoadScreen, ASecondClickOnTheSelectedPanelLoadsIt) {
+    MakeSave(0, 10);
+    MakeSave(4, 20); // newer: listed first
+    TSaveLoadMode* screen = Open(false);
+    ASSERT_EQ(screen->Slots.Count(), 2);
+    EXPECT_TRUE(screen->Panels[1]->Enabled);
+    EXPECT_FALSE(screen->Panels[2]->Enabled);
+    screen->SlotClick(1);
+    EXPECT_EQ(screen->Selected, 1);
+    EXPECT_EQ(LastSE(), 904);
+    EXPECT_EQ(Root().Result, -1);
+    screen->SlotClick(1);
+    EXPECT_EQ(Root().Result, TSaveLoadMode::kResultLoadChosen);
+    EXPECT_EQ(IsRestoring, 2);
+    EXPECT_EQ(LoadFileName, "Save\\Tolvek000.sav");
+}
+
+TEST_F(SaveLoadScreen, AnOldVersionShowsTheNoticeAndLoadsNothing) {
+    MakeSave(0, 10, 0);
+    TSaveLoadMode* screen = Open(false);
+    screen->SlotClick(0);
+    screen->Execute();
+    EXPECT_EQ(LastSE(), 110);
+    EXPECT_TRUE(screen->Notice->Visible);
+    EXPECT_FALSE(screen->OkButton->Enabled);
+    EXPECT_FALSE(screen->Panels[0]->Enabled);
+    EXPECT_EQ(IsRestoring, 0);
+    EXPECT_EQ(Root().Result, -1);
+    EXPECT_EQ(screen->State, 2);
+    screen->CloseNotice();
+    EXPECT_FALSE(screen->Notice->Visible);
+    EXPECT_TRUE(screen->OkButton->Enabled);
+    EXPECT_TRUE(screen->Panels[0]->Enabled);
+}
+
+TEST_F(SaveLoadScreen, DeleteAsksThenRemovesTheEntryAndClearsTheSelection) {
+    MakeSave(0, 30);
+    MakeSave(1, 20);
+    MakeSave(2, 10);
+    std::ofstream(Path("Save/Tolvek001.jpg")) << "x";
+    TSaveLoadMode* screen = Open(false);
+    screen->DeleteClick(); // nothing selected
+    EXPECT_EQ(LastSE(), 110);
+    EXPECT_FALSE(screen->Question->Visible);
+    screen->SlotClick(1);
+    screen->DeleteClick();
+    EXPECT_TRUE(screen->Question->Visible);
+    screen->AnswerDelete(false);
+    EXPECT_EQ(screen->Slots.Count(), 3);
+    screen->DeleteClick();
+    screen->AnswerDelete(true);
+    EXPECT_FALSE(std::filesystem::exists(Path("Save/Tolvek001.sav")));
+    EXPECT_FALSE(std::filesystem::exists(Path("Save/Tolvek001.jpg")));
+    EXPECT_EQ(screen->Slots.FileNames,
+              (std::vector<std::string>{"Save\\Tolvek000.sav", "Save\\Tolvek002.sav"}));
+    EXPECT_EQ(screen->Selected, -1);
+    EXPECT_FALSE(screen->Panels[2]->Enabled);
+    EXPECT_EQ(screen->State, 2);
+}
+
+TEST_F(SaveLoadScreen, SavingTakesTheLowestFreeNumberOrKeepsTheSelectedOne) {
+    auto world = Build();
+    GameProgress = {};
+    GameProgress.PlayerCamp() = A;
+    MakeSave(0, 10);
+    MakeSave(2, 20);
+    TSaveLoadMode* screen = Open(true);
+    screen->Game = world.get();
+    screen->LocalTime = FixedTime;
+    EXPECT_TRUE(screen->SaveButton->Visible);
+    EXPECT_FALSE(screen->DeleteButton->Visible);
+    screen->SaveClick();
+    EXPECT_EQ(Root().Result, TSaveLoadMode::kResultClosed);
+    EXPECT_EQ(ReadSaveHeader(SaveFileName(1))->SavedAt.Get(), "2026/01/01 00:00:00");
+    Frame();
+
+    screen = Open(true);
+    screen->Game = world.get();
+    screen->LocalTime = FixedTime;
+    const std::string second = screen->Slots.FileNames[1];
+    screen->SlotClick(1);
+    screen->Execute();
+    EXPECT_EQ(Root().Result, TSaveLoadMode::kResultClosed);
+    EXPECT_EQ(VersionKey(ReadSaveHeader(second)->Version), "030100");
+    EXPECT_FALSE(std::filesystem::exists(Path("Save/Tolvek003.sav")));
+}
+
+TEST_F(SaveLoadScreen, ScrollingAndAThumbDragReleasedAnywhereRefreshThePanels) {
+    for (int32_t n = 0; n < 11; ++n)
+        MakeSave(n, 100 - n); // number order is newest first
+    TSaveLoadMode* screen = Open(false);
+    screen->ScrollUp();
+    EXPECT_EQ(screen->TopIndex, 0);
+    screen->ScrollDown();
+    screen->ScrollDown();
+    EXPECT_EQ(screen->TopIndex, 4);
+    EXPECT_EQ(LastSE(), 114);
+    screen->ScrollDown(); // no entry at 12
+    EXPECT_EQ(screen->TopIndex, 4);
+    EXPECT_FALSE(screen->Panels[7]->Enabled); // entry 11 does not exist
+    screen->ScrollUp();
+    screen->ScrollUp();
+    EXPECT_EQ(screen->TopIndex, 0);
+
+    screen->SlotClick(0);
+    screen->ThumbDown(0);
+    screen->MouseMove(nullptr, 0, 0, 10000); // held to the bottom limit
+    EXPECT_EQ(screen->Thumb->Y, screen->ThumbBottom);
+    EXPECT_EQ(screen->TopIndex, 8); // (6 rows - 2) * 2: further than the down button goes
+    screen->MouseUp(nullptr, TMouseButton::Left, 0, 0, 10000);
+    EXPECT_EQ(screen->Selected, -1);
+    EXPECT_TRUE(screen->Panels[2]->Enabled);
+    EXPECT_FALSE(screen->Panels[3]->Enabled);
+    screen->SlotClick(2);
+    screen->Execute();
+    EXPECT_EQ(LoadFileName, "Save\\Tolvek010.sav");
+    EXPECT_EQ(IsRestoring, 11);
+}
+
+TEST_F(SaveLoadScreen, ARightClickCloses) {
+    TSaveLoadMode* screen = Open(false);
+    screen->RightClick(nullptr);
+    EXPECT_EQ(Root().Result, TSaveLoadMode::kResultClosed);
+    Frame();
+    EXPECT_EQ(form->CurrentMode, &Root());
+}
+
+} // namespace

@@ -37,6 +37,16 @@ TEST_F(SaveLoadScreen, WithNoSaveEveryPanelIsDisabledAndExecuteCloses) {
     TSaveLoadMode* screen = Open(false);
     ASSERT_EQ(form->CurrentMode, screen);
     EXPECT_EQ(screen->ModeName, "SaveLoadMode");
+    // Every picture of the screen is in the sample data.
+    for (const TModeSprite* s :
+         {screen->Dialog, screen->Background, screen->Track, screen->Question, screen->Notice})
+        EXPECT_GT(s->Image ? s->Image->Width() : 0, 0);
+    for (const TButtonSprite* b : {screen->SaveButton, screen->DeleteButton, screen->OkButton,
+                                   screen->UpButton, screen->DownButton, screen->Thumb,
+                                   screen->YesButton, screen->NoButton, screen->NoticeOkButton})
+        EXPECT_NE(b->DisabledImage, nullptr);
+    EXPECT_EQ(screen->Panels[0]->Image->Width(), 285);
+    EXPECT_EQ(screen->ThumbBottom - screen->ThumbTop, 422 - 36 - 20 - 30);
     for (TButtonSprite* panel : screen->Panels)
         EXPECT_FALSE(panel->Enabled);
     screen->Execute();

@@ -1,0 +1,144 @@
+// The pictures of the save/load screen: the two dialogs, their buttons, the slot panel with its
+// empty and selected looks, the vertical scroll parts, and the delete question and old-data
+// notice with their buttons. Colour-keyed JPEG buttons fill their cells; the PNG scroll parts
+// keep exact key green around their shapes.
+#include "data_sink.h"
+#include "engine/bitmap.h"
+#include "engine/canvas.h"
+#include "engine/picture_io.h"
+#include "engine/text_draw.h"
+#include "platform/cp932.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+using platform::operator""_sj;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb Shade(Rgb c, int d) {
+    auto f = [d](int v) { return v + d < 0 ? 0 : (v + d > 255 ? 255 : v + d); };
+    return {f(c.r), f(c.g), f(c.b)};
+}
+
+void Box(TABitmap& p, int x, int y, int w, int h, Rgb c) {
+    CanvasFillRect(p, x, y, x + w, y + h, RGBColor(c.r, c.g, c.b));
+}
+
+// A filled box with a lighter rim.
+void Panel(TABitmap& p, int x, int y, int w, int h, Rgb c) {
+    Box(p, x, y, w, h, Shade(c, 50));
+    Box(p, x + 2, y + 2, w - 4, h - 4, c);
+}
+
+void CentredText(TABitmap& p, int x, int y, int w, int h, int height, Rgb c,
+                 const std::string& sjis) {
+    TFont font;
+    font.Height = height;
+    font.Color = RGBColor(c.r, c.g, c.b);
+    const TTextSize size = TextExtent(font, sjis);
+    DrawTextHard(p, x + (w - size.cx) / 2, y + (h - size.cy) / 2, font, sjis);
+}
+
+TABitmap Blank(int w, int h, Rgb c) {
+    TABitmap p;
+    p.SetSize(w, h);
+    Box(p, 0, 0, w, h, c);
+    return p;
+}
+
+// Four labelled cells: normal, hover, pressed, disabled.
+TABitmap ButtonStrip(int w, int h, Rgb base, const std::string& label) {
+    constexpr std::array<int, 4> shade = {0, 40, -40, 0};
+    TABitmap p = Blank(4 * w, h, base);
+    for (int look = 0; look < 4; ++look) {
+        const Rgb c = look == 3 ? Rgb{110, 110, 110} : Shade(base, shade[look]);
+        Panel(p, look * w, 0, w, h, c);
+        CentredText(p, look * w, 0, w, h, 16, look == 3 ? Rgb{170, 170, 170} : Rgb{250, 250, 245},
+                    label);
+    }
+    return p;
+}
+
+TABitmap Dialog(const std::string& caption) {
+    TABitmap p = Blank(694, 520, {40, 50, 70});
+    Panel(p, 0, 0, 694, 520, {40, 50, 70});
+    CentredText(p, 0, 6, 694, 28, 20, {250, 240, 210}, caption);
+    return p;
+}
+
+// Two looks side by side: the empty panel and the selected one.
+TABitmap SlotPanel() {
+    constexpr int w = 285, h = 104;
+    TABitmap p = Blank(2 * w, h, {60, 60, 60});
+    for (int look = 0; look < 2; ++look) {
+        const Rgb c = look == 0 ? Rgb{200, 200, 190} : Rgb{240, 220, 150};
+        Panel(p, look * w, 0, w, h, c);
+        Box(p, look * w + 3, 3, 130, 100 - 2, {150, 150, 150}); // where the thumbnail goes
+    }
+    return p;
+}
+
+// A scroll arrow (up or down) or the thumb, in four looks on key green.
+enum class Shape { Up, Down, Thumb };
+TABitmap ScrollStrip(int w, int h, Shape shape) {
+    TABitmap p = Blank(4 * w, h, {0, 255, 0});
+    constexpr std::array<int, 4> shade = {0, 40, -40, -80};
+    for (int look = 0; look < 4; ++look) {
+        const Rgb c = Shade({200, 190, 150}, shade[look]);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int dx = x * 2 - (w - 1) < 0 ? (w - 1) - x * 2 : x * 2 - (w - 1);
+                bool in = x >= 2 && x < w - 2 && y >= 2 && y < h - 2;
+                if (shape == Shape::Up) in = in && dx * h <= y * 2 * w - 2 * w;
+                if (shape == Shape::Down) in = in && dx * h <= (h - 1 - y) * 2 * w - 2 * w;
+                if (in) p.SetPixel(look * w + x, y, RGBColor(c.r, c.g, c.b));
+            }
+    }
+    return p;
+}
+
+TABitmap Track() {
+    TABitmap p = Blank(20, 368, {0, 255, 0});
+    Box(p, 8, 0, 4, 368, {30, 30, 40});
+    return p;
+}
+
+TABitmap SmallDialog() {
+    TABitmap p = Blank(320, 80, {50, 40, 40});
+    Panel(p, 0, 0, 320, 80, {50, 40, 40});
+    return p;
+}
+
+void MakeSaveScreenPictures(const std::filesystem::path&, makedata::DataSink& sink) {
+    auto jpeg = [&](const char* name, const TABitmap& p) {
+        sink.Archive("Graph.nsr", name, EncodeBitmapJpeg(p, 90));
+    };
+    auto png = [&](const char* name, const TABitmap& p) {
+        sink.Archive("Graph.nsr", name, EncodeBitmapPng(p));
+    };
+    jpeg("Dlg_Save.jpg", Dialog("セーブ"_sj));
+    jpeg("Dlg_Load.jpg", Dialog("ロード"_sj));
+    jpeg("Btn_SVSave.jpg", ButtonStrip(120, 32, {60, 110, 70}, "新規セーブ"_sj));
+    jpeg("Btn_SVDel.jpg", ButtonStrip(120, 32, {130, 60, 60}, "削除"_sj));
+    jpeg("Btn_SVClose.jpg", ButtonStrip(120, 32, {70, 90, 140}, "閉じる"_sj));
+    jpeg("Btn_SVOK.jpg", ButtonStrip(120, 32, {70, 90, 140}, "決定"_sj));
+    jpeg("Pnl_SVSlot.jpg", SlotPanel());
+    png("ScBtn_UP.png", ScrollStrip(20, 20, Shape::Up));
+    png("ScBtn_DW.png", ScrollStrip(20, 20, Shape::Down));
+    png("ScBtn_Slider.png", ScrollStrip(20, 30, Shape::Thumb));
+    png("ScBtn_LineSV.png", Track());
+    jpeg("Dlg_ConfirmYN.jpg", SmallDialog());
+    jpeg("Dlg_Confirm.jpg", SmallDialog());
+    jpeg("Btn_Yes.jpg", ButtonStrip(80, 26, {60, 110, 70}, "はい"_sj));
+    jpeg("Btn_No.jpg", ButtonStrip(80, 26, {130, 60, 60}, "いいえ"_sj));
+    jpeg("Btn_dl000.jpg", ButtonStrip(80, 26, {70, 90, 140}, "OK"_sj));
+}
+
+} // namespace
+
+MAKEDATA_PIECE("save_screen_pictures", MakeSaveScreenPictures);

@@ -52,15 +52,12 @@ TEST(EconomyAI, TheCapitalGetsOneGarrisonUnitPaidOnce) {
     EXPECT_EQ(Producing(*w, L2, C, Infantry), 1);
 }
 
-TEST(EconomyAI, ProductionAnywhereInTheCapitalHoldsTheGarrisonBack) {
+TEST(EconomyAI, ProductionInTheCapitalHoldsTheGarrisonBack) {
     auto w = Build([](WorldTables& t) {
         t.CampRows[C].Capital.Set("L2");
         Develop(t, C, {Infantry});
     });
-    Put(*w, L2, A, Tank)->Rec.State = 3; // even another faction's
-    // A hostile unit in production keeps the area out of the step altogether, so make it an
-    // ally's: B is hostile to C as well, so use C's own tank.
-    w->AreaAt(L2)->MainUnits().back()->SetCamp(w->CampAt(C));
+    Put(*w, L2, C, Tank)->Rec.State = 3; // a tank already in production, no infantry
     EconomyAI(*w);
     EXPECT_EQ(Producing(*w, L2, C, Infantry), 0);
 }

@@ -1,6 +1,7 @@
 #include "frontend/front_end_children.h"
 
 #include "frontend/front_end_results.h"
+#include "frontend/save_load_mode.h"
 
 uint8_t SaveScreenIsSave = 0;
 
@@ -22,7 +23,7 @@ void TReportingMode::Tick(TObject* /*Sender*/, int32_t /*Lag*/) {
 TFrontEndScreens DefaultFrontEndScreens() {
     TFrontEndScreens s;
     s.SaveLoad = [](TMode* owner) -> TMode* {
-        return new TReportingMode(owner, "SaveLoadMode", ResultClosed);
+        return new TSaveLoadMode(owner, SaveScreenIsSave != 0);
     };
     s.Gallery = [](TMode* owner) -> TMode* {
         return new TReportingMode(owner, "GalleryMode", ResultClosed);

@@ -2,6 +2,7 @@
 // buttons, the side selection, the settings screen and the in-game menu.
 #include "engine/app_state.h"
 #include "engine/records.h"
+#include "frontend/front_end_children.h"
 #include "frontend/front_end_results.h"
 #include "frontend/game_menu_mode.h"
 #include "game_harness.h"
@@ -61,6 +62,17 @@ TEST_F(FrontEnd, HardAndTheSecondSideStartAGameForThatSide) {
     EXPECT_EQ(game.form->SelectedDifficulty, 1);
     EXPECT_EQ(game.Stack(), (Strings{"Root", "SlgMode"}));
     EXPECT_EQ(game.form->Sound->CurrentBGM, 0); // the title's music ended with it
+}
+
+TEST_F(FrontEnd, TheLoadScreenClosedWithoutAChoiceLeavesTheIdleMenu) {
+    ClickAt(game, kTitleButtonX, TitleButtonY(2));
+    ASSERT_EQ(game.Stack(), (Strings{"Root", "TitleMode", "SaveLoadMode"}));
+    EXPECT_EQ(SaveScreenIsSave, 0);
+    ClickAt(game, 400, 300, MouseButton::Right);
+    game.Frames(2);
+    EXPECT_EQ(game.Stack(), (Strings{"Root", "TitleMode"}));
+    EXPECT_EQ(game.Current()->State, 2);
+    EXPECT_EQ(IsRestoring, 0);
 }
 
 TEST_F(FrontEnd, TheEndButtonQuitsWithoutAClick) {

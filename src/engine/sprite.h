@@ -44,6 +44,8 @@ class TModeSprite : public TObject {
     uint32_t AnimDuration = 0;
     TABmpSprite* Compositor = nullptr;
     uint8_t HitTest = 0;
+    // Set by the adventure mode on the sprites whose clicks advance its messages.
+    uint8_t ClickAdvances = 0;
     std::vector<TModeSprite*> Children;
     TModeSprite* ParentSprite = nullptr;
     int32_t OffsetX = 0, OffsetY = 0;

@@ -1,0 +1,387 @@
+#include "scenario/adv_mode.h"
+
+#include "engine/app_state.h"
+#include "engine/compositor.h"
+#include "engine/debug_log.h"
+#include "engine/main_form_base.h"
+#include "engine/message_text.h"
+#include "engine/records.h"
+#include "engine/settings_file.h"
+#include "engine/sprite.h"
+#include "platform/cp932.h"
+#include "platform/log.h"
+#include "scenario/added_scripts.h"
+#include "scenario/adventure_values.h"
+#include "scenario/message_commands.h"
+#include "scenario/sound_flow_commands.h"
+
+#include <cstdlib>
+
+using platform::operator""_sj;
+
+std::function<void(TMode* Owner)> TAdvMode::CreateConfigMode;
+
+std::vector<std::function<void(TAdvMode&)>>& TAdvMode::ExtraCommandGroups() {
+    static std::vector<std::function<void(TAdvMode&)>> groups;
+    return groups;
+}
+
+namespace {
+
+// The number before the first TAB, read as a decimal integer; 0 when it is not one.
+int32_t LeadingNumber(const std::string& line) {
+    const std::string head = line.substr(0, line.find('\t'));
+    if (head.empty() || head.size() > 10) return 0;
+    std::size_t i = (head[0] == '-' || head[0] == '+') ? 1 : 0;
+    if (i == head.size()) return 0;
+    for (std::size_t k = i; k < head.size(); ++k)
+        if (head[k] < '0' || head[k] > '9') return 0;
+    const long long v = std::atoll(head.c_str());
+    if (v > INT32_MAX || v < INT32_MIN) return 0;
+    return static_cast<int32_t>(v);
+}
+
+void TrimLeadingControls(platform::StringList& lines) {
+    for (auto& line : lines.Strings) {
+        std::size_t n = 0;
+        while (n < line.size() && static_cast<unsigned char>(line[n]) <= 32)
+            ++n;
+        line.erase(0, n);
+    }
+}
+
+} // namespace
+
+TAdvMode::TAdvMode(TMode* Owner) : TMode(Owner) {
+    State = kBuildScene;
+    ModeName = "AdvMode";
+    Script.Vars = &GameProgress;
+    Script.OnEnd = [this] { ScriptEnd(); };
+    ScriptLines.LoadEntry(ScriptFileName);
+    SpareImage = std::make_unique<TStgBitmap>();
+    RuleBitmap = std::make_unique<TABitmap>();
+    SystemMessages.Clear();
+    if (Owner && Owner->ModeName == "SlgMode") Parent = Owner;
+    Script.RunMode = TXcript::RunModeForScript(ScriptFileName);
+    Script.Lines = &ScriptLines;
+    Script.PC = &GameState.ScriptPC;
+    if (Compositor) Compositor->FullRedraw = 0;
+    InParentheses = false;
+    Script.OnAdd = [](const std::string& name) { return AddScriptSlot(GameState, name); };
+    if (IsRestoring) AppendAddedScripts(GameState, ScriptLines);
+    TrimLeadingControls(ScriptLines);
+    SerifLines.LoadEntry(SerifFileName);
+    if (IsRestoring && !GameState.SerifFile.Empty()) {
+        SerifLines.Clear();
+        SerifLines.LoadEntry(GameState.SerifFile.Get());
+    }
+    ReadSerifIds();
+    OnActivate = [this](TObject*) { ADVRestart(); };
+    RegisterMessageCommands(*this);
+    RegisterSoundFlowCommands(*this);
+    for (auto& group : ExtraCommandGroups())
+        group(*this);
+    Script.PrepareHighSearch(ScriptLines);
+    if (IsRestoring) Script.ApplySavedIfArrays(SavedIfResults, SavedIfLinks);
+    if (Script.RunMode == 1 && !Script.GotoLabel(StartLabel))
+        platform::Log("ADV: no label " + StartLabel);
+    GameFontName = "ＭＳ ゴシック"_sj;
+}
+
+TAdvMode::~TAdvMode() {
+    if (ParentMode) {
+        TModeMessage msg;
+        msg.Sender = this;
+        msg.Target = ParentMode;
+        msg.Value = ResultAdvReturn;
+        ParentMode->Notify(msg);
+    }
+    if (Compositor) Compositor->Dirty = 1;
+}
+
+void TAdvMode::ReadSerifIds() {
+    const int n = std::min(SerifLines.Count(), kSerifIdCapacity);
+    if (SerifLines.Count() > kSerifIdCapacity)
+        platform::Log("ADV: dialogue lines past " + std::to_string(kSerifIdCapacity) +
+                      " are ignored");
+    for (int i = 0; i < n; ++i)
+        SerifIds[i] = LeadingNumber(SerifLines[i]);
+}
+
+TModeSprite* TAdvMode::SceneSprite(int32_t Number) const {
+    if (Number < 0 || Number >= kSceneSpriteCount) return nullptr;
+    return SceneSprites[static_cast<std::size_t>(Number)];
+}
+
+TButtonSprite* TAdvMode::Button(int Number) const {
+    return static_cast<TButtonSprite*>(SceneSprite(Number));
+}
+
+void TAdvMode::BuildScene() {
+    ResetScene();
+    CaptureSprite =
+        AddSprite(new TModeSprite, AddImage("pic00000.jpg", 0, 0), 0, 0, -1, 255, false, true);
+    if (Compositor) *CaptureSprite->Image = Compositor->BackBuffer;
+    CaptureSprite->OnClick = [this](TObject*) { BackgroundClick(); };
+    CaptureSprite->OnRightClick = [this](TObject*) { BackgroundAction(); };
+    CaptureSprite->ClickAdvances = 1;
+
+    auto* bg =
+        AddSprite(new TModeSprite, AddImage("pic00000.jpg", 0, 0), 0, 0, 0, 255, true, false);
+    bg->OnClick = CaptureSprite->OnClick;
+    bg->OnRightClick = CaptureSprite->OnRightClick;
+    bg->ClickAdvances = 1;
+    bg->NextImage = &Images.Items(AddImage("pic00000.jpg", 0, 0));
+    SceneSprites[kBackground] = bg;
+
+    const int32_t standingX[3] = {0, -200, 200};
+    for (int i = 0; i < 3; ++i) {
+        auto* s = AddSprite(new TModeSprite, AddImage("Std00000.jpg", 0, 0), standingX[i], 0, i + 1,
+                            255, true, true);
+        s->HitTest = 0;
+        s->ClickAdvances = 1;
+        SceneSprites[static_cast<std::size_t>(i + 1)] = s;
+    }
+    auto* window =
+        AddSprite(new TModeSprite, AddImage("MWFrm.jpg", 0, 0), 0, 472, 7, 255, false, false);
+    window->HitTest = 0;
+    window->ClickAdvances = 1;
+    SceneSprites[kWindow] = window;
+    PlaceButtons();
+    if (Script.RunMode != 0) {
+        Button(kBacklogButton)->SetEnabled(false);
+        Button(kConfigButton)->SetEnabled(false);
+    }
+    State = kLoadScript;
+}
+
+void TAdvMode::PlaceButtons() {
+    struct ButtonPlace {
+        int number;
+        const char* picture;
+        int32_t dx, dy;
+        void (TAdvMode::*onClick)();
+    };
+    static constexpr ButtonPlace kButtons[] = {
+        {kHideButton, "msg_Btn_x.jpg", 728, 7, &TAdvMode::HideButtonClick},
+        {kSkipButton, "msg_Btn_f.jpg", 713, 42, &TAdvMode::SkipButtonClick},
+        {kBacklogButton, "msg_Btn_b.jpg", 679, 7, &TAdvMode::BacklogButtonClick},
+        {kConfigButton, "msg_Btn_c.jpg", 679, 57, &TAdvMode::ConfigButtonClick},
+    };
+    const TModeSprite* window = SceneSprites[kWindow];
+    for (const auto& b : kButtons) {
+        const int cells = AddImage(b.picture, 4, 1);
+        auto* button = static_cast<TButtonSprite*>(AddSprite(
+            new TButtonSprite, cells, window->X + b.dx, window->Y + b.dy, 8, 255, false, false));
+        button->NormalImage = &Images.Items(cells);
+        button->HoverImage = &Images.Items(cells + 1);
+        button->OnImage = &Images.Items(cells + 2);
+        button->DisabledImage = &Images.Items(cells + 3);
+        button->HoverEffect = 1;
+        const auto handler = b.onClick;
+        button->OnClick = [this, handler](TObject*) { (this->*handler)(); };
+        SceneSprites[static_cast<std::size_t>(b.number)] = button;
+    }
+}
+
+void TAdvMode::ShowMessageWindow(bool Show) {
+    for (int n : {kWindow, kSkipButton, kBacklogButton, kHideButton, kConfigButton}) {
+        TModeSprite* s = SceneSprite(n);
+        if (!s) continue;
+        s->SetVisible(Show);
+        if (Show) s->Alpha = 255;
+    }
+    if (Compositor) Compositor->Dirty = 1;
+}
+
+void TAdvMode::ResetScene() {
+    if (IsRestoring || Script.RunMode == 1) return;
+    GameState.ScriptPC = 0;
+    GameState.SerifLine = 0;
+    AdvScreenState.Background = 0;
+    AdvScreenState.Standing[0] = AdvScreenStateRecord::kNoPicture;
+    AdvScreenState.Standing[1] = AdvScreenStateRecord::kNoPicture;
+    AdvScreenState.Bgm = 0;
+}
+
+void TAdvMode::LoadScript() {
+    if (!IsRestoring && Script.RunMode != 1) {
+        Script.LoadFile(ScriptFileName);
+        ClearAddedScripts(GameState);
+    }
+    State = kRunning;
+}
+
+void TAdvMode::ScriptEnd() {
+    GameState.ScriptPC = 0;
+    State = kLoadScript;
+}
+
+void TAdvMode::StopVoiceAndEffect() {
+    if (!MainForm) return;
+    MainForm->PlayLoop("");
+    MainForm->PlaySE(0);
+}
+
+void TAdvMode::HandBack() {
+    platform::Log("ADV Stay");
+    StopVoiceAndEffect();
+    if (ParentMode) ParentMode->Result = ResultAdvReturn;
+    Deactivate();
+    ShowMessageWindow(false);
+    for (int n : {0, 1})
+        if (TModeSprite* s = SceneSprite(n)) s->SetVisible(false);
+    State = kReactivated;
+}
+
+void TAdvMode::Close() {
+    SaveConfig();
+    StopVoiceAndEffect();
+    Free();
+}
+
+void TAdvMode::ChildClosed() {
+    if (Result == 1) {
+        if (Script.Pending) Script.Pending->Phase = 999;
+        State = kRunning;
+    } else if (Result == 21) {
+        State = kRunning;
+        if (MainForm && MainForm->Sound) MainForm->PlayBGM(MainForm->Sound->CurrentBGM);
+    }
+}
+
+void TAdvMode::Tick(TObject* Sender, int32_t Lag) {
+    TMode::Tick(Sender, Lag);
+    switch (State) {
+    case kBuildScene:
+        BuildScene();
+        break;
+    case kLoadScript:
+        LoadScript();
+        break;
+    case kRunning:
+        Script.RunFrame();
+        break;
+    case kHandBack:
+        HandBack();
+        break;
+    case kReactivated:
+        ResetScene();
+        State = kLoadScript;
+        break;
+    case kClosing:
+        Close();
+        break;
+    case -1:
+        ChildClosed();
+        break;
+    default:
+        break;
+    }
+}
+
+void TAdvMode::ADVRestart() {
+    if (State != kReactivated) return;
+    if (TModeSprite* bg = SceneSprite(kBackground)) {
+        bg->SetVisible(false);
+        if (Compositor) *bg->Image = Compositor->BackBuffer;
+    }
+    if (CaptureSprite && Compositor) *CaptureSprite->Image = Compositor->BackBuffer;
+    for (int n : {kSkipButton, kBacklogButton, kHideButton, kConfigButton})
+        if (TButtonSprite* b = Button(n)) {
+            if (b->NormalImage) b->SetImage(b->NormalImage);
+            b->Alpha = 255;
+        }
+    if (TModeSprite* w = SceneSprite(kWindow)) w->Alpha = 255;
+    CtrlSkip = 0;
+    platform::Log("gmADVRestart");
+}
+
+void TAdvMode::BackgroundClick() {
+    if (State == kWindowHidden) {
+        ShowMessageWindow(true);
+        State = kRunning;
+    } else if (State == kRunning) {
+        CtrlSkip = 0;
+        ++ClickCount;
+    }
+}
+
+void TAdvMode::BackgroundAction() {
+    if (State != kRunning) {
+        ShowMessageWindow(true);
+        State = kRunning;
+        if (ScriptFileName == "opening.txt") State = kClosing;
+    } else if (BacklogActive) {
+        BacklogPos = static_cast<int32_t>(BacklogTexts.size());
+        BacklogActive = false;
+        if (Script.Pending) Script.Pending->Phase = 999;
+    }
+}
+
+void TAdvMode::RightClick(TModeSprite* Sprite) {
+    TMode::RightClick(Sprite);
+    if (State == kWindowHidden) {
+        ShowMessageWindow(true);
+        State = kRunning;
+    }
+}
+
+void TAdvMode::Click(TModeSprite* Sprite) {
+    TMode::Click(Sprite);
+    if (State == kWindowHidden) {
+        ShowMessageWindow(true);
+        return;
+    }
+    if (Sprite && Sprite->ClickAdvances && State == kRunning) {
+        CtrlSkip = 0;
+        ++ClickCount;
+    }
+}
+
+void TAdvMode::KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
+    TMode::KeyDown(Sender, Key, Shift);
+    if (Shift == platform::kShiftCtrl) CtrlSkip = 1;
+    if (Key == 27) {
+        const TModeSprite* window = SceneSprite(kWindow);
+        if (window && window->Visible && Script.Pending && Script.Pending->IsPending())
+            Script.Pending->Done();
+    } else if (Key == 32) {
+        Click(SceneSprite(kBackground));
+    }
+}
+
+void TAdvMode::KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift) {
+    TMode::KeyUp(Sender, Key, Shift);
+    if (Key == 17) CtrlSkip = 0;
+}
+
+void TAdvMode::SkipButtonClick() {
+    if (Compositor) Compositor->Dirty = 1;
+    CtrlSkip = 1;
+}
+
+void TAdvMode::BacklogButtonClick() {
+    if (Compositor) Compositor->Dirty = 1;
+    if (CtrlSkip || BacklogPos == 0) return;
+    if (MainForm) {
+        MainForm->PlayLoop("");
+        MainForm->PlaySE(901);
+    }
+    --BacklogPos;
+    BacklogRequest = 1;
+}
+
+void TAdvMode::HideButtonClick() {
+    if (Compositor) Compositor->Dirty = 1;
+    if (State != kRunning) return;
+    ShowMessageWindow(false);
+    State = kWindowHidden;
+}
+
+void TAdvMode::ConfigButtonClick() {
+    // Without a settings screen the script would wait for a child that never closes.
+    if (!CreateConfigMode) return;
+    State = -1;
+    CreateConfigMode(this);
+}

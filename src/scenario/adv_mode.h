@@ -1,0 +1,102 @@
+#pragma once
+// The adventure screen: owns the scenario interpreter, the script and dialogue texts and the
+// story's sprites, turns clicks and keys into message advances, skip, backlog and window hiding,
+// and runs the script step by step, one frame per Tick.
+#include "engine/mode.h"
+#include "engine/stg_bitmap.h"
+#include "engine/stg_loaders.h"
+#include "scenario/xcript.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TButtonSprite;
+
+// What the adventure mode writes into its parent's result when it hands control back.
+inline constexpr int32_t ResultAdvReturn = 0x400000;
+
+// The interpreter of the adventure mode.
+class TVornXcript : public TXcript {
+  public:
+    bool Step() override { return TXcript::Step(); }
+};
+
+class TAdvMode : public TMode {
+  public:
+    static constexpr int kSerifIdCapacity = 8192;
+    static constexpr int kSceneSpriteCount = 24;
+    static constexpr int kBackground = 0;
+    static constexpr int kWindow = 19;
+    static constexpr int kSkipButton = 20;
+    static constexpr int kBacklogButton = 21;
+    static constexpr int kHideButton = 22;
+    static constexpr int kConfigButton = 23;
+
+    // States of the machine in Tick.
+    static constexpr int32_t kBuildScene = 0;
+    static constexpr int32_t kLoadScript = 1;
+    static constexpr int32_t kRunning = 2;
+    static constexpr int32_t kWindowHidden = 7;
+    static constexpr int32_t kHandBack = 10;
+    static constexpr int32_t kReactivated = 11;
+    static constexpr int32_t kClosing = 99;
+
+    explicit TAdvMode(TMode* Owner);
+    ~TAdvMode() override;
+
+    void Tick(TObject* Sender, int32_t Lag) override;
+    void KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) override;
+    void KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift) override;
+    void Click(TModeSprite* Sprite) override;
+    void RightClick(TModeSprite* Sprite) override;
+
+    void ShowMessageWindow(bool Show);
+    void ResetScene();
+    void LoadScript();
+    void ScriptEnd();
+    // The scene sprite with that script number; null for a number without a sprite.
+    TModeSprite* SceneSprite(int32_t Number) const;
+
+    // Input handlers of the scene's sprites.
+    void BackgroundClick();
+    void BackgroundAction();
+    void SkipButtonClick();
+    void BacklogButtonClick();
+    void HideButtonClick();
+    void ConfigButtonClick();
+    void ADVRestart();
+
+    // Set when the owner is the strategy mode; the world commands work on it.
+    TMode* Parent = nullptr;
+    TVornXcript Script;
+    TStgStringList ScriptLines;
+    TStgStringList SerifLines;
+    std::vector<int32_t> SerifIds = std::vector<int32_t>(kSerifIdCapacity, 0);
+    std::vector<std::string> BacklogTexts;
+    int32_t BacklogPos = 0;
+    uint8_t BacklogRequest = 0;
+    int32_t TypeCounter = 0;
+    std::array<TModeSprite*, kSceneSpriteCount> SceneSprites{};
+    TModeSprite* CaptureSprite = nullptr;
+    uint32_t WaitStart = 0;
+    std::unique_ptr<TStgBitmap> SpareImage;
+    std::unique_ptr<TABitmap> RuleBitmap;
+    // Creates the settings screen over this mode; the frontend sets it (null: no settings screen).
+    static std::function<void(TMode* Owner)> CreateConfigMode;
+    // Command groups of the layers that add their own commands after the built-in ones.
+    static std::vector<std::function<void(TAdvMode&)>>& ExtraCommandGroups();
+
+  private:
+    void BuildScene();
+    void PlaceButtons();
+    void ReadSerifIds();
+    void HandBack();
+    void Close();
+    void ChildClosed();
+    void StopVoiceAndEffect();
+    TButtonSprite* Button(int Number) const;
+};

@@ -1,0 +1,204 @@
+#include "../engine/temp_game_folder.h"
+#include "engine/app_state.h"
+#include "engine/mode_form.h"
+#include "engine/records.h"
+#include "engine/settings_file.h"
+#include "engine/sprite.h"
+#include "platform/clock.h"
+#include "platform/headless_window.h"
+#include "scenario/adv_mode.h"
+#include "scenario/adventure_values.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The adventure mode over a plain parent, on a headless form with a stepped clock.
+class AdvModeTest : public TempGameFolder {
+  protected:
+    void SetUp() override {
+        TempGameFolder::SetUp();
+        platform::InstallClock(&clock);
+        GameProgress = {};
+        GameState = {};
+        Settings = {};
+        SceneAlreadyRead = 0;
+        IsRestoring = 0;
+        CtrlSkip = 0;
+        ClickCount = 0;
+        SystemMessages.Clear();
+        ScriptFileName = "mainscr.txt";
+        SerifFileName = "mainsrf.txt";
+        StartLabel.clear();
+        parent = new TMode(form.RootMode.get());
+        parent->ModeName = "Parent";
+    }
+    void TearDown() override {
+        platform::InstallClock(nullptr);
+        TempGameFolder::TearDown();
+    }
+
+    void Script(const std::string& name, const std::string& text) { Write("text/" + name, text); }
+    TAdvMode* Start() {
+        adv = new TAdvMode(parent);
+        return adv;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            form.DoFrame(nullptr, 0);
+    }
+    // Runs frames until the condition holds; false when it never did within the frames.
+    template <typename Condition> bool RunUntil(Condition done, int maxFrames = 20) {
+        for (int i = 0; i < maxFrames && !done(); ++i)
+            form.DoFrame(nullptr, 0);
+        return done();
+    }
+    std::string Messages() const {
+        std::string all;
+        for (const auto& m : SystemMessages.Strings)
+            all += (all.empty() ? "" : ",") + m;
+        return all;
+    }
+
+    platform::ManualClock clock;
+    platform::HeadlessWindow window;
+    TModeForm form{window};
+    TMode* parent = nullptr;
+    TAdvMode* adv = nullptr;
+};
+
+TEST_F(AdvModeTest, RunsTheScriptAndHandsBackToTheParent) {
+    Script("mainscr.txt", "SYSTEMMESSAGE one\r\nRETURN2TITLE\r\nSYSTEMMESSAGE never\r\n");
+    Start();
+    EXPECT_EQ(form.CurrentMode, adv);
+    EXPECT_EQ(adv->Script.RunMode, 0);
+    ASSERT_TRUE(RunUntil([&] { return adv->State == TAdvMode::kHandBack; }));
+    EXPECT_EQ(Messages(), "one");
+    Frames(1);
+    EXPECT_EQ(parent->Result, ResultAdvReturn);
+    EXPECT_EQ(form.CurrentMode, parent);
+    EXPECT_EQ(adv->State, TAdvMode::kReactivated);
+    EXPECT_NE(log_.find("ADV Stay"), std::string::npos);
+
+    // The next activation runs the script from the top again.
+    SystemMessages.Clear();
+    adv->Activate();
+    EXPECT_NE(log_.find("gmADVRestart"), std::string::npos);
+    EXPECT_EQ(form.CurrentMode, adv);
+    EXPECT_TRUE(RunUntil([&] { return form.CurrentMode == parent; }));
+    EXPECT_EQ(Messages(), "one");
+}
+
+TEST_F(AdvModeTest, AScriptWithoutHandBackRunsAgainFromTheTop) {
+    Script("mainscr.txt", "SYSTEMMESSAGE a\r\nWAIT -1\r\n");
+    Start();
+    EXPECT_TRUE(RunUntil([] { return SystemMessages.Count() >= 3; }));
+    EXPECT_EQ(form.CurrentMode, adv);
+}
+
+TEST_F(AdvModeTest, WaitEndsOnlyAfterMoreThanItsMilliseconds) {
+    Script("mainscr.txt", "WAIT 500\r\nSYSTEMMESSAGE done\r\nEXITADV\r\n");
+    Start();
+    Frames(3); // the wait starts
+    clock.Advance(500);
+    Frames(3);
+    EXPECT_EQ(Messages(), "");
+    clock.Advance(1);
+    EXPECT_TRUE(RunUntil([&] { return Messages() == "done"; }, 3));
+}
+
+TEST_F(AdvModeTest, EscCutsAPendingCommandShortOnlyWhileTheWindowShows) {
+    Script("mainscr.txt", "WAIT 100000\r\nSYSTEMMESSAGE done\r\nEXITADV\r\n");
+    Start();
+    Frames(3);
+    uint16_t esc = 27;
+    adv->KeyDown(nullptr, esc, 0); // the window is still hidden
+    Frames(2);
+    EXPECT_EQ(Messages(), "");
+    adv->ShowMessageWindow(true);
+    adv->KeyDown(nullptr, esc, 0);
+    EXPECT_TRUE(RunUntil([&] { return Messages() == "done"; }, 3));
+}
+
+TEST_F(AdvModeTest, HidingTheWindowHoldsTheScriptUntilAClick) {
+    Script("mainscr.txt", "WAIT -1\r\nSYSTEMMESSAGE done\r\nEXITADV\r\n");
+    Start();
+    Frames(3);
+    adv->HideButtonClick();
+    EXPECT_EQ(adv->State, TAdvMode::kWindowHidden);
+    EXPECT_FALSE(adv->SceneSprite(TAdvMode::kWindow)->Visible);
+    Frames(5);
+    EXPECT_EQ(Messages(), "");
+
+    uint16_t space = 32;
+    adv->KeyDown(nullptr, space, 0); // shows the window but keeps the script held
+    EXPECT_EQ(adv->State, TAdvMode::kWindowHidden);
+    EXPECT_EQ(ClickCount, 0);
+    adv->BackgroundClick();
+    EXPECT_EQ(adv->State, TAdvMode::kRunning);
+    EXPECT_TRUE(RunUntil([&] { return Messages() == "done"; }, 3));
+}
+
+TEST_F(AdvModeTest, ClicksAndCtrlDriveTheSkipAndClickCount) {
+    Script("mainscr.txt", "WAIT 100000\r\n");
+    Start();
+    Frames(3);
+    uint16_t ctrl = 17, space = 32;
+    adv->KeyDown(nullptr, ctrl, platform::kShiftCtrl);
+    EXPECT_EQ(CtrlSkip, 1);
+    adv->KeyUp(nullptr, ctrl, 0);
+    EXPECT_EQ(CtrlSkip, 0);
+    adv->SkipButtonClick();
+    EXPECT_EQ(CtrlSkip, 1);
+    adv->KeyDown(nullptr, space, 0);
+    EXPECT_EQ(CtrlSkip, 0);
+    EXPECT_EQ(ClickCount, 1);
+    adv->Click(nullptr); // no sprite that advances messages
+    EXPECT_EQ(ClickCount, 1);
+}
+
+TEST_F(AdvModeTest, OpeningDisablesBacklogAndSettingsAndARightClickOnTheHiddenWindowLeaves) {
+    ScriptFileName = "opening.txt";
+    Script("opening.txt", "WAIT 100000\r\n");
+    Start();
+    EXPECT_EQ(adv->Script.RunMode, 3);
+    Frames(3);
+    EXPECT_FALSE(static_cast<TButtonSprite*>(adv->SceneSprite(TAdvMode::kBacklogButton))->Enabled);
+    EXPECT_FALSE(static_cast<TButtonSprite*>(adv->SceneSprite(TAdvMode::kConfigButton))->Enabled);
+    EXPECT_TRUE(static_cast<TButtonSprite*>(adv->SceneSprite(TAdvMode::kSkipButton))->Enabled);
+    adv->HideButtonClick();
+    adv->BackgroundAction();
+    EXPECT_EQ(adv->State, TAdvMode::kClosing);
+    Frames(1);
+    EXPECT_EQ(form.CurrentMode, parent);
+}
+
+TEST_F(AdvModeTest, MissingFilesAndUnknownCommandsDoNotStopTheGame) {
+    Script("mainscr.txt", "NOSUCHCOMMAND 1\r\nPLAYSE x\r\nSYSTEMMESSAGE done\r\nRETURN2TITLE\r\n");
+    SerifFileName = "absent.txt";
+    Start();
+    EXPECT_TRUE(RunUntil([&] { return form.CurrentMode == parent; }));
+    EXPECT_EQ(Messages(), "done");
+
+    ScriptFileName = "absent.txt";
+    auto* lone = new TAdvMode(parent);
+    Frames(5);
+    EXPECT_EQ(form.CurrentMode, lone);
+    lone->Free();
+}
+
+TEST_F(AdvModeTest, ReplayStartsAtTheLabelAndGalleryEndCloses) {
+    ScriptFileName = "replay.txt";
+    StartLabel = "EVENT01";
+    Script("replay.txt",
+           "SYSTEMMESSAGE before\r\nEVENT01:\r\nSYSTEMMESSAGE after\r\nGALLERYEND EV01\r\n");
+    Start();
+    EXPECT_EQ(adv->Script.RunMode, 1);
+    EXPECT_TRUE(RunUntil([&] { return form.CurrentMode == parent; }));
+    EXPECT_EQ(Messages(), "after");
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 
 #include "frontend/sel_head_tutor_mode.h"
 #include "frontend/title_mode.h"
+#include "world/strategy_mode.h"
 
 namespace {
 // The state protocol every screen follows: 1 builds, 99 frees on the next Tick.
@@ -33,8 +34,6 @@ TRootScreens DefaultRootScreens() {
     TRootScreens screens;
     screens.Title = [](TMode* owner) -> TMode* { return new TTitleMode(owner); };
     screens.Selection = [](TMode* owner) -> TMode* { return new TSelHeadTutorMode(owner); };
-    screens.Strategy = [](TMode* owner) -> TStrategyMode* {
-        return new TWaitingStrategyMode(owner);
-    };
+    screens.Strategy = [](TMode* owner) -> TStrategyMode* { return new TSLGMode(owner); };
     return screens;
 }

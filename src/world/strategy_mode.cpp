@@ -1,0 +1,239 @@
+#include "world/strategy_mode.h"
+
+#include "engine/app_state.h"
+#include "engine/debug_log.h"
+#include "engine/records.h"
+#include "platform/clock.h"
+#include "platform/cp932.h"
+#include "platform/event_loop.h"
+#include "platform/log.h"
+#include "world/table_sources.h"
+
+using platform::operator""_sj;
+
+platform::StringList MessageLines;
+
+namespace {
+// What the root mode and the parent read when the strategy game has ended.
+constexpr int32_t kResultGameEnded = 10;
+} // namespace
+
+TSLGMode::TSLGMode(TMode* Owner, std::optional<TSLGHooks> hooks)
+    : TStrategyMode(Owner), world_(std::make_unique<TSLGWorld>()) {
+    ModeName = "SlgMode";
+    ModeState = mode_state::kStart;
+    hooks_ = hooks ? std::move(*hooks) : DefaultStrategyHooks(*this);
+    MessageLines.Clear();
+    if (MainForm) MainForm->ApplyScreenMode();
+}
+
+TSLGMode::~TSLGMode() {
+    CombatQueue.Clear();
+    world_->FreeWorld();
+    if (RootMode && RootMode != this) RootMode->Result = kResultGameEnded;
+    if (ParentMode) ParentMode->Result = kResultGameEnded;
+    MessageLines.Clear();
+    IsRestoring = 0;
+    if (MainForm && MainForm->SLGMode == this) MainForm->SLGMode = nullptr;
+}
+
+void TSLGMode::Post(uint32_t message) {
+    if (hooks_.Post) hooks_.Post(message);
+}
+
+void TSLGMode::PlayBGM(int32_t number) {
+    if (hooks_.PlayBGM) hooks_.PlayBGM(number);
+}
+
+void TSLGMode::OpenDialog(int32_t resultClass, int32_t subCode, bool paged) {
+    ModeState = mode_state::kWaitChild;
+    if (hooks_.OpenMessageDialog) hooks_.OpenMessageDialog(resultClass, subCode, paged);
+}
+
+void TSLGMode::Tick(TObject* Sender, int32_t Lag) {
+    TMode::Tick(Sender, Lag);
+    switch (ModeState) {
+    case mode_state::kStart:
+        TickStart();
+        break;
+    case mode_state::kBuildScreen:
+        TickBuildScreen();
+        break;
+    case mode_state::kFirstTurn:
+        TickFirstTurn();
+        break;
+    case mode_state::kWaitChild:
+        DispatchChildResult();
+        break;
+    case mode_state::kLeave:
+        PlayBGM(0);
+        Free();
+        return;
+    default:
+        break; // 99 runs on messages and input; 999 is halted after the ending
+    }
+}
+
+void TSLGMode::ResetNewGame() {
+    if (IsRestoring != 0) return;
+    GameProgress.ClearForNewGame();
+    GameProgress.StartDate() = GameProgressRecord::kStartDateValue;
+    GameState.ScriptPC = 0;
+    GameState.SerifLine = 0;
+    AdvScreenState.Background = 0;
+    AdvScreenState.Standing[0] = AdvScreenStateRecord::kNoPicture;
+    AdvScreenState.Standing[1] = AdvScreenStateRecord::kNoPicture;
+    AdvScreenState.Bgm = 0;
+    GameProgress.CurrentBackground() = 0;
+    GameProgress.Difficulty() = MainForm ? MainForm->SelectedDifficulty : 0;
+    GameState.ButaiSerial = 0;
+    // A cold wave of the last game must not reach the first turns of this one.
+    GameState.ColdWave = 0;
+}
+
+bool TSLGMode::Start() {
+    const uint32_t started = platform::GetTickCount();
+    PlayBGM(2);
+    if (auto error = world_->LoadTables(LoadTableSources(), GameState.ButaiSerial)) {
+        platform::Log("strategy: the world tables could not be read: " + error->Describe());
+        return false;
+    }
+    world_->BuildWorld();
+    world_->PlaceButai(true);
+    if (IsRestoring == 0) Phase = phase::kNewWorld;
+    StartMillis = platform::GetTickCount() - started;
+    platform::Log("time[Start] :" + std::to_string(StartMillis));
+    return true;
+}
+
+void TSLGMode::TickStart() {
+    ResetNewGame();
+    if (!Start()) {
+        // Without a world there is no game: back to the title.
+        ModeState = mode_state::kLeave;
+        return;
+    }
+    if (hooks_.CreateAdventure) hooks_.CreateAdventure();
+    if (IsRestoring == 0) {
+        GameProgress.EventCode() = event_code::kOpening;
+        const int32_t selected = MainForm ? MainForm->SelectedCamp : 1;
+        PlayerCamp = world_->CampAt(selected + 2);
+        GameProgress.PlayerCamp() = PlayerCamp ? PlayerCamp->Index : -1;
+        if (TurnHistory) TurnHistory->Clear();
+    } else {
+        GameProgress.EventCode() = event_code::kTurnStart;
+        if (hooks_.DeactivateAdventure) hooks_.DeactivateAdventure();
+    }
+    ModeState = mode_state::kBuildScreen;
+}
+
+void TSLGMode::TickBuildScreen() {
+    if (hooks_.BuildScreen) hooks_.BuildScreen();
+    if (IsRestoring != 0) {
+        if (!Restore(false)) {
+            ModeState = mode_state::kLeave;
+            return;
+        }
+        ModeState = mode_state::kRunning;
+    } else {
+        ModeState = mode_state::kFirstTurn;
+    }
+    if (AutoPlay) PlayerCamp = world_->CampAt(0);
+    if (hooks_.RecolourMap) hooks_.RecolourMap();
+    CentreOnCapital();
+}
+
+void TSLGMode::TickFirstTurn() {
+    ModeState = mode_state::kRunning;
+    Phase = phase::kTurnStart;
+    if (hooks_.PlaceMap) hooks_.PlaceMap();
+    if (hooks_.RecolourMap) hooks_.RecolourMap();
+    Post(WM_SLGCOMMAND);
+}
+
+void TSLGMode::CentreOnCapital() {
+    if (!PlayerCamp || !hooks_.CentreMap) return;
+    // A faction without a capital (or one naming no area) keeps the map where it is.
+    const TArea* capital =
+        world_->AreaAt(world_->Tables().AreaIndexByName(PlayerCamp->Row->Capital.View()));
+    if (!capital) return;
+    hooks_.CentreMap(capital->Row->Anchor.X, capital->Row->Anchor.Y);
+}
+
+bool TSLGMode::RestoreFromFile() {
+    return Restore(false);
+}
+
+bool TSLGMode::Restore(bool running) {
+    // The save is read (and checked) before the world is touched, so a refused file leaves the
+    // game as it was.
+    if (!hooks_.ReadSaveFile) {
+        platform::Log("strategy: no save reader; the restore is refused");
+        return false;
+    }
+    TSLGWorld& w = *world_;
+    for (TArea* area : w.Areas) {
+        if (!area) continue;
+        for (TInst* inst : area->Slots)
+            if (inst && !inst->IsNone()) inst->Butais.Clear();
+    }
+    while (w.ButaiList.Count() > 0) {
+        TButai* last = w.ButaiList.Get(w.ButaiList.Count() - 1);
+        last->Delete();
+    }
+    if (!hooks_.ReadSaveFile(LoadFileName)) {
+        platform::Log("strategy: the save file could not be read: " + LoadFileName);
+        return false;
+    }
+    PlayerCamp = w.CampAt(GameProgress.PlayerCamp());
+    Phase = GameProgress.EventCode() + 1;
+    if (hooks_.SetPhasePictures && (Phase == phase::kPrepare || Phase == phase::kCommand))
+        hooks_.SetPhasePictures(Phase);
+    if (running && hooks_.ReloadScript) hooks_.ReloadScript();
+    if (hooks_.CloseChart) hooks_.CloseChart();
+    w.LinkWorld();
+    w.PlaceButai(false);
+    if (hooks_.PlaceMap) hooks_.PlaceMap();
+    if (running) {
+        if (hooks_.RecolourMap) hooks_.RecolourMap();
+        if (hooks_.ShowSelection && PlayerCamp) {
+            TArea* capital = w.AreaAt(w.Tables().AreaIndexByName(PlayerCamp->Row->Capital.View()));
+            if (capital) hooks_.ShowSelection(capital, 0, 0);
+        }
+    }
+    if (hooks_.DrawBottomBar) hooks_.DrawBottomBar();
+    return true;
+}
+
+void TSLGMode::CombatStep() {
+    if (hooks_.CombatStep) hooks_.CombatStep();
+}
+
+int32_t TSLGMode::CountButaiOfArms(const TCamp* camp, int32_t armsIndex) const {
+    int32_t n = 0;
+    for (const TButai* u : world_->ButaiList.Items())
+        if (u->Camp == camp && u->Rec.ArmsIndex == armsIndex) ++n;
+    return n;
+}
+
+TSLGHooks DefaultStrategyHooks(TSLGMode& mode) {
+    TSLGHooks h;
+    h.Post = [](uint32_t message) { platform::PostAppMessage(message); };
+    h.PlayBGM = [](int32_t number) {
+        if (MainForm) MainForm->PlayBGM(number);
+    };
+    // Until the dialogs and the adventure mode exist, each answers at once: the next Tick
+    // dispatches the result as if the player had closed it.
+    h.OpenMessageDialog = [&mode](int32_t resultClass, int32_t subCode, bool) {
+        mode.Result = resultClass + subCode;
+    };
+    h.ShowInfoDialog = [&mode] { mode.Result = ResultInfoDlg + message_box::kReport; };
+    h.ActivateAdventure = [&mode] { mode.Result = ResultAdvReturn; };
+    // Without a combat driver every battle ends at once.
+    h.CombatStep = [&mode] {
+        mode.CombatQueue.Clear();
+        mode.Phase = phase::kMove;
+        platform::PostAppMessage(WM_SLGCOMMAND);
+    };
+    return h;
+}

@@ -1,0 +1,158 @@
+#pragma once
+// The mode that holds a running strategy game: the world, the turn and phase state, the lists
+// the rules and the dialogs work on, and the step machine driven by the posted messages 0x40A
+// and by the results of child modes.
+#include "engine/main_form_base.h"
+#include "platform/string_list.h"
+#include "world/slg_world.h"
+#include "world/strategy_hooks.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Result classes of the strategy mode's children (bits 16-23; sub-code in bits 8-15, answer in
+// bits 0-7).
+inline constexpr int32_t ResultLoadChosen = 20;
+inline constexpr int32_t ResultSubClosed = 21;
+inline constexpr int32_t ResultInfoDlg = 0x10000;
+inline constexpr int32_t ResultConfirmOk = 0x20000;
+inline constexpr int32_t ResultConfirmYesNo = 0x30000;
+inline constexpr int32_t ResultCombat = 0x40000;
+inline constexpr int32_t ResultBuild = 0x50000;
+inline constexpr int32_t ResultProduct = 0x60000;
+inline constexpr int32_t ResultDevelop = 0x70000;
+inline constexpr int32_t ResultCustom = 0x90000;
+inline constexpr int32_t ResultSelectButai = 0x100000;
+inline constexpr int32_t ResultCarrier = 0x110000;
+inline constexpr int32_t ResultAdvReturn = 0x400000;
+inline constexpr int32_t ResultMenu = 0x800000;
+
+// Sub-codes of the message boxes.
+namespace message_box {
+inline constexpr int32_t kReport = 0x1000;      // turn report; game-over notice
+inline constexpr int32_t kQueuedLines = 0x2100; // lines queued by the info phase
+inline constexpr int32_t kSystemLines = 0xFF00; // the script's system messages
+inline constexpr int32_t kFactionEnd = 0x100;   // surrender lines after the move phase
+} // namespace message_box
+
+// The values of TSLGMode::Phase.
+namespace phase {
+inline constexpr int32_t kTurnStart = 1;
+inline constexpr int32_t kInfo = 21;
+inline constexpr int32_t kBeforePrepare = -18;
+inline constexpr int32_t kPrepare = 2;
+inline constexpr int32_t kEconomy = 22;
+inline constexpr int32_t kBeforeCommand = -16;
+inline constexpr int32_t kCommand = 4;
+inline constexpr int32_t kMilitary = 24;
+inline constexpr int32_t kBeforeFaction = -15;
+inline constexpr int32_t kFaction = 5;
+inline constexpr int32_t kNoStep = 25;
+inline constexpr int32_t kMove = 7;
+inline constexpr int32_t kTurnEnd = 9;
+inline constexpr int32_t kNewWorld = 101;
+} // namespace phase
+
+// The values of TSLGMode::ModeState.
+namespace mode_state {
+inline constexpr int32_t kStart = 0;
+inline constexpr int32_t kBuildScreen = 2;
+inline constexpr int32_t kFirstTurn = 199;
+inline constexpr int32_t kRunning = 99;
+inline constexpr int32_t kWaitChild = -1;
+inline constexpr int32_t kLeave = 1;
+inline constexpr int32_t kHalted = 999;
+} // namespace mode_state
+
+// The lines of the next report or message box.
+extern platform::StringList MessageLines;
+
+class TSLGMode : public TStrategyMode {
+  public:
+    // Hooks default to DefaultStrategyHooks; tests pass their own.
+    explicit TSLGMode(TMode* Owner, std::optional<TSLGHooks> hooks = std::nullopt);
+    ~TSLGMode() override;
+
+    void Tick(TObject* Sender, int32_t Lag) override;
+    void StepPhase() override;
+    void CombatStep() override;
+    void ResetButtonImages() override {}
+
+    // ---- Creation, new world and restore
+    // Loads the tables and builds the world; false (logged) when the tables could not be read.
+    bool Start();
+    void ResetNewGame();
+    // The restore of a save over the world Start just built; false when the save was refused.
+    bool RestoreFromFile();
+
+    // ---- Turn and phase machine
+    void AdvancePhaseState();
+    void CheckGameOver();
+    // The world side of the phase button (and key E): ends the player's phase.
+    void PhaseButtonClick();
+    // The reaction to the result a child left in Result (ModeState -1).
+    void DispatchChildResult();
+
+    // ---- Phases
+    void InfoPhase();
+    // Fills CombatQueue and starts the combat driver, or goes on to the move phase.
+    void FactionPhase2();
+    // The end-of-turn clean-up, the remaining moves and the turn's history record.
+    void MovePhase();
+    // Hands the area to the faction (the move phase, the script and the debug window use it).
+    void AreaHandOver(TCamp* camp, TArea* area);
+
+    // ---- Small counts for the computer players and the script
+    static int32_t CargoKindFor(int32_t kind) { return kind == 18 ? 4 : 14; }
+    int32_t CountButaiOfArms(const TCamp* camp, int32_t armsIndex) const;
+
+    TSLGWorld& World() { return *world_; }
+    const TSLGWorld& World() const { return *world_; }
+    TSLGHooks& Hooks() { return hooks_; }
+
+    int32_t Phase = 0;
+    // The mode's own state: a child mode's creation sets it to -1 as for every mode.
+    int32_t& ModeState = State;
+    int32_t SavedModeState = 0;
+    int32_t ChildMode = 0;
+    uint8_t EventPending = 0;
+    uint8_t GameEnded = 0;
+    // Lines shown in a paged message box after the turn report.
+    platform::StringList QueuedMessages;
+    TButaiList CombatQueue;
+    TCamp* PlayerCamp = nullptr;
+    // Milliseconds of the last Start, for its log line.
+    uint32_t StartMillis = 0;
+
+  private:
+    void TickStart();
+    void TickBuildScreen();
+    void TickFirstTurn();
+    void StepTurnStart();
+    void StepPlayerPhase(int32_t which);
+    void StepTurnEnd();
+    void HandOverToScript();
+    void ReactToAdventureReturn();
+    void ReactToFactionEnd();
+    void ReactToMenu(int32_t item);
+    void AfterReportClosed();
+    void OpenDialog(int32_t resultClass, int32_t subCode, bool paged);
+    void CentreOnCapital();
+    void Post(uint32_t message);
+    void PlayBGM(int32_t number);
+    void ReSelect();
+    // The restore sequence; `running` marks the load chosen in a running game.
+    bool Restore(bool running);
+
+    std::unique_ptr<TSLGWorld> world_;
+    TSLGHooks hooks_;
+};
+
+// The cold wave's roll for a turn; true when the turn's report mentions it.
+bool StepColdWave(int32_t& counter, int32_t turn);
+
+// The step in the phase table (1 -> 21 -> -18 -> 2 -> 22 -> -16 -> 4 -> 24 -> -15 -> 5 -> 25);
+// any other phase is its own successor.
+int32_t NextPhase(int32_t phase);

@@ -178,9 +178,9 @@ bool TSLGMode::Restore(bool running) {
             if (inst && !inst->IsNone()) inst->Butais.Clear();
     }
     while (w.ButaiList.Count() > 0) {
-        TButai* last = w.ButaiList.Get(w.ButaiList.Count() - 1);
-        last->Delete();
+        w.DeleteButai(w.ButaiList.Get(w.ButaiList.Count() - 1));
     }
+    w.CollectFreedButai();
     if (!hooks_.ReadSaveFile(LoadFileName)) {
         platform::Log("strategy: the save file could not be read: " + LoadFileName);
         return false;

@@ -70,6 +70,8 @@ inline constexpr int32_t kHalted = 999;
 extern platform::StringList MessageLines;
 
 class TSLGMode : public TStrategyMode {
+    std::unique_ptr<TSLGWorld> world_;
+
   public:
     // Hooks default to DefaultStrategyHooks; tests pass their own.
     explicit TSLGMode(TMode* Owner, std::optional<TSLGHooks> hooks = std::nullopt);
@@ -122,7 +124,8 @@ class TSLGMode : public TStrategyMode {
     // Lines shown in a paged message box after the turn report.
     platform::StringList QueuedMessages;
     TButaiList CombatQueue;
-    TCamp* PlayerCamp = nullptr;
+    // The player's faction, kept in the world, where the rules read it.
+    TCamp*& PlayerCamp = world_->PlayerCamp;
     // Milliseconds of the last Start, for its log line.
     uint32_t StartMillis = 0;
 
@@ -146,7 +149,6 @@ class TSLGMode : public TStrategyMode {
     // The restore sequence; `running` marks the load chosen in a running game.
     bool Restore(bool running);
 
-    std::unique_ptr<TSLGWorld> world_;
     TSLGHooks hooks_;
 };
 

@@ -14,7 +14,9 @@ namespace {
 constexpr int32_t kVictoryAreas = 78;
 constexpr int32_t kLastTurn = 9999;
 
-void Unmark(TButai* /*u*/) {}
+void Unmark(TButai* u) {
+    u->Marked = 0;
+}
 
 std::string TurnLine(const char* phaseName) {
     return "Turn ***" + std::to_string(GameProgress.Turn()) + "*** " + phaseName;

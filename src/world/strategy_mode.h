@@ -14,8 +14,8 @@
 
 // Result classes of the strategy mode's children (bits 16-23; sub-code in bits 8-15, answer in
 // bits 0-7).
-inline constexpr int32_t ResultLoadChosen = 20;
-inline constexpr int32_t ResultSubClosed = 21;
+// Class 0 answers 20 (a save chosen) and 21 (the save/load or settings screen closed) are the
+// front-end screens' own codes.
 inline constexpr int32_t ResultInfoDlg = 0x10000;
 inline constexpr int32_t ResultConfirmOk = 0x20000;
 inline constexpr int32_t ResultConfirmYesNo = 0x30000;

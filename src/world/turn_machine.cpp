@@ -13,6 +13,9 @@ namespace {
 // Areas that the allies must hold for the all-areas victory, fixed by the map.
 constexpr int32_t kVictoryAreas = 78;
 constexpr int32_t kLastTurn = 9999;
+// The save/load and settings screens' answers (class 0).
+constexpr int32_t kLoadChosen = 20;
+constexpr int32_t kScreenClosed = 21;
 
 void Unmark(TButai* u) {
     u->Marked = 0;
@@ -231,7 +234,7 @@ void TSLGMode::DispatchChildResult() {
     // The result is taken: a dialog opened by a reaction leaves its own.
     Result = -1;
     TSLGWorld& w = World();
-    if (cls == 0 && sub == 0 && answer == ResultLoadChosen) {
+    if (cls == 0 && sub == 0 && answer == kLoadChosen) {
         ChildMode = 99;
         w.SelectedArea = nullptr;
         // A game loaded after the ending plays on.
@@ -241,7 +244,7 @@ void TSLGMode::DispatchChildResult() {
             return;
         }
         ModeState = mode_state::kRunning;
-    } else if (cls == 0 && sub == 0 && answer == ResultSubClosed) {
+    } else if (cls == 0 && sub == 0 && answer == kScreenClosed) {
         PlayBGM(2);
         ModeState = GameEnded ? mode_state::kHalted : mode_state::kRunning;
     } else if (cls == ResultInfoDlg && sub == message_box::kReport) {

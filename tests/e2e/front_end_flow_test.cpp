@@ -6,6 +6,7 @@
 #include "frontend/front_end_results.h"
 #include "frontend/game_menu_mode.h"
 #include "game_harness.h"
+#include "shell/placeholder_screens.h"
 #include "title_menu.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST_F(FrontEnd, HardAndTheSecondSideStartAGameForThatSide) {
     EXPECT_EQ(game.form->SelectedCamp, 6);
     EXPECT_EQ(game.form->SelectedDifficulty, 1);
     EXPECT_EQ(game.Stack(), (Strings{"Root", "SlgMode"}));
-    EXPECT_EQ(game.form->Sound->CurrentBGM, 0); // the title's music ended with it
+    EXPECT_EQ(game.form->Sound->CurrentBGM, 2); // the strategy game's music follows the title's
 }
 
 TEST_F(FrontEnd, TheLoadScreenClosedWithoutAChoiceLeavesTheIdleMenu) {
@@ -116,7 +117,19 @@ TEST_F(FrontEnd, TheSettingsScreenChangesTheSettingsAndAppliesThemOnOk) {
     EXPECT_EQ(Settings.BgmVolume(), 2000);
 }
 
-TEST_F(FrontEnd, TheInGameMenuReportsItsItemToTheStrategyMode) {
+// The menu's result as it arrives, before a strategy mode reacts to it: a waiting one.
+TRootScreens WithWaitingStrategy() {
+    TRootScreens screens = DefaultRootScreens();
+    screens.Strategy = [](TMode* owner) -> TStrategyMode* {
+        return new TWaitingStrategyMode(owner);
+    };
+    return screens;
+}
+
+TEST(FrontEndMenu, TheInGameMenuReportsItsItemToTheStrategyMode) {
+    Settings.BgmVolume() = Settings.SeVolume() = Settings.LoopVolume() = 20000;
+    GameHarness game({}, WithWaitingStrategy());
+    ASSERT_TRUE(ReachTitleMenu(game));
     ClickAt(game, kTitleButtonX, TitleButtonY(1));
     game.Frames(2);
     ClickAt(game, 34 + 28, 543 + 28);

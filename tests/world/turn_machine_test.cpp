@@ -143,7 +143,7 @@ TEST_F(TurnMachine, ChildResultsAreDispatched) {
         {"combat", ResultCombat, 99, {WM_SLGCOMMAND2}},
         {"select units", ResultSelectButai, 99, {WM_SLGCOMMAND2}},
         {"build", ResultBuild, 99, {}},
-        {"screen closed", ResultSubClosed, 99, {}},
+        {"screen closed", 21, 99, {}},
         {"unknown", 0x123456, -1, {}},
         {"yes/no", ResultConfirmYesNo + 1, 99, {}},
     };
@@ -166,7 +166,7 @@ TEST_F(TurnMachine, ChildResultsAreDispatched) {
     Dispatch(ResultMenu + 4);
     EXPECT_EQ(mode->ModeState, mode_state::kHalted);
     mode->GameEnded = 1;
-    Dispatch(ResultSubClosed);
+    Dispatch(21);
     EXPECT_EQ(mode->ModeState, mode_state::kHalted);
     mode->SavedModeState = mode_state::kRunning;
     Dispatch(ResultMenu + 5);

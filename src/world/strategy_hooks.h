@@ -9,6 +9,7 @@
 #include <string>
 
 class TArea;
+class TButai;
 class TSLGMode;
 
 struct TSLGHooks {
@@ -53,6 +54,9 @@ struct TSLGHooks {
     // Computer players.
     std::function<void()> EconomyAI;
     std::function<void()> MilitaryAI;
+    // The air defence a unit meets along its route (the computer's military planning); none
+    // without it, so that every bombing group flies.
+    std::function<int32_t(const TButai* unit)> RouteAirDefence;
 
     // Reads a save file over the freshly built world; false when it could not be read.
     std::function<bool(const std::string& fileName)> ReadSaveFile;

@@ -146,11 +146,16 @@ class TSLGMode : public TStrategyMode {
     void Post(uint32_t message);
     void PlayBGM(int32_t number);
     void ReSelect();
+    // Infantry of the owner repair the damaged installations of an area, slot by slot.
+    void RepairArea(TArea* area);
     // The restore sequence; `running` marks the load chosen in a running game.
     bool Restore(bool running);
 
     TSLGHooks hooks_;
 };
+
+// Whether b's route equals a's entry by entry up to and including a's first -1.
+bool SameRoute(const TButai* a, const TButai* b);
 
 // The cold wave's roll for a turn; true when the turn's report mentions it.
 bool StepColdWave(int32_t& counter, int32_t turn);

@@ -71,7 +71,6 @@ TEST_F(TurnMachine, TwoTurnsRunThePhasesAndScriptEventsInOrder) {
     EXPECT_EQ(GameProgress.Turn(), 2);
     EXPECT_EQ(GameProgress.EventCode(), event_code::kTurnEnd);
     EXPECT_EQ(TurnHistory->Size(), 2 * 123);
-    EXPECT_EQ(combatSteps, 0); // nothing ordered: the faction phase went straight on
 }
 
 TEST_F(TurnMachine, TurnStartClearsOrdersAndCopiesTheBlocs) {

@@ -30,3 +30,32 @@ TEST(SamplePictures, TitlePicturesLoadFromTheArchives) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SamplePictures, BattleDialogPicturesLoadWithTheSizesItPlacesThem) {
+    const auto previous = platform::GameRoot();
+    platform::SetGameRoot(GAME_DATA_DIR);
+    OpenGameArchives();
+    struct Want {
+        const char* name;
+        int cols, width, height;
+    };
+    const Want wants[] = {{"Dlg_Combat.jpg", 1, 800, 430},    {"DlPnl_RollMsg.png", 1, 480, 336},
+                          {"Pnl_cb_DefInst.png", 1, 240, 11}, {"Pnl_cb_En_Rear.png", 1, 240, 11},
+                          {"Pnl_cb_En_Van.png", 1, 240, 11},  {"Pnl_cb_Pl_Van.png", 1, 240, 11},
+                          {"Pnl_cb_Pl_Rear.png", 1, 240, 11}, {"Pnl_ButaiTag.jpg", 4, 80, 52},
+                          {"Btn_CmbOK.jpg", 4, 80, 32},       {"Lb_ATK.png", 1, 70, 18},
+                          {"lb_Bkdn.png", 1, 80, 14},         {"Ic_Break.png", 1, 40, 40}};
+    TSprImageList images;
+    for (const Want& w : wants) {
+        const int first = images.AddGrid(w.name, w.cols, 1);
+        ASSERT_EQ(images.Count(), first + w.cols) << w.name;
+        EXPECT_EQ(images.Items(first).Width(), w.width) << w.name;
+        EXPECT_EQ(images.Items(first).Height(), w.height) << w.name;
+    }
+    CloseGameArchives();
+    platform::SetGameRoot(previous);
+}
+
+} // namespace

@@ -10,6 +10,7 @@ uint8_t BgmVolumeChanged = 0;
 std::string ScriptFileName;
 std::string SerifFileName;
 std::string StartLabel;
+uint8_t SkipReadSuppressed = 0;
 int32_t IsRestoring = 0;
 std::string LoadFileName;
 platform::StringList SystemMessages;

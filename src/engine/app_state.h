@@ -27,6 +27,10 @@ extern uint8_t BgmVolumeChanged;
 extern std::string ScriptFileName;
 extern std::string SerifFileName;
 extern std::string StartLabel;
+// Set while the gallery lives: its replays never skip read text, whatever Settings.SkipRead
+// says (the setting stays as the player chose it, so the settings file never stores the
+// override).
+extern uint8_t SkipReadSuppressed;
 // The restore flag (position of the chosen save + 1, 0 when not restoring) and its file.
 extern int32_t IsRestoring;
 extern std::string LoadFileName;

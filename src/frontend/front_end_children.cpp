@@ -1,6 +1,7 @@
 #include "frontend/front_end_children.h"
 
 #include "frontend/front_end_results.h"
+#include "frontend/gallery_mode.h"
 #include "frontend/save_load_mode.h"
 
 uint8_t SaveScreenIsSave = 0;
@@ -26,7 +27,11 @@ TFrontEndScreens DefaultFrontEndScreens() {
         return new TSaveLoadMode(owner, SaveScreenIsSave != 0);
     };
     s.Gallery = [](TMode* owner) -> TMode* {
-        return new TReportingMode(owner, "GalleryMode", ResultClosed);
+        auto* gallery = new TGalleryMode(owner);
+        gallery->Replay = [](TMode* over) -> TMode* {
+            return FrontEndScreens().Adventure ? FrontEndScreens().Adventure(over) : nullptr;
+        };
+        return gallery;
     };
     s.Adventure = [](TMode* owner) -> TMode* {
         return new TReportingMode(owner, "AdvMode", ResultAdventureClass);

@@ -1,7 +1,7 @@
 #pragma once
-// The screens the title opens over itself. The gallery and the adventure mode of the opening
-// story are made elsewhere; until they exist, stand-ins that report back at once take their
-// place. A later screen swaps its factory in here.
+// The screens the title opens over itself. The adventure mode of the opening story is made
+// elsewhere; until it exists, a stand-in that reports back at once takes its place. A later
+// screen swaps its factory in here.
 #include "engine/mode.h"
 
 #include <cstdint>

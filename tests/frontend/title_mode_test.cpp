@@ -130,7 +130,7 @@ TEST_F(Title, TheButtonsEndTheTitleOrOpenItsChildren) {
         bool sound;
     } cases[] = {
         {1, ResultNewGame, nullptr, true}, {5, ResultQuit, nullptr, false},
-        {2, -1, "SaveLoadMode", true},     {3, -1, "GalleryMode", true},
+        {2, -1, "SaveLoadMode", true},     {3, -1, "gALLERYMode", true},
         {4, -1, "ConfigMode", true},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 // The title's load and gallery buttons open the real screens through the whole game loop, and
 // the screens hand their results back to the title.
+#include "engine/app_state.h"
 #include "frontend/save_file.h"
 #include "frontend/save_load_mode.h"
 #include "frontend/title_mode.h"

@@ -25,7 +25,8 @@ TEST(TitleButtons, HoverPressAndReleaseShowTheirCellsInTheFrame) {
     title->Buttons[0]->OnClick = nullptr;
     const TColor normal = RGBColor(100, 120, 180), hover = RGBColor(130, 160, 230),
                  pressed = RGBColor(70, 80, 130);
-    auto inside = [&] { return game.BackBuffer().GetColor(680, 374); };
+    // Inside the first button, left of its label.
+    auto inside = [&] { return game.BackBuffer().GetColor(612, 374); };
     EXPECT_TRUE(Near(inside(), normal));
     game.MoveMouse(680, 374);
     game.Frames(2);

@@ -8,6 +8,7 @@
 #include "engine/picture_io.h"
 #include "engine/text_draw.h"
 #include "platform/cp932.h"
+#include "sample_drawing.h"
 
 #include <array>
 #include <string>
@@ -15,71 +16,7 @@
 namespace {
 
 using platform::operator""_sj;
-
-struct Rgb {
-    int r, g, b;
-};
-
-TColor Color(Rgb c) {
-    return RGBColor(c.r, c.g, c.b);
-}
-
-Rgb Shade(Rgb c, int d) {
-    auto f = [d](int v) { return v + d < 0 ? 0 : (v + d > 255 ? 255 : v + d); };
-    return {f(c.r), f(c.g), f(c.b)};
-}
-
-void Box(TABitmap& p, int x, int y, int w, int h, Rgb c) {
-    CanvasFillRect(p, x, y, x + w, y + h, Color(c));
-}
-
-// A filled box with a lighter rim.
-void Panel(TABitmap& p, int x, int y, int w, int h, Rgb c) {
-    Box(p, x, y, w, h, Shade(c, 50));
-    Box(p, x + 2, y + 2, w - 4, h - 4, c);
-}
-
-void Text(TABitmap& p, int x, int y, int height, Rgb c, const std::string& sjis) {
-    TFont font;
-    font.Height = height;
-    font.Color = Color(c);
-    DrawTextHard(p, x, y, font, sjis);
-}
-
-// Text centred in a box.
-void CentredText(TABitmap& p, int x, int y, int w, int h, int height, Rgb c,
-                 const std::string& sjis) {
-    TFont font;
-    font.Height = height;
-    const TTextSize size = TextExtent(font, sjis);
-    Text(p, x + (w - size.cx) / 2, y + (h - size.cy) / 2, height, c, sjis);
-}
-
-TABitmap Blank(int w, int h, Rgb c) {
-    TABitmap p;
-    p.SetSize(w, h);
-    Box(p, 0, 0, w, h, c);
-    return p;
-}
-
-// The four looks of a button: normal, hover, pressed or on, disabled.
-constexpr std::array<int, 4> kLookShade = {0, 40, -40, 0};
-
-Rgb Look(Rgb base, int look) {
-    if (look == 3) return {110, 110, 110};
-    return Shade(base, kLookShade[static_cast<size_t>(look)]);
-}
-
-// One row of four labelled cells.
-void ButtonRow(TABitmap& p, int row, int w, int h, Rgb base, const std::string& label,
-               int textHeight) {
-    for (int look = 0; look < 4; ++look) {
-        const Rgb c = Look(base, look);
-        Panel(p, look * w, row * h, w, h, c);
-        CentredText(p, look * w, row * h, w, h, textHeight,
-                    look == 3 ? Rgb{170, 170, 170} : Rgb{250, 250, 245}, label);
-    }
-}
+using namespace makedata;
 
 TABitmap ButtonStrip(int w, int h, Rgb base, const std::string& label, int textHeight) {
     TABitmap p = Blank(4 * w, h, base);

@@ -1,7 +1,10 @@
 // The pictures of the title screen: the logo and crossfade pictures, the title picture itself
 // and the strip of menu buttons with its mask. Drawn here from simple shapes.
 #include "data_sink.h"
+#include "engine/picture_io.h"
+#include "platform/cp932.h"
 #include "platform/picture.h"
+#include "sample_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,22 +92,24 @@ Picture LogoPicture() {
 constexpr int kButtonW = 160;
 constexpr int kButtonH = 40;
 
-Picture ButtonStrip() {
-    Picture p;
-    p.Resize(4 * kButtonW, 5 * kButtonH);
-    const int looks[4][3] = {{60, 80, 140}, {90, 120, 190}, {30, 40, 90}, {90, 90, 90}};
+// Row i holds button i + 1 in its four looks: new game, load, gallery, settings, end.
+std::vector<uint8_t> ButtonStrip() {
+    using makedata::Rgb;
+    using platform::operator""_sj;
+    const std::string labels[5] = {"はじめから"_sj, "つづきから"_sj, "ギャラリー"_sj, "設定"_sj,
+                                   "終了"_sj};
+    const Rgb looks[4] = {{60, 80, 140}, {90, 120, 190}, {30, 40, 90}, {90, 90, 90}};
+    TABitmap p = makedata::Blank(4 * kButtonW, 5 * kButtonH, looks[0]);
     for (int row = 0; row < 5; ++row)
         for (int look = 0; look < 4; ++look) {
-            const auto* c = looks[look];
-            FillRect(p, look * kButtonW, row * kButtonH, kButtonW, kButtonH, c[0], c[1], c[2]);
-            FillRect(p, look * kButtonW + 6, row * kButtonH + 6, kButtonW - 12, kButtonH - 12,
-                     c[0] + 40, c[1] + 40, c[2] + 40);
-            // Row i carries i + 1 marks, so the buttons can be told apart.
-            for (int m = 0; m <= row; ++m)
-                FillRect(p, look * kButtonW + 20 + m * 14, row * kButtonH + 15, 8, 10, 250, 250,
-                         250);
+            const int x = look * kButtonW, y = row * kButtonH;
+            makedata::Box(p, x, y, kButtonW, kButtonH, looks[look]);
+            makedata::Box(p, x + 6, y + 6, kButtonW - 12, kButtonH - 12,
+                          makedata::Shade(looks[look], 40));
+            makedata::CentredText(p, x, y, kButtonW, kButtonH, 18,
+                                  look == 3 ? Rgb{170, 170, 170} : Rgb{250, 250, 245}, labels[row]);
         }
-    return p;
+    return EncodeBitmapPng(p);
 }
 
 // White (transparent) at the cut corners of each cell, black (opaque) elsewhere.
@@ -130,7 +135,7 @@ void MakeTitlePictures(const std::filesystem::path&, makedata::DataSink& sink) {
                  platform::EncodeJpeg(Gradient(800, 600, 120, 60, 40, 24, 40, 88), 85));
     sink.Archive("Graph.nsr", "pic00000.jpg",
                  platform::EncodeJpeg(Gradient(800, 600, 0, 0, 0, 0, 0, 0), 85));
-    sink.Archive("Graph.nsr", "ttlbtn.png", platform::EncodePng(ButtonStrip()));
+    sink.Archive("Graph.nsr", "ttlbtn.png", ButtonStrip());
     sink.Archive("Graph.nsr", "ttlbtn_m.PNG", platform::EncodePng(ButtonMask()));
     // The loose folders that override archive entries; empty in the sample game.
     sink.Folder("graph");

@@ -1,6 +1,10 @@
 // The turn and phase machine on the sample world with faked screens, dialogs and script.
 #include "platform/cp932.h"
+#include "platform/random.h"
 #include "strategy_fixture.h"
+#include "world/turn_history.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -263,6 +267,27 @@ TEST_F(TurnMachine, GameOverNoticeAtTurnEndThenTheGameEnds) {
     mode->Tick(nullptr, 0);
     EXPECT_EQ(mode->ModeState, mode_state::kLeave);
     EXPECT_TRUE(posted.empty());
+}
+
+} // namespace
+
+namespace {
+
+// One whole turn of the sample world from a fixed seed: the draws it makes and what it leaves.
+TEST_F(TurnMachine, SeededTurnIsReproducible) {
+    StartGame();
+    platform::SetRandSeed(20261218);
+    Play(1);
+    const TCampRec& p = *mode->PlayerCamp->Row;
+    EXPECT_EQ(platform::RandSeed(), 711914715u);
+    EXPECT_EQ(p.Money, 7070);
+    EXPECT_EQ(p.Indus, 4945);
+    EXPECT_EQ(p.Devel, 340);
+    EXPECT_EQ(W().ButaiList.Count(), 76);
+    EXPECT_EQ(GameState.ColdWave, 0);
+    ASSERT_EQ(TurnHistory->Size(), 123);
+    const TTurnRecord expected = BuildTurnRecord(1, &p, GameProgress);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), TurnHistory->Bytes().begin()));
 }
 
 } // namespace

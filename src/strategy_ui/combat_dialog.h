@@ -4,6 +4,7 @@
 // waits for OK.
 #include "engine/mode.h"
 #include "strategy_ui/combat_resolution.h"
+#include "world/strategy_mode.h" // ResultCombat
 
 #include <cstdint>
 #include <functional>
@@ -12,8 +13,6 @@
 #include <vector>
 
 class TCombatDlgMode;
-
-inline constexpr int32_t ResultCombat = 0x40000;
 
 // What an animated battle shows. The dialog decides what happens when; the screen only draws.
 class TCombatScreen {

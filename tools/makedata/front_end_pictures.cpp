@@ -18,12 +18,6 @@ namespace {
 using platform::operator""_sj;
 using namespace makedata;
 
-TABitmap ButtonStrip(int w, int h, Rgb base, const std::string& label, int textHeight) {
-    TABitmap p = Blank(4 * w, h, base);
-    ButtonRow(p, 0, w, h, base, label, textHeight);
-    return p;
-}
-
 // A slider arrow or thumb on key green: a triangle pointing left or right, or a round knob.
 enum class Shape { Left, Right, Knob };
 TABitmap SliderStrip(int w, int h, Shape shape) {

@@ -62,4 +62,10 @@ void ButtonRow(TABitmap& p, int row, int w, int h, Rgb base, const std::string& 
     }
 }
 
+TABitmap ButtonStrip(int w, int h, Rgb base, const std::string& label, int textHeight) {
+    TABitmap p = Blank(4 * w, h, base);
+    ButtonRow(p, 0, w, h, base, label, textHeight);
+    return p;
+}
+
 } // namespace makedata

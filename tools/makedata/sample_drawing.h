@@ -26,5 +26,7 @@ Rgb Look(Rgb base, int look);
 // One row of four labelled button cells of w x h.
 void ButtonRow(TABitmap& p, int row, int w, int h, Rgb base, const std::string& label,
                int textHeight);
+// A strip of the four looks of one labelled button.
+TABitmap ButtonStrip(int w, int h, Rgb base, const std::string& label, int textHeight);
 
 } // namespace makedata

@@ -8,6 +8,7 @@
 #include "engine/picture_io.h"
 #include "engine/text_draw.h"
 #include "platform/cp932.h"
+#include "sample_drawing.h"
 
 #include <array>
 #include <string>
@@ -15,53 +16,11 @@
 namespace {
 
 using platform::operator""_sj;
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb Shade(Rgb c, int d) {
-    auto f = [d](int v) { return v + d < 0 ? 0 : (v + d > 255 ? 255 : v + d); };
-    return {f(c.r), f(c.g), f(c.b)};
-}
-
-void Box(TABitmap& p, int x, int y, int w, int h, Rgb c) {
-    CanvasFillRect(p, x, y, x + w, y + h, RGBColor(c.r, c.g, c.b));
-}
-
-// A filled box with a lighter rim.
-void Panel(TABitmap& p, int x, int y, int w, int h, Rgb c) {
-    Box(p, x, y, w, h, Shade(c, 50));
-    Box(p, x + 2, y + 2, w - 4, h - 4, c);
-}
-
-void CentredText(TABitmap& p, int x, int y, int w, int h, int height, Rgb c,
-                 const std::string& sjis) {
-    TFont font;
-    font.Height = height;
-    font.Color = RGBColor(c.r, c.g, c.b);
-    const TTextSize size = TextExtent(font, sjis);
-    DrawTextHard(p, x + (w - size.cx) / 2, y + (h - size.cy) / 2, font, sjis);
-}
-
-TABitmap Blank(int w, int h, Rgb c) {
-    TABitmap p;
-    p.SetSize(w, h);
-    Box(p, 0, 0, w, h, c);
-    return p;
-}
+using namespace makedata;
 
 // Four labelled cells: normal, hover, pressed, disabled.
 TABitmap ButtonStrip(int w, int h, Rgb base, const std::string& label) {
-    constexpr std::array<int, 4> shade = {0, 40, -40, 0};
-    TABitmap p = Blank(4 * w, h, base);
-    for (int look = 0; look < 4; ++look) {
-        const Rgb c = look == 3 ? Rgb{110, 110, 110} : Shade(base, shade[look]);
-        Panel(p, look * w, 0, w, h, c);
-        CentredText(p, look * w, 0, w, h, 16, look == 3 ? Rgb{170, 170, 170} : Rgb{250, 250, 245},
-                    label);
-    }
-    return p;
+    return makedata::ButtonStrip(w, h, base, label, 16);
 }
 
 TABitmap Dialog(const std::string& caption) {

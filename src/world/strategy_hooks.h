@@ -69,3 +69,5 @@ struct TSLGHooks {
 // Hooks for a mode running inside the program: messages to the main window, music through the
 // main form, and dialogs and script events that answer at once until their screens exist.
 TSLGHooks DefaultStrategyHooks(TSLGMode& mode);
+// Gives the computer players their economy and military steps and the route air defence.
+void SetComputerPlayerHooks(TSLGMode& mode, TSLGHooks& hooks);

@@ -1,5 +1,8 @@
 #include "world/strategy_mode.h"
 
+#include "world/ai_economy.h"
+#include "world/ai_military.h"
+
 #include "engine/app_state.h"
 #include "engine/debug_log.h"
 #include "engine/records.h"
@@ -7,6 +10,8 @@
 #include "platform/cp932.h"
 #include "platform/event_loop.h"
 #include "platform/log.h"
+#include "world/ai_economy.h"
+#include "world/ai_military.h"
 #include "world/table_sources.h"
 
 using platform::operator""_sj;
@@ -235,5 +240,14 @@ TSLGHooks DefaultStrategyHooks(TSLGMode& mode) {
         mode.Phase = phase::kMove;
         platform::PostAppMessage(WM_SLGCOMMAND);
     };
+    SetComputerPlayerHooks(mode, h);
     return h;
+}
+
+void SetComputerPlayerHooks(TSLGMode& mode, TSLGHooks& hooks) {
+    hooks.EconomyAI = [&mode] { EconomyAI(mode.World()); };
+    hooks.MilitaryAI = [&mode] { MilitaryAI(mode.World()); };
+    hooks.RouteAirDefence = [&mode](const TButai* unit) {
+        return unit ? RouteAirDefence(mode.World(), *unit) : 0;
+    };
 }

@@ -77,6 +77,20 @@ TEST_F(TurnMachine, TwoTurnsRunThePhasesAndScriptEventsInOrder) {
     EXPECT_EQ(TurnHistory->Size(), 2 * 123);
 }
 
+TEST_F(TurnMachine, ComputerPlayersTakeTheirStepsInTheTurns) {
+    SetComputerPlayerHooks(*mode, mode->Hooks());
+    StartGame();
+    const size_t before = W().ButaiList.Items().size();
+    Play(3);
+    EXPECT_EQ(GameProgress.Turn(), 3);
+    // The computer factions order units into production and give the others orders.
+    EXPECT_NE(W().ButaiList.Items().size(), before);
+    int ordered = 0;
+    for (const TButai* u : W().ButaiList.Items())
+        if (u->Camp != W().PlayerCamp && u->Rec.Target != -1) ++ordered;
+    EXPECT_GT(ordered, 0);
+}
+
 TEST_F(TurnMachine, TurnStartClearsOrdersAndCopiesTheBlocs) {
     StartGame();
     TButai* u = W().ButaiList.Get(0);

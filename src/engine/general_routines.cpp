@@ -94,3 +94,10 @@ int32_t SplitDelimited(const std::string& text, char sep, platform::StringList& 
     list.SetDelimitedText(text, sep, '"');
     return list.Count();
 }
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}

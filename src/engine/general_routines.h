@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 inline int32_t IntMax(int32_t a, int32_t b) {
@@ -25,6 +26,10 @@ std::string StrBefore(const std::string& sep, const std::string& text);
 std::string StrAfter(const std::string& sep, const std::string& text);
 // "_" becomes a blank, then "%" becomes "/", leaving double-byte characters whole.
 std::string UnescapeText(const std::string& text);
+
+// "a".."z" become "A".."Z", byte by byte, the trail bytes of double-byte characters
+// included, as the original runtime's upper case did; nothing else changes.
+std::string UpperAscii(std::string_view text);
 
 // Line k (0-based) of the unescaped text plus ten blanks, wrapped into pieces of 10 bytes;
 // empty for a line that is not there.

@@ -3,6 +3,7 @@
 #include "frontend/front_end_results.h"
 #include "frontend/gallery_mode.h"
 #include "frontend/save_load_mode.h"
+#include "scenario/adv_mode.h"
 
 uint8_t SaveScreenIsSave = 0;
 
@@ -33,9 +34,7 @@ TFrontEndScreens DefaultFrontEndScreens() {
         };
         return gallery;
     };
-    s.Adventure = [](TMode* owner) -> TMode* {
-        return new TReportingMode(owner, "AdvMode", ResultAdventureClass);
-    };
+    s.Adventure = [](TMode* owner) -> TMode* { return new TAdvMode(owner); };
     return s;
 }
 

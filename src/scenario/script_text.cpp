@@ -4,13 +4,6 @@
 
 #include <charconv>
 
-std::string UpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 namespace {
 bool IsControl(char c) {
     return static_cast<unsigned char>(c) <= 32;

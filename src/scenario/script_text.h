@@ -2,13 +2,13 @@
 // Byte-level text routines of the script reader. Script text is CP932 bytes; these routines
 // work on bytes as the original's did (its upper-casing touches the trail bytes of double-byte
 // characters too, and labels only match because both sides get the same treatment).
+#include "engine/general_routines.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// "a".."z" become "A".."Z", byte by byte; nothing else changes.
-std::string UpperAscii(std::string_view text);
 // Without the leading and trailing bytes of code 0..32.
 std::string TrimControl(std::string_view text);
 // Without the leading bytes of code 0..32.

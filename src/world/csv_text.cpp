@@ -69,13 +69,6 @@ std::optional<long double> StrToFloat(std::string_view text) {
     return value;
 }
 
-std::string UpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 int32_t LetterNumber(std::string_view text, std::string_view letters) {
     if (text.empty()) return 0;
     const std::size_t at = letters.find(text);

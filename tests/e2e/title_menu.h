@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-inline bool ReachTitleMenu(GameHarness& game, int frameLimit = 2000) {
+inline bool ReachTitleMenu(GameHarness& game, int frameLimit = 20000) {
     for (int i = 0; i < frameLimit; ++i) {
         TMode* current = game.Current();
         if (current && current->ModeName == "TitleMode" && current->State == 2) {
@@ -13,6 +13,8 @@ inline bool ReachTitleMenu(GameHarness& game, int frameLimit = 2000) {
             game.Wait(600);
             return true;
         }
+        // The opening story: the reader presses Space to turn each page.
+        if (current && current->ModeName == "AdvMode" && i % 8 == 0) game.Key(32);
         game.Frame();
     }
     return false;

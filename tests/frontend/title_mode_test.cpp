@@ -18,6 +18,10 @@ struct Title : FrontEndTest {
     void SetUp() override {
         FrontEndTest::SetUp();
         savedScreens = FrontEndScreens();
+        // The opening story is the adventure mode's to test: here it hands back at once.
+        FrontEndScreens().Adventure = [](TMode* owner) -> TMode* {
+            return new TReportingMode(owner, "AdvMode", ResultAdventureClass);
+        };
         form->TitleMenuShown = 0;
     }
     void TearDown() override {

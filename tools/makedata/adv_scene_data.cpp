@@ -3,6 +3,7 @@
 #include "data_sink.h"
 #include "platform/cp932.h"
 #include "platform/picture.h"
+#include "sample_drawing.h"
 
 #include <algorithm>
 #include <fstream>
@@ -13,19 +14,8 @@ namespace {
 
 using platform::Picture;
 
-void Put(Picture& p, int x, int y, int r, int g, int b) {
-    if (x < 0 || y < 0 || x >= p.Width || y >= p.Height) return;
-    uint8_t* px = p.Row(y) + 4 * x;
-    px[0] = static_cast<uint8_t>(std::clamp(b, 0, 255));
-    px[1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
-    px[2] = static_cast<uint8_t>(std::clamp(r, 0, 255));
-}
-
-void FillRect(Picture& p, int x0, int y0, int w, int h, int r, int g, int b) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            Put(p, x, y, r, g, b);
-}
+using makedata::FillRect;
+using makedata::Put;
 
 Picture Filled(int w, int h, int r, int g, int b) {
     Picture p;

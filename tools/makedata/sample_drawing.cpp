@@ -3,6 +3,7 @@
 #include "engine/canvas.h"
 #include "engine/text_draw.h"
 
+#include <algorithm>
 #include <array>
 
 namespace makedata {
@@ -66,6 +67,20 @@ TABitmap ButtonStrip(int w, int h, Rgb base, const std::string& label, int textH
     TABitmap p = Blank(4 * w, h, base);
     ButtonRow(p, 0, w, h, base, label, textHeight);
     return p;
+}
+
+void Put(platform::Picture& p, int x, int y, int r, int g, int b) {
+    if (x < 0 || y < 0 || x >= p.Width || y >= p.Height) return;
+    uint8_t* px = p.Row(y) + 4 * x;
+    px[0] = static_cast<uint8_t>(std::clamp(b, 0, 255));
+    px[1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
+    px[2] = static_cast<uint8_t>(std::clamp(r, 0, 255));
+}
+
+void FillRect(platform::Picture& p, int x0, int y0, int w, int h, int r, int g, int b) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            Put(p, x, y, r, g, b);
 }
 
 } // namespace makedata

@@ -2,6 +2,7 @@
 // Simple drawing for the generated screens: filled boxes, rimmed panels, text in the game's own
 // font and strips of four button looks (normal, hover, pressed or on, disabled).
 #include "engine/bitmap.h"
+#include "platform/picture.h"
 
 #include <string>
 
@@ -28,5 +29,9 @@ void ButtonRow(TABitmap& p, int row, int w, int h, Rgb base, const std::string& 
                int textHeight);
 // A strip of the four looks of one labelled button.
 TABitmap ButtonStrip(int w, int h, Rgb base, const std::string& label, int textHeight);
+
+// The same on a plain picture, clipped to it; channels are clamped to 0..255.
+void Put(platform::Picture& p, int x, int y, int r, int g, int b);
+void FillRect(platform::Picture& p, int x0, int y0, int w, int h, int r, int g, int b);
 
 } // namespace makedata

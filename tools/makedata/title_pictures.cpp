@@ -13,19 +13,8 @@ namespace {
 
 using platform::Picture;
 
-void Put(Picture& p, int x, int y, int r, int g, int b) {
-    if (x < 0 || y < 0 || x >= p.Width || y >= p.Height) return;
-    uint8_t* px = p.Row(y) + 4 * x;
-    px[0] = static_cast<uint8_t>(std::clamp(b, 0, 255));
-    px[1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
-    px[2] = static_cast<uint8_t>(std::clamp(r, 0, 255));
-}
-
-void FillRect(Picture& p, int x0, int y0, int w, int h, int r, int g, int b) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            Put(p, x, y, r, g, b);
-}
+using makedata::FillRect;
+using makedata::Put;
 
 // A vertical blend from one colour to another.
 Picture Gradient(int w, int h, int r0, int g0, int b0, int r1, int g1, int b1) {

@@ -61,6 +61,24 @@ Picture Standing(int r, int g, int b, int mouth) {
     return p;
 }
 
+// The mask of a picture drawn on key green: white (transparent) on the green, black elsewhere,
+// so the JPEG's inexact green never shows.
+Picture KeyMask(const Picture& p) {
+    Picture m = Filled(p.Width, p.Height, 0, 0, 0);
+    for (int y = 0; y < p.Height; ++y)
+        for (int x = 0; x < p.Width; ++x) {
+            const uint8_t* px = p.Row(y) + 4 * x;
+            if (px[0] == 0 && px[1] == 255 && px[2] == 0) Put(m, x, y, 255, 255, 255);
+        }
+    return m;
+}
+
+// A standing picture and its mask, as the loaders pair them in one archive.
+void PutStanding(makedata::DataSink& sink, const std::string& name, const Picture& p) {
+    sink.Archive("Graph.nsr", name + ".jpg", platform::EncodeJpeg(p, 90));
+    sink.Archive("Graph.nsr", name + "_m.JPG", platform::EncodeJpeg(KeyMask(p), 90));
+}
+
 std::string ReadUtf8(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("makedata: cannot read " + path.string());
@@ -86,10 +104,10 @@ void MakeAdventureScene(const std::filesystem::path& dataDir, makedata::DataSink
     const char* buttons[] = {"msg_Btn_x.jpg", "msg_Btn_f.jpg", "msg_Btn_b.jpg", "msg_Btn_c.jpg"};
     for (int i = 0; i < 4; ++i)
         sink.Archive("Graph.nsr", buttons[i], platform::EncodeJpeg(ButtonStrip(i), 92));
-    sink.Archive("Graph.nsr", "Std00000.jpg", platform::EncodeJpeg(Filled(8, 8, 0, 255, 0), 95));
-    sink.Archive("Graph.nsr", "STD01001.jpg", platform::EncodeJpeg(Standing(60, 90, 160, 4), 90));
-    sink.Archive("Graph.nsr", "STD01002.jpg", platform::EncodeJpeg(Standing(60, 90, 160, 12), 90));
-    sink.Archive("Graph.nsr", "STD02001.jpg", platform::EncodeJpeg(Standing(150, 60, 50, 4), 90));
+    PutStanding(sink, "Std00000", Filled(8, 8, 0, 255, 0));
+    PutStanding(sink, "STD01001", Standing(60, 90, 160, 4));
+    PutStanding(sink, "STD01002", Standing(60, 90, 160, 12));
+    PutStanding(sink, "STD02001", Standing(150, 60, 50, 4));
 
     const std::filesystem::path story = dataDir / "story";
     const struct {

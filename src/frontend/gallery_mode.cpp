@@ -10,6 +10,7 @@
 #include "engine/stg_bitmap.h"
 #include "engine/storage.h"
 #include "engine/text_draw.h"
+#include "frontend/screen_helpers.h"
 #include "platform/cp932.h"
 #include "platform/file_resolver.h"
 #include "platform/format.h"
@@ -157,13 +158,7 @@ TButtonSprite* TGalleryMode::AddButton(const std::string& Name, int32_t X, int32
     auto* button = new TButtonSprite;
     AddSprite(button, first, X, Y, Z, 255, true, true);
     button->Tag = Tag;
-    if (first >= 0 && first + 3 < Images.Count()) {
-        button->NormalImage = &Images.Items(first);
-        button->HoverImage = &Images.Items(first + 1);
-        button->OnImage = &Images.Items(first + 2);
-        button->DisabledImage = &Images.Items(first + 3);
-        button->Image = button->NormalImage;
-    }
+    if (first >= 0 && first + 3 < Images.Count()) SetButtonCells(*this, *button, first, 0, 1, 2, 3);
     return button;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/picture_io.h"
 #include "engine/text_draw.h"
 #include "frontend/save_file.h"
+#include "frontend/screen_helpers.h"
 #include "platform/arith.h"
 #include "platform/cp932.h"
 #include "platform/file_resolver.h"
@@ -87,13 +88,8 @@ TButtonSprite* TSaveLoadMode::AddButton(const std::string& Name, int32_t Cells, 
     auto* button = new TButtonSprite;
     AddSprite(button, first, X, Y, Z, 255, true, true);
     button->Tag = Tag;
-    if (Cells >= 4 && first + 3 < Images.Count()) {
-        button->NormalImage = &Images.Items(first);
-        button->HoverImage = &Images.Items(first + 1);
-        button->OnImage = &Images.Items(first + 2);
-        button->DisabledImage = &Images.Items(first + 3);
-        button->Image = button->NormalImage;
-    }
+    if (Cells >= 4 && first >= 0 && first + 3 < Images.Count())
+        SetButtonCells(*this, *button, first, 0, 1, 2, 3);
     return button;
 }
 

@@ -4,6 +4,7 @@
 
 #include "frontend/sel_head_tutor_mode.h"
 #include "frontend/title_mode.h"
+#include "shell/strategy_parts.h"
 #include "world/strategy_mode.h"
 
 namespace {
@@ -34,6 +35,6 @@ TRootScreens DefaultRootScreens() {
     TRootScreens screens;
     screens.Title = [](TMode* owner) -> TMode* { return new TTitleMode(owner); };
     screens.Selection = [](TMode* owner) -> TMode* { return new TSelHeadTutorMode(owner); };
-    screens.Strategy = [](TMode* owner) -> TStrategyMode* { return new TSLGMode(owner); };
+    screens.Strategy = [](TMode* owner) -> TStrategyMode* { return NewStrategyMode(owner); };
     return screens;
 }

@@ -129,7 +129,7 @@ void TSLGMode::FactionPhase2() {
             DebugLog("　　同行："_sj + ShortName(units[j]));
         }
         const auto n = static_cast<int32_t>(group.size());
-        const int32_t defence = hooks_.RouteAirDefence ? hooks_.RouteAirDefence(lead) : 0;
+        const int32_t defence = services_->RouteAirDefence(*lead);
         int32_t recalled = 0;
         if (n % 6 != 0 && defence > 20) {
             platform::ListQuickSort(group, CompareButaiPower);

@@ -257,7 +257,7 @@ void TSLGMode::InfoPhase() {
     }
 
     ModeState = mode_state::kWaitChild;
-    if (hooks_.ShowInfoDialog) hooks_.ShowInfoDialog();
+    dialogs_->ShowInfoDialog();
 
     for (TArea* area : w.Areas)
         if (area) area->RouteCached = area->PathCached = 0;

@@ -186,7 +186,7 @@ void TSLGMode::MovePhase() {
     landAreas([&](TArea* area) {
         if (area->NeutralOccupiedByMain()) AreaHandOver(w.CampAt(area->StrongestCamp()), area);
     });
-    if (hooks_.RecolourMap) hooks_.RecolourMap();
+    screen_->RecolourMap();
     landAreas([&](TArea* area) { RepairArea(area); });
     platform::Log("エリア支配力の回復行動...Complete"_sj);
 

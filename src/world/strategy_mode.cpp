@@ -1,17 +1,11 @@
 #include "world/strategy_mode.h"
 
-#include "world/ai_economy.h"
-#include "world/ai_military.h"
-
 #include "engine/app_state.h"
 #include "engine/debug_log.h"
 #include "engine/records.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
-#include "platform/event_loop.h"
 #include "platform/log.h"
-#include "world/ai_economy.h"
-#include "world/ai_military.h"
 #include "world/table_sources.h"
 
 using platform::operator""_sj;
@@ -23,11 +17,13 @@ namespace {
 constexpr int32_t kResultGameEnded = 10;
 } // namespace
 
-TSLGMode::TSLGMode(TMode* Owner, std::optional<TSLGHooks> hooks)
-    : TStrategyMode(Owner), world_(std::make_unique<TSLGWorld>()) {
+TSLGMode::TSLGMode(TMode* Owner)
+    : TStrategyMode(Owner), world_(std::make_unique<TSLGWorld>()),
+      screen_(std::make_unique<TNullSLGScreen>()),
+      dialogs_(std::make_unique<TNullSLGDialogs>(*this)),
+      services_(std::make_unique<TNullSLGServices>(*this)) {
     ModeName = "SlgMode";
     ModeState = mode_state::kStart;
-    hooks_ = hooks ? std::move(*hooks) : DefaultStrategyHooks(*this);
     MessageLines.Clear();
     if (MainForm) MainForm->ApplyScreenMode();
 }
@@ -42,17 +38,29 @@ TSLGMode::~TSLGMode() {
     if (MainForm && MainForm->SLGMode == this) MainForm->SLGMode = nullptr;
 }
 
+void TSLGMode::SetScreen(std::unique_ptr<TSLGScreen> screen) {
+    if (screen) screen_ = std::move(screen);
+}
+
+void TSLGMode::SetDialogs(std::unique_ptr<TSLGDialogs> dialogs) {
+    if (dialogs) dialogs_ = std::move(dialogs);
+}
+
+void TSLGMode::SetServices(std::unique_ptr<TSLGServices> services) {
+    if (services) services_ = std::move(services);
+}
+
 void TSLGMode::Post(uint32_t message) {
-    if (hooks_.Post) hooks_.Post(message);
+    services_->Post(message);
 }
 
 void TSLGMode::PlayBGM(int32_t number) {
-    if (hooks_.PlayBGM) hooks_.PlayBGM(number);
+    services_->PlayBGM(number);
 }
 
-void TSLGMode::OpenDialog(int32_t resultClass, int32_t subCode, bool paged) {
+void TSLGMode::OpenMessageDialog(int32_t subCode, bool paged) {
     ModeState = mode_state::kWaitChild;
-    if (hooks_.OpenMessageDialog) hooks_.OpenMessageDialog(resultClass, subCode, paged);
+    dialogs_->OpenMessageDialog(subCode, paged);
 }
 
 void TSLGMode::Tick(TObject* Sender, int32_t Lag) {
@@ -118,7 +126,7 @@ void TSLGMode::TickStart() {
         ModeState = mode_state::kLeave;
         return;
     }
-    if (hooks_.CreateAdventure) hooks_.CreateAdventure();
+    services_->CreateAdventure();
     if (IsRestoring == 0) {
         GameProgress.EventCode() = event_code::kOpening;
         const int32_t selected = MainForm ? MainForm->SelectedCamp : 1;
@@ -127,13 +135,13 @@ void TSLGMode::TickStart() {
         if (TurnHistory) TurnHistory->Clear();
     } else {
         GameProgress.EventCode() = event_code::kTurnStart;
-        if (hooks_.DeactivateAdventure) hooks_.DeactivateAdventure();
+        services_->DeactivateAdventure();
     }
     ModeState = mode_state::kBuildScreen;
 }
 
 void TSLGMode::TickBuildScreen() {
-    if (hooks_.BuildScreen) hooks_.BuildScreen();
+    screen_->BuildScreen();
     if (IsRestoring != 0) {
         if (!Restore(false)) {
             ModeState = mode_state::kLeave;
@@ -144,25 +152,25 @@ void TSLGMode::TickBuildScreen() {
         ModeState = mode_state::kFirstTurn;
     }
     if (AutoPlay) PlayerCamp = world_->CampAt(0);
-    if (hooks_.RecolourMap) hooks_.RecolourMap();
+    screen_->RecolourMap();
     CentreOnCapital();
 }
 
 void TSLGMode::TickFirstTurn() {
     ModeState = mode_state::kRunning;
     Phase = phase::kTurnStart;
-    if (hooks_.PlaceMap) hooks_.PlaceMap();
-    if (hooks_.RecolourMap) hooks_.RecolourMap();
+    screen_->PlaceMap();
+    screen_->RecolourMap();
     Post(WM_SLGCOMMAND);
 }
 
 void TSLGMode::CentreOnCapital() {
-    if (!PlayerCamp || !hooks_.CentreMap) return;
+    if (!PlayerCamp) return;
     // A faction without a capital (or one naming no area) keeps the map where it is.
     const TArea* capital =
         world_->AreaAt(world_->Tables().AreaIndexByName(PlayerCamp->Row->Capital.View()));
     if (!capital) return;
-    hooks_.CentreMap(capital->Row->Anchor.X, capital->Row->Anchor.Y);
+    screen_->CentreMap(capital->Row->Anchor.X, capital->Row->Anchor.Y);
 }
 
 bool TSLGMode::RestoreFromFile() {
@@ -170,12 +178,6 @@ bool TSLGMode::RestoreFromFile() {
 }
 
 bool TSLGMode::Restore(bool running) {
-    // The save is read (and checked) before the world is touched, so a refused file leaves the
-    // game as it was.
-    if (!hooks_.ReadSaveFile) {
-        platform::Log("strategy: no save reader; the restore is refused");
-        return false;
-    }
     TSLGWorld& w = *world_;
     for (TArea* area : w.Areas) {
         if (!area) continue;
@@ -186,32 +188,31 @@ bool TSLGMode::Restore(bool running) {
         w.DeleteButai(w.ButaiList.Get(w.ButaiList.Count() - 1));
     }
     w.CollectFreedButai();
-    if (!hooks_.ReadSaveFile(LoadFileName)) {
+    if (!services_->ReadSaveFile(LoadFileName)) {
         platform::Log("strategy: the save file could not be read: " + LoadFileName);
         return false;
     }
     PlayerCamp = w.CampAt(GameProgress.PlayerCamp());
     Phase = GameProgress.EventCode() + 1;
-    if (hooks_.SetPhasePictures && (Phase == phase::kPrepare || Phase == phase::kCommand))
-        hooks_.SetPhasePictures(Phase);
-    if (running && hooks_.ReloadScript) hooks_.ReloadScript();
-    if (hooks_.CloseChart) hooks_.CloseChart();
+    if (Phase == phase::kPrepare || Phase == phase::kCommand) screen_->SetPhasePictures(Phase);
+    if (running) services_->ReloadScript();
+    screen_->CloseChart();
     w.LinkWorld();
     w.PlaceButai(false);
-    if (hooks_.PlaceMap) hooks_.PlaceMap();
+    screen_->PlaceMap();
     if (running) {
-        if (hooks_.RecolourMap) hooks_.RecolourMap();
-        if (hooks_.ShowSelection && PlayerCamp) {
+        screen_->RecolourMap();
+        if (PlayerCamp) {
             TArea* capital = w.AreaAt(w.Tables().AreaIndexByName(PlayerCamp->Row->Capital.View()));
-            if (capital) hooks_.ShowSelection(capital, 0, 0);
+            if (capital) screen_->ShowSelection(capital, 0, 0);
         }
     }
-    if (hooks_.DrawBottomBar) hooks_.DrawBottomBar();
+    screen_->DrawBottomBar();
     return true;
 }
 
 void TSLGMode::CombatStep() {
-    if (hooks_.CombatStep) hooks_.CombatStep();
+    services_->CombatStep();
 }
 
 int32_t TSLGMode::CountButaiOfArms(const TCamp* camp, int32_t armsIndex) const {
@@ -219,35 +220,4 @@ int32_t TSLGMode::CountButaiOfArms(const TCamp* camp, int32_t armsIndex) const {
     for (const TButai* u : world_->ButaiList.Items())
         if (u->Camp == camp && u->Rec.ArmsIndex == armsIndex) ++n;
     return n;
-}
-
-TSLGHooks DefaultStrategyHooks(TSLGMode& mode) {
-    TSLGHooks h;
-    h.Post = [](uint32_t message) { platform::PostAppMessage(message); };
-    h.PlayBGM = [](int32_t number) {
-        if (MainForm) MainForm->PlayBGM(number);
-    };
-    // Until the dialogs and the adventure mode exist, each answers at once: the next Tick
-    // dispatches the result as if the player had closed it.
-    h.OpenMessageDialog = [&mode](int32_t resultClass, int32_t subCode, bool) {
-        mode.Result = resultClass + subCode;
-    };
-    h.ShowInfoDialog = [&mode] { mode.Result = ResultInfoDlg + message_box::kReport; };
-    h.ActivateAdventure = [&mode] { mode.Result = ResultAdvReturn; };
-    // Without a combat driver every battle ends at once.
-    h.CombatStep = [&mode] {
-        mode.CombatQueue.Clear();
-        mode.Phase = phase::kMove;
-        platform::PostAppMessage(WM_SLGCOMMAND);
-    };
-    SetComputerPlayerHooks(mode, h);
-    return h;
-}
-
-void SetComputerPlayerHooks(TSLGMode& mode, TSLGHooks& hooks) {
-    hooks.EconomyAI = [&mode] { EconomyAI(mode.World()); };
-    hooks.MilitaryAI = [&mode] { MilitaryAI(mode.World()); };
-    hooks.RouteAirDefence = [&mode](const TButai* unit) {
-        return unit ? RouteAirDefence(mode.World(), *unit) : 0;
-    };
 }

@@ -4,12 +4,14 @@
 // and by the results of child modes.
 #include "engine/main_form_base.h"
 #include "platform/string_list.h"
+#include "world/slg_dialogs.h"
+#include "world/slg_screen.h"
+#include "world/slg_services.h"
 #include "world/slg_world.h"
-#include "world/strategy_hooks.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 // Result classes of the strategy mode's children (bits 16-23; sub-code in bits 8-15, answer in
@@ -73,8 +75,8 @@ class TSLGMode : public TStrategyMode {
     std::unique_ptr<TSLGWorld> world_;
 
   public:
-    // Hooks default to DefaultStrategyHooks; tests pass their own.
-    explicit TSLGMode(TMode* Owner, std::optional<TSLGHooks> hooks = std::nullopt);
+    // Starts with the null screen, dialogs and services; the game installs its own.
+    explicit TSLGMode(TMode* Owner);
     ~TSLGMode() override;
 
     void Tick(TObject* Sender, int32_t Lag) override;
@@ -112,7 +114,13 @@ class TSLGMode : public TStrategyMode {
 
     TSLGWorld& World() { return *world_; }
     const TSLGWorld& World() const { return *world_; }
-    TSLGHooks& Hooks() { return hooks_; }
+    // ---- What sits above the world
+    void SetScreen(std::unique_ptr<TSLGScreen> screen);
+    void SetDialogs(std::unique_ptr<TSLGDialogs> dialogs);
+    void SetServices(std::unique_ptr<TSLGServices> services);
+    TSLGScreen& Screen() { return *screen_; }
+    TSLGDialogs& Dialogs() { return *dialogs_; }
+    TSLGServices& Services() { return *services_; }
 
     int32_t Phase = 0;
     // The mode's own state: a child mode's creation sets it to -1 as for every mode.
@@ -128,6 +136,9 @@ class TSLGMode : public TStrategyMode {
     TCamp*& PlayerCamp = world_->PlayerCamp;
     // Milliseconds of the last Start, for its log line.
     uint32_t StartMillis = 0;
+    // What the answers of the Yes/No question do; set by the question's opener.
+    std::function<void()> ConfirmYesHandler;
+    std::function<void()> ConfirmNoHandler;
 
   private:
     void TickStart();
@@ -141,7 +152,7 @@ class TSLGMode : public TStrategyMode {
     void ReactToFactionEnd();
     void ReactToMenu(int32_t item);
     void AfterReportClosed();
-    void OpenDialog(int32_t resultClass, int32_t subCode, bool paged);
+    void OpenMessageDialog(int32_t subCode, bool paged);
     void CentreOnCapital();
     void Post(uint32_t message);
     void PlayBGM(int32_t number);
@@ -151,7 +162,9 @@ class TSLGMode : public TStrategyMode {
     // The restore sequence; `running` marks the load chosen in a running game.
     bool Restore(bool running);
 
-    TSLGHooks hooks_;
+    std::unique_ptr<TSLGScreen> screen_;
+    std::unique_ptr<TSLGDialogs> dialogs_;
+    std::unique_ptr<TSLGServices> services_;
 };
 
 // Whether b's route equals a's entry by entry up to and including a's first -1.

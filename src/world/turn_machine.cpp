@@ -87,9 +87,9 @@ void TSLGMode::StepPhase() {
         StepPlayerPhase(phase::kCommand);
         break;
     case phase::kFaction:
-        if (hooks_.SetButtonsEnabled) hooks_.SetButtonsEnabled(false);
-        if (hooks_.PlaceMap) hooks_.PlaceMap();
-        if (hooks_.RecolourMap) hooks_.RecolourMap();
+        screen_->SetButtonsEnabled(false);
+        screen_->PlaceMap();
+        screen_->RecolourMap();
         platform::Log(TurnLine("Faction Phase"));
         FactionPhase2();
         break;
@@ -105,16 +105,16 @@ void TSLGMode::StepPhase() {
         StepTurnEnd();
         break;
     case phase::kInfo:
-        if (hooks_.RecolourMap) hooks_.RecolourMap();
+        screen_->RecolourMap();
         InfoPhase();
         break;
     case phase::kEconomy:
-        if (hooks_.EconomyAI) hooks_.EconomyAI();
+        services_->EconomyAI();
         AdvancePhaseState();
         Post(WM_SLGCOMMAND);
         break;
     case phase::kMilitary:
-        if (hooks_.MilitaryAI) hooks_.MilitaryAI();
+        services_->MilitaryAI();
         AdvancePhaseState();
         Post(WM_SLGCOMMAND);
         break;
@@ -128,7 +128,7 @@ void TSLGMode::HandOverToScript() {
     ModeState = mode_state::kWaitChild;
     EventPending = 0;
     // The adventure side captures the strategy screen it starts over.
-    if (hooks_.ActivateAdventure) hooks_.ActivateAdventure();
+    services_->ActivateAdventure();
 }
 
 void TSLGMode::StepTurnStart() {
@@ -149,26 +149,26 @@ void TSLGMode::StepTurnStart() {
         const TArea* area = World().AreaAt(a);
         GameProgress.AreaBlocs(a) = area && area->Owner ? area->Owner->Row->Doumei : 0;
     }
-    if (hooks_.ChartOpen && hooks_.ChartOpen() && hooks_.DrawChart) hooks_.DrawChart();
+    if (screen_->ChartOpen()) screen_->DrawChart();
     platform::Log(TurnLine("Info Phase"));
 }
 
 void TSLGMode::ReSelect() {
     TSLGWorld& w = World();
-    if (w.SelectedArea && w.SelectedInst && !w.SelectedInst->IsNone() && hooks_.ShowSelection)
-        hooks_.ShowSelection(w.SelectedArea, w.SelectedInst->SlotNo, 0);
+    if (w.SelectedArea && w.SelectedInst && !w.SelectedInst->IsNone())
+        screen_->ShowSelection(w.SelectedArea, w.SelectedInst->SlotNo, 0);
 }
 
 void TSLGMode::StepPlayerPhase(int32_t which) {
-    if (hooks_.SetPhasePictures) hooks_.SetPhasePictures(which);
-    if (hooks_.SetButtonsEnabled) hooks_.SetButtonsEnabled(true);
+    screen_->SetPhasePictures(which);
+    screen_->SetButtonsEnabled(true);
     platform::Log(TurnLine(which == phase::kPrepare ? "Prepare Phase" : "Command Phase"));
     ReSelect();
 }
 
 void TSLGMode::StepTurnEnd() {
-    if (hooks_.PlaceMap) hooks_.PlaceMap();
-    if (hooks_.RecolourMap) hooks_.RecolourMap();
+    screen_->PlaceMap();
+    screen_->RecolourMap();
     if (GameProgress.GameOverReason() != game_over::kRunning) {
         MessageLines.Clear();
         switch (GameProgress.GameOverReason()) {
@@ -187,7 +187,7 @@ void TSLGMode::StepTurnEnd() {
         default:
             break;
         }
-        OpenDialog(ResultConfirmOk, message_box::kReport, false);
+        OpenMessageDialog(message_box::kReport, false);
         return;
     }
     GameProgress.EventCode() = event_code::kTurnEnd;
@@ -216,13 +216,13 @@ void TSLGMode::CheckGameOver() {
 }
 
 void TSLGMode::PhaseButtonClick() {
-    if (hooks_.SetButtonsEnabled) hooks_.SetButtonsEnabled(false);
+    screen_->SetButtonsEnabled(false);
     for (TButai* u : World().ButaiList.Items())
         Unmark(u);
     GameProgress.HoldPhase() = 0;
     ModeState = mode_state::kWaitChild;
     // The event code stays: the script sees the end of the same phase.
-    if (hooks_.ActivateAdventure) hooks_.ActivateAdventure();
+    services_->ActivateAdventure();
 }
 
 void TSLGMode::DispatchChildResult() {
@@ -257,7 +257,7 @@ void TSLGMode::DispatchChildResult() {
             break;
         case message_box::kQueuedLines:
             ModeState = mode_state::kRunning;
-            if (hooks_.DrawBottomBar) hooks_.DrawBottomBar();
+            screen_->DrawBottomBar();
             AdvancePhaseState();
             Post(WM_SLGCOMMAND);
             break;
@@ -280,26 +280,26 @@ void TSLGMode::DispatchChildResult() {
         }
     } else if (cls == ResultConfirmYesNo) {
         ModeState = mode_state::kRunning;
-        if (answer == 1 && hooks_.ConfirmYes) hooks_.ConfirmYes();
-        if (answer == 2 && hooks_.ConfirmNo) hooks_.ConfirmNo();
+        if (answer == 1 && ConfirmYesHandler) ConfirmYesHandler();
+        if (answer == 2 && ConfirmNoHandler) ConfirmNoHandler();
     } else if (cls == ResultCombat) {
         ModeState = mode_state::kRunning;
         ChildMode = 36;
         Post(WM_SLGCOMMAND2);
     } else if (cls == ResultBuild || cls == ResultProduct || cls == ResultDevelop) {
         ModeState = mode_state::kRunning;
-        if (hooks_.ShowSelection) hooks_.ShowSelection(w.SelectedArea, 0, 0);
-        if (cls == ResultBuild && hooks_.DisplayInstDetail)
-            hooks_.DisplayInstDetail(w.SelectedArea, w.SelectedInst ? w.SelectedInst->SlotNo : 0);
-        if (hooks_.DrawBottomBar) hooks_.DrawBottomBar();
+        screen_->ShowSelection(w.SelectedArea, 0, 0);
+        if (cls == ResultBuild)
+            screen_->DisplayInstDetail(w.SelectedArea, w.SelectedInst ? w.SelectedInst->SlotNo : 0);
+        screen_->DrawBottomBar();
     } else if (cls == ResultCustom) {
         ModeState = mode_state::kRunning;
         if (w.SelectedInst)
             for (TButai* u : w.SelectedInst->Butais.Items())
                 Unmark(u);
-        if (hooks_.DisplayButaiDetail) hooks_.DisplayButaiDetail();
-        if (hooks_.ShowSelection) hooks_.ShowSelection(w.SelectedArea, 0, 0);
-        if (hooks_.DrawBottomBar) hooks_.DrawBottomBar();
+        screen_->DisplayButaiDetail();
+        screen_->ShowSelection(w.SelectedArea, 0, 0);
+        screen_->DrawBottomBar();
     } else if (cls == ResultSelectButai) {
         ModeState = mode_state::kRunning;
         ChildMode = 14;
@@ -309,8 +309,8 @@ void TSLGMode::DispatchChildResult() {
         if (w.SelectedArea && w.SelectedArea->Slots[0])
             for (TButai* u : w.SelectedArea->Slots[0]->Butais.Items())
                 Unmark(u);
-        if (hooks_.HideUnitTools) hooks_.HideUnitTools();
-        if (hooks_.ShowSelection) hooks_.ShowSelection(w.SelectedArea, 0, 0);
+        screen_->HideUnitTools();
+        screen_->ShowSelection(w.SelectedArea, 0, 0);
     } else if (cls == ResultAdvReturn) {
         ReactToAdventureReturn();
     } else if ((result & ~0xFF) == ResultMenu) {
@@ -325,10 +325,10 @@ void TSLGMode::AfterReportClosed() {
     ModeState = mode_state::kRunning;
     if (QueuedMessages.Count() > 0) {
         MessageLines.Strings = QueuedMessages.Strings;
-        OpenDialog(ResultConfirmOk, message_box::kQueuedLines, true);
+        OpenMessageDialog(message_box::kQueuedLines, true);
         return;
     }
-    if (hooks_.DrawBottomBar) hooks_.DrawBottomBar();
+    screen_->DrawBottomBar();
     AdvancePhaseState();
     Post(WM_SLGCOMMAND);
 }
@@ -337,9 +337,13 @@ void TSLGMode::ReactToMenu(int32_t item) {
     ModeState = SavedModeState;
     switch (item) {
     case 1:
+        dialogs_->OpenSave();
+        break;
     case 2:
+        dialogs_->OpenLoad();
+        break;
     case 3:
-        if (hooks_.OpenMenuItem) hooks_.OpenMenuItem(item);
+        dialogs_->OpenConfig();
         break;
     case 5:
         ModeState = mode_state::kLeave;
@@ -364,13 +368,13 @@ void TSLGMode::ReactToAdventureReturn() {
     case event_code::kStayPrepare:
         GameProgress.EventCode() = event_code::kPrepare;
         // The held phase waits for the phase button, which must then work.
-        if (hooks_.SetPhasePictures) hooks_.SetPhasePictures(phase::kPrepare);
-        if (hooks_.SetButtonsEnabled) hooks_.SetButtonsEnabled(true);
+        screen_->SetPhasePictures(phase::kPrepare);
+        screen_->SetButtonsEnabled(true);
         return;
     case event_code::kStayCommand:
         GameProgress.EventCode() = event_code::kCommand;
-        if (hooks_.SetPhasePictures) hooks_.SetPhasePictures(phase::kCommand);
-        if (hooks_.SetButtonsEnabled) hooks_.SetButtonsEnabled(true);
+        screen_->SetPhasePictures(phase::kCommand);
+        screen_->SetButtonsEnabled(true);
         return;
     case event_code::kAfterBattle:
         GameProgress.EventCode() = event_code::kFaction;
@@ -387,21 +391,21 @@ void TSLGMode::ReactToAdventureReturn() {
     }
     if (GameProgress.HoldPhase() != 0) {
         // Held by the script: the player moves on with the phase button.
-        if (hooks_.SetButtonsEnabled) hooks_.SetButtonsEnabled(true);
+        screen_->SetButtonsEnabled(true);
         return;
     }
     AdvancePhaseState();
-    if (hooks_.DrawBottomBar) hooks_.DrawBottomBar();
+    screen_->DrawBottomBar();
     TSLGWorld& w = World();
-    if (w.SelectedArea && hooks_.ShowSelection)
-        hooks_.ShowSelection(w.SelectedArea, w.SelectedInst ? w.SelectedInst->SlotNo : 0, 0);
+    if (w.SelectedArea)
+        screen_->ShowSelection(w.SelectedArea, w.SelectedInst ? w.SelectedInst->SlotNo : 0, 0);
     if (SystemMessages.Count() == 0) {
         Post(WM_SLGCOMMAND);
         return;
     }
     MessageLines.Strings = SystemMessages.Strings;
     SystemMessages.Clear();
-    OpenDialog(ResultConfirmOk, message_box::kSystemLines, true);
+    OpenMessageDialog(message_box::kSystemLines, true);
 }
 
 void TSLGMode::ReactToFactionEnd() {
@@ -430,5 +434,5 @@ void TSLGMode::ReactToFactionEnd() {
         Post(WM_SLGCOMMAND);
         return;
     }
-    OpenDialog(ResultConfirmOk, message_box::kFactionEnd, true);
+    OpenMessageDialog(message_box::kFactionEnd, true);
 }

@@ -115,7 +115,7 @@ TEST_F(FactionPhase, BombingGroupsFlyInSixesAgainstStrongAirDefence) {
             u->StrikeFlag = 1;
             group.push_back(u);
         }
-        mode->Hooks().RouteAirDefence = [&](const TButai*) { return c.defence; };
+        routeAirDefence = [&](const TButai&) { return c.defence; };
         mode->FactionPhase2();
         int recalled = 0;
         for (TButai* u : group) {
@@ -139,7 +139,7 @@ TEST_F(FactionPhase, QueueRunsByClassWithTheSeededSpread) {
     const int32_t foreign = ForeignArea(Player());
     TButai* ground = Unit(foreign, land, Player());
     TButai* plane = Unit(foreign, air, Player());
-    mode->Hooks().CombatStep = [this] { ++combatSteps; };
+    combatStep = [this] { ++combatSteps; };
     platform::SetRandSeed(4242);
     const int32_t r = platform::Random(256);
     platform::SetRandSeed(4242);

@@ -1,6 +1,6 @@
 #pragma once
-// A strategy mode on the sample world with every hook faked: posted messages queue up, script
-// events and dialogs answer at once, and each hand-over is recorded.
+// A strategy mode on the sample world with its dialogs and services faked: posted messages queue
+// up, script events and dialogs answer at once, and each hand-over is recorded.
 #include "engine/app_state.h"
 #include "engine/records.h"
 #include "platform/file_resolver.h"
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,33 +22,61 @@ struct ScriptEvent {
 
 class StrategyFixture : public ::testing::Test {
   protected:
+    class FakeDialogs : public TNullSLGDialogs {
+      public:
+        explicit FakeDialogs(StrategyFixture& f) : TNullSLGDialogs(*f.mode), f_(f) {}
+        void ShowInfoDialog() override {
+            f_.dialogs.push_back(ResultInfoDlg);
+            TNullSLGDialogs::ShowInfoDialog();
+        }
+        void OpenMessageDialog(int32_t subCode, bool paged) override {
+            f_.dialogs.push_back(subCode);
+            TNullSLGDialogs::OpenMessageDialog(subCode, paged);
+        }
+
+      private:
+        StrategyFixture& f_;
+    };
+    // Messages queue up, script events are recorded, and the computer players plan only when
+    // a test asks for them.
+    class FakeServices : public TNullSLGServices {
+      public:
+        explicit FakeServices(StrategyFixture& f) : TNullSLGServices(*f.mode), f_(f) {}
+        void Post(uint32_t message) override { f_.posted.push_back(message); }
+        void ActivateAdventure() override {
+            f_.events.push_back({f_.mode->Phase, GameProgress.EventCode()});
+            TNullSLGServices::ActivateAdventure();
+        }
+        void CombatStep() override { f_.combatStep(); }
+        void EconomyAI() override {
+            if (f_.computerPlayers) TNullSLGServices::EconomyAI();
+        }
+        void MilitaryAI() override {
+            if (f_.computerPlayers) TNullSLGServices::MilitaryAI();
+        }
+        int32_t RouteAirDefence(const TButai& unit) override {
+            return f_.routeAirDefence ? f_.routeAirDefence(unit) : 0;
+        }
+
+      private:
+        StrategyFixture& f_;
+    };
+
     void SetUp() override {
         platform::SetGameRoot(GAME_DATA_DIR);
         IsRestoring = 0;
         AutoPlay = 0;
         SystemMessages.Clear();
         TurnHistory = std::make_unique<platform::MemoryStream>();
-        TSLGHooks h;
-        h.Post = [this](uint32_t m) { posted.push_back(m); };
-        h.ActivateAdventure = [this] {
-            events.push_back({mode->Phase, GameProgress.EventCode()});
-            mode->Result = ResultAdvReturn;
-        };
-        h.OpenMessageDialog = [this](int32_t cls, int32_t sub, bool) {
-            dialogs.push_back(sub);
-            mode->Result = cls + sub;
-        };
-        h.ShowInfoDialog = [this] {
-            dialogs.push_back(ResultInfoDlg);
-            mode->Result = ResultInfoDlg + message_box::kReport;
-        };
-        h.CombatStep = [this] {
+        mode = std::make_unique<TSLGMode>(nullptr);
+        mode->SetDialogs(std::make_unique<FakeDialogs>(*this));
+        mode->SetServices(std::make_unique<FakeServices>(*this));
+        combatStep = [this] {
             ++combatSteps;
             mode->CombatQueue.Clear();
             mode->Phase = phase::kMove;
             posted.push_back(WM_SLGCOMMAND);
         };
-        mode = std::make_unique<TSLGMode>(nullptr, h);
     }
     void TearDown() override {
         mode.reset();
@@ -97,4 +126,8 @@ class StrategyFixture : public ::testing::Test {
     std::vector<int32_t> dialogs;
     std::vector<int32_t> steps;
     int combatSteps = 0;
+    // What the faked services do for a battle step and a computer unit's route.
+    std::function<void()> combatStep;
+    std::function<int32_t(const TButai&)> routeAirDefence;
+    bool computerPlayers = false;
 };

@@ -78,7 +78,7 @@ TEST_F(TurnMachine, TwoTurnsRunThePhasesAndScriptEventsInOrder) {
 }
 
 TEST_F(TurnMachine, ComputerPlayersTakeTheirStepsInTheTurns) {
-    SetComputerPlayerHooks(*mode, mode->Hooks());
+    computerPlayers = true;
     StartGame();
     const size_t before = W().ButaiList.Items().size();
     Play(3);

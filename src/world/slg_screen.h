@@ -1,0 +1,58 @@
+#pragma once
+// What the strategy mode asks of the strategy screen that is drawn over it: the map, the panels,
+// the charts and the buttons. The mode runs its turns without one (TNullSLGScreen), so the rules
+// stay headless; the screen library installs the real one.
+#include <cstdint>
+
+class TArea;
+
+class TSLGScreen {
+  public:
+    virtual ~TSLGScreen() = default;
+
+    // Sprites, panels and handlers of the screen, built once when the world is ready.
+    virtual void BuildScreen() = 0;
+    // The map picture and its unit markers placed again from the world.
+    virtual void PlaceMap() = 0;
+    // The areas coloured again by their owners.
+    virtual void RecolourMap() = 0;
+    // Map offset after centring on a point; the screen clamps it to its map picture.
+    virtual void CentreMap(int32_t anchorX, int32_t anchorY) = 0;
+    virtual void DrawBottomBar() = 0;
+    virtual void DrawChart() = 0;
+    virtual void CloseChart() = 0;
+    virtual bool ChartOpen() const = 0;
+    // Phase 2 or 4: the phase's button and panel pictures.
+    virtual void SetPhasePictures(int32_t phase) = 0;
+    // The phase, menu and two chart buttons; disabling also hides the unit list's scroll buttons.
+    virtual void SetButtonsEnabled(bool enabled) = 0;
+    virtual void ShowSelection(TArea* area, int32_t slot, int32_t flag) = 0;
+    virtual void DisplayInstDetail(TArea* area, int32_t slot) = 0;
+    // The unit shown in the detail panel, drawn again.
+    virtual void DisplayButaiDetail() = 0;
+    // The five unit tool buttons hidden.
+    virtual void HideUnitTools() = 0;
+    // The minimap with the area highlighted, while the computer players work through the areas
+    // (the screen decides whether it shows, by the Caps Lock toggle).
+    virtual void ShowMinimapArea(int32_t areaIndex) = 0;
+};
+
+// No screen: every call does nothing, and no chart is ever open.
+class TNullSLGScreen : public TSLGScreen {
+  public:
+    void BuildScreen() override {}
+    void PlaceMap() override {}
+    void RecolourMap() override {}
+    void CentreMap(int32_t, int32_t) override {}
+    void DrawBottomBar() override {}
+    void DrawChart() override {}
+    void CloseChart() override {}
+    bool ChartOpen() const override { return false; }
+    void SetPhasePictures(int32_t) override {}
+    void SetButtonsEnabled(bool) override {}
+    void ShowSelection(TArea*, int32_t, int32_t) override {}
+    void DisplayInstDetail(TArea*, int32_t) override {}
+    void DisplayButaiDetail() override {}
+    void HideUnitTools() override {}
+    void ShowMinimapArea(int32_t) override {}
+};

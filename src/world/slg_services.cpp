@@ -1,0 +1,45 @@
+#include "world/slg_services.h"
+
+#include "world/ai_economy.h"
+#include "world/ai_military.h"
+#include "world/strategy_mode.h"
+
+#include "engine/main_form_base.h"
+#include "platform/event_loop.h"
+#include "platform/log.h"
+
+void TNullSLGServices::ActivateAdventure() {
+    mode_.Result = ResultAdvReturn;
+}
+
+void TNullSLGServices::CombatStep() {
+    mode_.CombatQueue.Clear();
+    mode_.Phase = phase::kMove;
+    Post(WM_SLGCOMMAND);
+}
+
+void TNullSLGServices::EconomyAI() {
+    ::EconomyAI(mode_.World(), [this](TArea& area) { mode_.Screen().ShowMinimapArea(area.Index); });
+}
+
+void TNullSLGServices::MilitaryAI() {
+    ::MilitaryAI(mode_.World(),
+                 [this](TArea& area) { mode_.Screen().ShowMinimapArea(area.Index); });
+}
+
+int32_t TNullSLGServices::RouteAirDefence(const TButai& unit) {
+    return ::RouteAirDefence(mode_.World(), unit);
+}
+
+bool TNullSLGServices::ReadSaveFile(const std::string& /*fileName*/) {
+    platform::Log("strategy: no save reader; the restore is refused");
+    return false;
+}
+
+void TNullSLGServices::Post(uint32_t message) {
+    platform::PostAppMessage(message);
+}
+
+void TNullSLGServices::PlayBGM(int32_t number) {
+    if (MainForm) MainForm->PlayBGM(number);
+}

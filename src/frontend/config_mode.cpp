@@ -5,9 +5,9 @@
 #include "engine/debug_log.h"
 #include "engine/main_form_base.h"
 #include "engine/records.h"
+#include "engine/screen_helpers.h"
 #include "engine/settings_file.h"
 #include "frontend/front_end_results.h"
-#include "frontend/screen_helpers.h"
 #include "platform/arith.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "engine/compositor.h"
 #include "engine/main_form_base.h"
+#include "engine/screen_helpers.h"
 #include "frontend/front_end_results.h"
-#include "frontend/screen_helpers.h"
 
 namespace {
 constexpr int32_t kDialogX = 235;

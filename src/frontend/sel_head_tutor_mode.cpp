@@ -2,7 +2,7 @@
 
 #include "engine/compositor.h"
 #include "engine/main_form_base.h"
-#include "frontend/screen_helpers.h"
+#include "engine/screen_helpers.h"
 
 namespace {
 constexpr int32_t kButtonY = 543;

@@ -3,11 +3,11 @@
 #include "engine/app_state.h"
 #include "engine/compositor.h"
 #include "engine/main_form_base.h"
+#include "engine/screen_helpers.h"
 #include "engine/text_draw.h"
 #include "frontend/config_mode.h"
 #include "frontend/front_end_children.h"
 #include "frontend/front_end_results.h"
-#include "frontend/screen_helpers.h"
 #include "platform/cp932.h"
 
 using platform::operator""_sj;

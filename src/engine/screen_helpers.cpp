@@ -1,4 +1,4 @@
-#include "frontend/screen_helpers.h"
+#include "engine/screen_helpers.h"
 
 #include "engine/app_state.h"
 #include "engine/mode_form.h"

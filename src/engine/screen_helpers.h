@@ -1,5 +1,5 @@
 #pragma once
-// Small steps every front-end screen takes: the four pictures of a button from its cells, and
+// Small steps every screen and dialog takes: the four pictures of a button from its cells, and
 // the pointer put on a dialog's default place.
 #include "engine/mode.h"
 #include "engine/sprite.h"

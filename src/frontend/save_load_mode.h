@@ -3,6 +3,7 @@
 // thumbnails and titles. On the save screen a panel is overwritten or a new save is made; on the
 // load screen a save is chosen (after its version is checked) or deleted.
 #include "engine/bitmap.h"
+#include "engine/main_form_base.h"
 #include "engine/mode.h"
 #include "engine/sprite.h"
 #include "frontend/save_slots.h"
@@ -15,7 +16,8 @@
 
 class TSLGWorld;
 
-class TSaveLoadMode : public TMode {
+// The delete question takes the keys Y and N as every question box of the game does.
+class TSaveLoadMode : public TMode, public TYesNoDialog {
   public:
     static constexpr int32_t kResultLoadChosen = 20;
     static constexpr int32_t kResultClosed = 21;
@@ -40,6 +42,10 @@ class TSaveLoadMode : public TMode {
     void SaveClick();
     void DeleteClick();
     void AnswerDelete(bool Yes);
+    bool YesButtonVisible() const override { return YesButton && YesButton->Visible; }
+    bool NoButtonVisible() const override { return NoButton && NoButton->Visible; }
+    void PressYes() override { AnswerDelete(true); }
+    void PressNo() override { AnswerDelete(false); }
     void CloseNotice();
     void ScrollUp();
     void ScrollDown();

@@ -278,8 +278,8 @@ void TMainForm::FormKeyDown(TObject* /*Sender*/, uint16_t& Key, TShiftState Shif
     if (CurrentMode->ModeName == "SlgMode" && SLGMode) SLGMode->ResetButtonImages();
     if (Shift == platform::kShiftCtrl || Shift == platform::kShiftAlt) return;
     if (Key != 'N' && Key != 'Y') return;
-    if (CurrentMode->ModeName != "ConfirmDlg") return;
-    // Only the question dialog has Yes and No buttons; the other modes of that name have none.
+    // Every question box of the game takes the keys: the strategy screen's question dialog and
+    // the save screen's delete question. Other dialogs named "ConfirmDlg" have no such buttons.
     auto* dialog = dynamic_cast<TYesNoDialog*>(CurrentMode);
     if (!dialog) return;
     if (Key == 'N' && dialog->NoButtonVisible()) dialog->PressNo();

@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(SaveScreens, TheLoadScreenListsASaveAndARightClickGoesBackToTheTitle) {
+TEST(SaveScreens, TheLoadScreenListsASaveTakesYAndNForItsDeleteQuestionAndARightClickGoesBack) {
     GameHarness game;
     game.MoveMouse(5, 5);
     // An old save: it is listed, and choosing it shows the notice.
@@ -39,6 +39,19 @@ TEST(SaveScreens, TheLoadScreenListsASaveAndARightClickGoesBackToTheTitle) {
     EXPECT_TRUE(screen->Notice->Visible);
     EXPECT_EQ(IsRestoring, 0);
     screen->CloseNotice();
+    // The delete question takes N and Y as its buttons.
+    TButtonSprite* del = screen->DeleteButton;
+    ClickAt(game, del->X + 5, del->Y + 5);
+    ASSERT_TRUE(screen->Question->Visible);
+    game.Key('N');
+    game.Frame();
+    EXPECT_FALSE(screen->Question->Visible);
+    EXPECT_EQ(screen->Slots.Count(), 1);
+    ClickAt(game, del->X + 5, del->Y + 5);
+    game.Key('Y');
+    game.Frame();
+    EXPECT_FALSE(screen->Question->Visible);
+    EXPECT_EQ(screen->Slots.Count(), 0);
     ClickAt(game, 400, 300, platform::MouseButton::Right);
     game.Frames(3);
     ASSERT_NE(game.Current(), nullptr);

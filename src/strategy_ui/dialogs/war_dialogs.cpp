@@ -1,0 +1,46 @@
+#include "strategy_ui/dialogs/war_dialogs.h"
+
+#include "strategy_ui/dialogs/confirm_dlg_mode.h"
+#include "strategy_ui/dialogs/info_dlg_mode.h"
+#include "world/strategy_mode.h"
+
+#include <algorithm>
+
+namespace {
+// The report pictures are chosen from the faction index counted from the fourth faction.
+constexpr int32_t kFirstReportFaction = 3;
+} // namespace
+
+int32_t TWarDialogs::ReportBase(int32_t playerIndex) {
+    return ResultInfoDlg + std::max(0, playerIndex - kFirstReportFaction);
+}
+
+void TWarDialogs::ShowInfoDialog() {
+    auto* dlg = new TInfoDlgMode(&mode_);
+    dlg->ResultBase = ReportBase(mode_.PlayerCamp ? mode_.PlayerCamp->Index : 0);
+    dlg->SubCode = message_box::kReport;
+    mode_.OverlayChild(dlg);
+    mode_.ModeState = mode_state::kWaitChild;
+}
+
+void TWarDialogs::OpenMessageDialog(int32_t subCode, bool paged) {
+    auto* dlg = new TConfirmDlgMode(&mode_);
+    dlg->Kind = ResultConfirmOk;
+    dlg->SubCode = subCode;
+    dlg->Paged = paged ? 1 : 0;
+    mode_.OverlayChild(dlg);
+    mode_.ModeState = mode_state::kWaitChild;
+}
+
+void TWarDialogs::OpenQuestionDialog() {
+    auto* dlg = new TConfirmDlgMode(&mode_);
+    dlg->Kind = ResultConfirmYesNo;
+    dlg->SubCode = 0;
+    dlg->Paged = 0;
+    mode_.OverlayChild(dlg);
+    mode_.ModeState = mode_state::kWaitChild;
+}
+
+void InstallWarDialogs(TSLGMode& mode) {
+    mode.SetDialogs(std::make_unique<TWarDialogs>(mode));
+}

@@ -186,6 +186,13 @@ struct SettingsRecord {
     static int32_t UsableVolume(int32_t stored) {
         return std::clamp<int32_t>(stored, 0, kMaxAudibleVolume);
     }
+    // The text speed runs from 0 to 10; a damaged file's value counts as the nearest of those.
+    static constexpr int32_t kMaxTextSpeed = 10;
+    int32_t UsableTextSpeed() const {
+        return std::clamp<int32_t>(Values[kTextSpeed], 0, kMaxTextSpeed);
+    }
+    // Anything but 1 is a window, so only 1 lifts a placed pointer by the caption's height.
+    bool IsFullScreen() const { return Values[kFullScreen] == 1; }
 };
 static_assert(sizeof(SettingsRecord) == 128);
 

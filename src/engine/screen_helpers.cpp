@@ -28,7 +28,7 @@ void PlacePointer(TMode& Mode, int32_t X, int32_t Y) {
     if (!Mode.Form) return;
     platform::Window& window = Mode.Form->Canvas();
     const platform::WindowPoint origin = window.OuterPosition();
-    window.SetCursorPos(origin.x + X, origin.y + Y - Settings.FullScreen() * CaptionHeight);
+    window.SetCursorPos(origin.x + X, origin.y + Y - (Settings.IsFullScreen() ? CaptionHeight : 0));
 }
 
 uint32_t Now() {

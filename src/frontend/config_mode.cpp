@@ -97,7 +97,7 @@ void TConfigMode::Build() {
     };
     SliderMin = kLeftArrowX + Width(SpeedDownButton);
     SliderMax = kRightArrowX - Width(SpeedThumb);
-    MoveThumb(*SpeedThumb, SpeedThumbX(Settings.TextSpeed()));
+    MoveThumb(*SpeedThumb, SpeedThumbX(Settings.UsableTextSpeed()));
 
     for (int32_t k = 0; k < 4; ++k) {
         const int32_t tag = kFirstSwitchTag + k;
@@ -168,13 +168,13 @@ void TConfigMode::VolumeUp(int32_t Slider) {
 
 void TConfigMode::SpeedDown() {
     int32_t& v = Settings.TextSpeed();
-    v = std::clamp(v - 1, 0, kConfigSpeedMax);
+    v = std::clamp(Settings.UsableTextSpeed() - 1, 0, kConfigSpeedMax);
     MoveThumb(*SpeedThumb, SpeedThumbX(v));
 }
 
 void TConfigMode::SpeedUp() {
     int32_t& v = Settings.TextSpeed();
-    v = std::clamp(v + 1, 0, kConfigSpeedMax);
+    v = std::clamp(Settings.UsableTextSpeed() + 1, 0, kConfigSpeedMax);
     MoveThumb(*SpeedThumb, SpeedThumbX(v));
 }
 

@@ -4,6 +4,7 @@
 // previews volumes at once, and on closing saves the settings file, applies the screen mode and
 // reports ResultClosed.
 #include "engine/mode.h"
+#include "engine/records.h"
 #include "engine/sprite.h"
 
 #include <array>
@@ -12,7 +13,7 @@
 // Volumes run 0..32767 everywhere on this screen, the range playback uses.
 inline constexpr int32_t kConfigVolumeMax = 32767;
 inline constexpr int32_t kConfigVolumeStep = 1000;
-inline constexpr int32_t kConfigSpeedMax = 10;
+inline constexpr int32_t kConfigSpeedMax = SettingsRecord::kMaxTextSpeed;
 
 class TConfigMode : public TMode {
   public:

@@ -1,6 +1,7 @@
 #pragma once
 // Arithmetic as the original runtime did it: integers that wrap instead of overflowing,
 // rounding half to even, and truncating conversions that never hit undefined behaviour.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -18,6 +19,20 @@ inline int32_t WrapMul(int32_t a, int32_t b) {
 }
 inline int32_t WrapNeg(int32_t a) {
     return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
+}
+
+// Addition held at int32's bounds, for sums such as funds, where a wrap would turn a rich
+// faction into a bankrupt one.
+inline int32_t ClampAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b,
+                                                    std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+inline int32_t ClampSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) - b,
+                                                    std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 // Integer division as the original did it, except that x / 0 gives 0 and MIN / -1 wraps.

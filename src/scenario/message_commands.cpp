@@ -200,7 +200,7 @@ class DialogueCommand {
         if (op.Phase == 1 && !fields_.Voice.empty() && MainForm) MainForm->PlayLoop(fields_.Voice);
         ++adv_.TypeCounter;
         MarkDirty(adv_);
-        if ((1 - Settings.TextSpeed()) * 5 >= adv_.TypeCounter) return;
+        if ((1 - Settings.UsableTextSpeed()) * 5 >= adv_.TypeCounter) return;
         adv_.TypeCounter = 0;
         TABitmap* picture = WindowPicture(adv_);
         const std::string& text = fields_.Rest;
@@ -208,7 +208,7 @@ class DialogueCommand {
             DrawMessageToken(*picture, text);
             if (op.Phase < kBacklogView - 2) ++op.Phase;
             const bool hurry = Settings.TextAnimation() == 0 || CtrlSkip ||
-                               Settings.TextSpeed() == 2 || ClickCount >= 1;
+                               Settings.UsableTextSpeed() == 2 || ClickCount >= 1;
             if (!hurry) break;
         }
         if (picture && static_cast<int32_t>(text.size()) > MessageCursor) return;

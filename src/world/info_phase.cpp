@@ -32,8 +32,8 @@ void AreaIncome(const TArea* area, int32_t& funds, int32_t& indus) {
     if (!area) return;
     for (const TInst* inst : area->Slots) {
         if (!inst) continue;
-        funds += inst->Data.FundsIncome;
-        indus += inst->Data.IndusIncome;
+        funds = platform::ClampAdd(funds, inst->Data.FundsIncome);
+        indus = platform::ClampAdd(indus, inst->Data.IndusIncome);
     }
 }
 
@@ -48,13 +48,13 @@ void SpecialIncome(TSLGWorld& w, int32_t areaIndex, int32_t campIndex, int round
         const int32_t d1 = platform::Random(1);
         const int32_t d2 = platform::Random(1);
         if (!scaled) continue;
-        sumF += platform::Round((d1 + 0.5L) * f);
-        sumI += platform::Round((d2 + 0.5L) * i);
+        sumF = platform::ClampAdd(sumF, platform::Round((d1 + 0.5L) * f));
+        sumI = platform::ClampAdd(sumI, platform::Round((d2 + 0.5L) * i));
     }
     if (!scaled) sumF = f, sumI = i;
     if (TCamp* camp = w.CampAt(campIndex)) {
-        camp->Row->Money += sumF;
-        camp->Row->Indus += sumI;
+        camp->Row->Money = platform::ClampAdd(camp->Row->Money, sumF);
+        camp->Row->Indus = platform::ClampAdd(camp->Row->Indus, sumI);
     }
     if (paidFunds) *paidFunds = sumF;
     if (paidIndus) *paidIndus = sumI;
@@ -106,9 +106,12 @@ void TSLGMode::InfoPhase() {
         const double rate = area->Owner->IncomeRate;
         for (const TInst* inst : area->Slots) {
             if (!Counts(inst) || inst->Data.HP < 1) continue;
-            owner.Money += Share(control, inst->Data.FundsIncome, rate);
-            owner.Indus += Share(control, inst->Data.IndusIncome, rate);
-            owner.Devel += Share(control, inst->Data.DevelIncome, rate);
+            owner.Money =
+                platform::ClampAdd(owner.Money, Share(control, inst->Data.FundsIncome, rate));
+            owner.Indus =
+                platform::ClampAdd(owner.Indus, Share(control, inst->Data.IndusIncome, rate));
+            owner.Devel =
+                platform::ClampAdd(owner.Devel, Share(control, inst->Data.DevelIncome, rate));
         }
     }
 
@@ -126,9 +129,9 @@ void TSLGMode::InfoPhase() {
 
     if (PlayerCamp) {
         const TCampRec& p = *PlayerCamp->Row;
-        MessageLines.Add(platform::Format("%6d", {p.Money - before.Money}));
-        MessageLines.Add(platform::Format("%6d", {p.Devel - before.Devel}));
-        MessageLines.Add(platform::Format("%6d", {p.Indus - before.Indus}));
+        MessageLines.Add(platform::Format("%6d", {platform::ClampSub(p.Money, before.Money)}));
+        MessageLines.Add(platform::Format("%6d", {platform::ClampSub(p.Devel, before.Devel)}));
+        MessageLines.Add(platform::Format("%6d", {platform::ClampSub(p.Indus, before.Indus)}));
     }
 
     // Construction; a shared port slot is built from its land area.

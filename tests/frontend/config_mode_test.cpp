@@ -71,6 +71,27 @@ TEST_F(Config, SpeedArrowsStopAtZeroAndTen) {
     }
 }
 
+TEST_F(Config, ADamagedTextSpeedCountsAsTheNearestEndOfTheSlider) {
+    struct Case {
+        int32_t stored;
+        bool up;
+        int32_t thumbAt, after;
+    } cases[] = {{300000000, false, kMax, 9},
+                 {2147483647, true, kMax, 10},
+                 {-2147483647 - 1, false, kMin, 0},
+                 {-1000000000, true, kMin, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        form->FreeModeStack();
+        Settings.TextSpeed() = c.stored;
+        Open();
+        EXPECT_EQ(screen->SpeedThumb->X, c.thumbAt);
+        EXPECT_EQ(Settings.TextSpeed(), c.stored); // kept until the player changes it
+        (c.up ? screen->SpeedUpButton : screen->SpeedDownButton)->Click();
+        EXPECT_EQ(Settings.TextSpeed(), c.after);
+    }
+}
+
 TEST_F(Config, DraggingAThumbSetsItsValueAndPreviewsIt) {
     Settings.SeVolume() = 0;
     // The effect channel as a played effect leaves it.

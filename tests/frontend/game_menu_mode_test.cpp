@@ -49,6 +49,13 @@ TEST_F(GameMenu, ThePointerGoesToTheMenuRaisedByTheCaptionInFullScreen) {
     Settings.FullScreen() = 1;
     Open();
     EXPECT_EQ(window.cursorPos.y, window.position.y + 216 - window.CaptionHeight());
+    // A damaged settings file's value is a window, not a caption height times the value.
+    for (int32_t damaged : {200000000, -1, 2}) {
+        form->FreeModeStack();
+        Settings.FullScreen() = damaged;
+        Open();
+        EXPECT_EQ(window.cursorPos.y, window.position.y + 216) << damaged;
+    }
 }
 
 } // namespace

@@ -109,6 +109,24 @@ TEST_F(MessageCommandTest, TypesOneTokenEverySixthFrameAtSpeedZeroAndAClickDraws
     EXPECT_EQ(adv->BacklogTexts.size(), 1u);
 }
 
+TEST_F(MessageCommandTest, ADamagedTextSpeedTypesAsTheNearestValidSpeed) {
+    // Below 0 types as 0 (a token every sixth frame), above 10 as 10 (a token every frame).
+    struct Case {
+        int32_t stored;
+        int frames;
+        int32_t cursor;
+    } cases[] = {{-1000000000, 7, 1}, {-2147483647 - 1, 13, 2}, {2147483647, 3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        form.FreeModeStack();
+        parent = new TMode(form.RootMode.get());
+        Settings.TextSpeed() = c.stored;
+        Start("DISPLAYMSGG 1\r\nSYSTEMMESSAGE done\r\n", "1\t\t\t\tabcdef\r\n");
+        Frames(c.frames);
+        EXPECT_EQ(MessageCursor, c.cursor);
+    }
+}
+
 TEST_F(MessageCommandTest, SkipRunsThroughPagesAndTheBacklogKeepsTheNewest251) {
     std::string serif;
     for (int i = 0; i < 300; ++i)

@@ -155,4 +155,23 @@ TEST(ColdWave, DrawsOnlyWhatTheRollNeeds) {
     }
 }
 
+TEST_F(InfoPhase, IncomeStopsAtTheTopOfTheRangeInsteadOfWrapping) {
+    TArea* area = Area(60);
+    TCamp* owner = W().Camps[6];
+    area->SetOwnerCamp(owner);
+    TInst* inst = HalfControlled(area);
+    ASSERT_TRUE(inst);
+    inst->Data.FundsIncome = inst->Data.IndusIncome = inst->Data.DevelIncome = 1000;
+    owner->Row->Money = owner->Row->Indus = owner->Row->Devel = 2147483647;
+    TCampRec& p = *mode->PlayerCamp->Row;
+    p.Money = -2147483647 - 1; // the report's difference must not wrap either
+    mode->InfoPhase();
+    EXPECT_EQ(owner->Row->Money, 2147483647);
+    EXPECT_EQ(owner->Row->Indus, 2147483647);
+    EXPECT_EQ(owner->Row->Devel, 2147483647);
+    EXPECT_EQ(p.Money, 0);
+    ASSERT_GE(MessageLines.Count(), 1);
+    EXPECT_EQ(MessageLines[0], "2147483647");
+}
+
 } // namespace

@@ -127,6 +127,12 @@ bool TStorage::Load(const std::string& name) {
         Found = false;
         return false;
     }
+    if (r->Size > platform::kMaxWholeFileBytes) {
+        Complain(FileName,
+                 "entry " + name + " is too large (" + std::to_string(r->Size) + " bytes)");
+        Found = false;
+        return false;
+    }
     std::vector<uint8_t> data(static_cast<std::size_t>(r->Size));
     in.seekg(r->Offset);
     if (r->Size > 0 && !in.read(reinterpret_cast<char*>(data.data()), r->Size)) {

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,14 +25,36 @@ std::string LockFolder() {
     return tmp && *tmp == '/' ? tmp : "/tmp";
 }
 
+// The names this process holds. The kernel's record locks are the process's, so a second
+// holder in the same process must be refused here; and opening and closing the file again
+// would drop the lock.
+std::mutex heldMutex;
+std::set<std::string>& HeldNames() {
+    static std::set<std::string> names;
+    return names;
+}
+
+// A record lock over the whole file: unlike flock, a child forked without exec (as the X11
+// message box does) does not share it, so the lock never outlives this process.
+bool LockWholeFile(int fd) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return fcntl(fd, F_SETLK, &whole) == 0;
+}
+
 } // namespace
 
 InstanceLock::~InstanceLock() {
+    const std::lock_guard<std::mutex> guard(heldMutex);
     close(fd_);
+    HeldNames().erase(name_);
 }
 
 InstanceLock::Outcome InstanceLock::TryAcquire(const std::string& name,
                                                std::unique_ptr<InstanceLock>& lock) {
+    const std::lock_guard<std::mutex> guard(heldMutex);
+    if (HeldNames().count(name)) return Outcome::HeldElsewhere;
     const std::string path = LockFolder() + "/" + name + "-" + std::to_string(getuid()) + ".lock";
     // Never follow a planted link and never truncate: nothing is written to the file.
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -45,14 +68,15 @@ InstanceLock::Outcome InstanceLock::TryAcquire(const std::string& name,
         close(fd);
         return Outcome::Unavailable;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!LockWholeFile(fd)) {
         const int error = errno;
         close(fd);
-        if (error == EWOULDBLOCK) return Outcome::HeldElsewhere;
+        if (error == EACCES || error == EAGAIN) return Outcome::HeldElsewhere;
         Log("Instance lock " + path + ": " + std::strerror(error));
         return Outcome::Unavailable;
     }
-    lock.reset(new InstanceLock(fd));
+    HeldNames().insert(name);
+    lock.reset(new InstanceLock(fd, name));
     return Outcome::Acquired;
 }
 

@@ -3,6 +3,7 @@
 // the life of the process (the kernel drops it when the process ends, also on a crash).
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -21,8 +22,9 @@ class InstanceLock {
     static Outcome TryAcquire(const std::string& name, std::unique_ptr<InstanceLock>& lock);
 
   private:
-    explicit InstanceLock(int fd) : fd_(fd) {}
+    InstanceLock(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
     int fd_;
+    std::string name_;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/memory_stream.h"
 
+#include "platform/log.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -55,6 +57,11 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (size < 0) return false;
+    if (size > kMaxWholeFileBytes) {
+        Log("File " + path.string() + " is too large to be a game file (" + std::to_string(size) +
+            " bytes)");
+        return false;
+    }
     in.seekg(0, std::ios::beg);
     std::vector<uint8_t> data(static_cast<std::size_t>(size));
     if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) return false;

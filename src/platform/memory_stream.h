@@ -42,7 +42,12 @@ class MemoryStream {
     std::int64_t position_ = 0;
 };
 
-// Reads a whole file; false when it cannot be opened or read.
+// No file the game reads whole comes near this (the largest, the map picture, is about 4 MB), so
+// a larger one is damaged and is refused before memory is asked for it.
+inline constexpr std::int64_t kMaxWholeFileBytes = 64ll << 20;
+
+// Reads a whole file; false when it cannot be opened or read, or is larger than
+// kMaxWholeFileBytes (logged).
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
 
 } // namespace platform

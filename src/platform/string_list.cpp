@@ -1,6 +1,7 @@
 #include "platform/string_list.h"
 
 #include "platform/cp932.h"
+#include "platform/memory_stream.h"
 
 #include <fstream>
 #include <iterator>
@@ -106,11 +107,9 @@ std::string StringList::Text() const {
 }
 
 bool StringList::LoadFromFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    SetText(bytes);
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    SetText(std::string(bytes.begin(), bytes.end()));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Program entry: one copy at a time, then the main form and its message loop.
 #include "platform/debug_ui.h"
 #include "platform/instance_lock.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/sdl_window.h"
 #include "shell/main_form.h"
@@ -14,8 +15,10 @@ int main(int argc, char** argv) {
     platform::CatchCloseSignals();
     std::unique_ptr<platform::InstanceLock> lock;
     if (platform::InstanceLock::TryAcquire("hTolvek1942", lock) ==
-        platform::InstanceLock::Outcome::HeldElsewhere)
-        return 0; // another copy runs: end at once, no window, no message
+        platform::InstanceLock::Outcome::HeldElsewhere) {
+        platform::Log("Another copy of the game is running; this one ends.");
+        return 0; // no window, no message box
+    }
     platform::SetApplicationTitle("Tolvek");
     try {
         platform::SdlWindow window(MainFormCaption());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,6 +19,30 @@ TEST(InstanceLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
     EXPECT_EQ(platform::InstanceLock::TryAcquire(name, second), Outcome::HeldElsewhere);
     first.reset();
     EXPECT_EQ(platform::InstanceLock::TryAcquire(name, second), Outcome::Acquired);
+}
+
+TEST(InstanceLock, AChildForkedWithoutExecDoesNotKeepTheLock) {
+    // The X11 message box shows itself from such a child, which may outlive a killed game.
+    const std::string name = "tolvek-fork-test-" + std::to_string(getpid());
+    using Outcome = platform::InstanceLock::Outcome;
+    std::unique_ptr<platform::InstanceLock> lock;
+    ASSERT_EQ(platform::InstanceLock::TryAcquire(name, lock), Outcome::Acquired);
+    int release[2];
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char c;
+        (void)!read(release[0], &c, 1);
+        _exit(0);
+    }
+    lock.reset(); // the game ends while the child lives on
+    std::unique_ptr<platform::InstanceLock> next;
+    EXPECT_EQ(platform::InstanceLock::TryAcquire(name, next), Outcome::Acquired);
+    (void)!write(release[1], "x", 1);
+    waitpid(child, nullptr, 0);
+    close(release[0]);
+    close(release[1]);
 }
 
 TEST(VirtualKeys, SdlKeysMapToTheWindowsCodes) {

@@ -68,7 +68,7 @@ struct Program : ::testing::Test {
         while (std::chrono::steady_clock::now() < end) {
             std::ifstream locks("/proc/locks");
             for (std::string line; std::getline(locks, line);)
-                if (line.find("FLOCK") != std::string::npos &&
+                if (line.find("POSIX") != std::string::npos &&
                     line.find(holder) != std::string::npos)
                     return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -80,7 +80,10 @@ struct Program : ::testing::Test {
 TEST_F(Program, ASecondCopyEndsAtOnceAndClosingEndsTheFirstWithCodeZero) {
     const pid_t first = Start();
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(HoldsLock(first, std::chrono::seconds(30)));
+    if (!HoldsLock(first, std::chrono::seconds(30))) {
+        kill(first, SIGKILL), waitpid(first, nullptr, 0);
+        FAIL() << "the game never took its lock";
+    }
     const pid_t second = Start();
     ASSERT_GT(second, 0);
     EXPECT_EQ(WaitFor(second, std::chrono::seconds(30)), 0);

@@ -92,7 +92,10 @@ void SaveConfig() {
     DebugLog("SaveConfig");
     const std::vector<uint8_t> bytes = BuildConfigBytes();
     const auto path = platform::ResolveForWrite(kConfigName);
-    if (!path || !platform::ReplaceFile(*path, bytes, Writer())) DebugLog("EFCreateError");
+    if (!path || !platform::ReplaceFile(*path, bytes, Writer())) {
+        DebugLog("EFCreateError");
+        platform::Log("config.sav: the settings could not be written; the old file is kept");
+    }
 }
 
 void LoadConfig() {

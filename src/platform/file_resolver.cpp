@@ -120,9 +120,19 @@ std::optional<fs::path> ResolveForWrite(const std::string& sjisName) {
     if (!parts) return std::nullopt;
     fs::path at = GameRoot();
     for (std::size_t i = 0; i + 1 < parts->size(); ++i) {
-        auto next = FindEntry(at, SjisToUtf8((*parts)[i]));
-        if (!next) return std::nullopt;
-        at = *next;
+        const std::string folder = SjisToUtf8((*parts)[i]);
+        if (auto next = FindEntry(at, folder)) {
+            at = *next;
+            continue;
+        }
+        // A folder that was deleted (the "Save" folder, say) is made again, so writes go on.
+        std::error_code ec;
+        at /= folder;
+        if (!fs::create_directory(at, ec) && ec) {
+            Log("Folder " + at.string() + " cannot be created: " + ec.message());
+            return std::nullopt;
+        }
+        Log("Folder " + at.string() + " was missing and is created");
     }
     const std::string last = SjisToUtf8(parts->back());
     auto existing = FindEntry(at, last);

@@ -22,8 +22,8 @@ std::optional<std::vector<std::string>> SplitStoredName(const std::string& sjisN
 // nullopt when the name is refused or nothing matches.
 std::optional<std::filesystem::path> ResolveExisting(const std::string& sjisName);
 
-// The path to create or replace: folders are matched as above and must exist; the last
-// component keeps an existing entry's spelling, else the given one.
+// The path to create or replace: folders are matched as above, and a missing one is created
+// (logged); the last component keeps an existing entry's spelling, else the given one.
 std::optional<std::filesystem::path> ResolveForWrite(const std::string& sjisName);
 
 bool StoredFileExists(const std::string& sjisName);

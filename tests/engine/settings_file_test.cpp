@@ -167,11 +167,20 @@ TEST_F(SettingsFileTest, AFailedWriteKeepsTheOldFileWhole) {
     EXPECT_EQ(Settings.TextSpeed(), 9); // the values in memory stay as they are
 }
 
-TEST_F(SettingsFileTest, WithoutTheSaveFolderNothingIsWritten) {
+TEST_F(SettingsFileTest, AMissingSaveFolderIsMadeAndASettingsFolderIsReported) {
     std::filesystem::remove_all(root_ / "Save");
     SaveConfig();
+    EXPECT_EQ(log_.find("EFCreateError"), std::string::npos);
+    EXPECT_EQ(Read("Save/config.sav").size(), 2161u + 5u); // "old" and its line end
+
+    // A folder where the file should be cannot be replaced: said, not silent.
+    std::filesystem::remove(root_ / "Save" / "config.sav");
+    std::filesystem::create_directories(root_ / "Save" / "config.sav" / "x");
+    log_.clear();
+    SaveConfig();
     EXPECT_NE(log_.find("EFCreateError"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(root_ / "Save"));
+    EXPECT_NE(log_.find("could not be written"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(root_ / "Save" / "config.sav" / "x"));
 }
 
 } // namespace

@@ -72,11 +72,14 @@ TEST_F(ResolverTest, RefusesNamesOutsideTheGameFolder) {
     }
 }
 
-TEST_F(ResolverTest, WritePathKeepsExistingSpellingAndNeedsTheFolder) {
+TEST_F(ResolverTest, WritePathKeepsExistingSpellingAndMakesAMissingFolder) {
     EXPECT_EQ(*platform::ResolveForWrite("graph\\SUB\\title.png"),
               root_ / "Graph" / "Sub" / "Title.PNG");
     EXPECT_EQ(*platform::ResolveForWrite("graph\\new.sav"), root_ / "Graph" / "new.sav");
-    EXPECT_FALSE(platform::ResolveForWrite("Save\\config.sav"));
+    log_.clear();
+    EXPECT_EQ(*platform::ResolveForWrite("Save\\config.sav"), root_ / "Save" / "config.sav");
+    EXPECT_TRUE(std::filesystem::is_directory(root_ / "Save"));
+    EXPECT_NE(log_.find("created"), std::string::npos);
 }
 
 } // namespace

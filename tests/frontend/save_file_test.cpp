@@ -2,6 +2,7 @@
 #include "../world/small_world.h"
 #include "engine/app_state.h"
 #include "frontend/save_file.h"
+#include "platform/file_resolver.h"
 #include "platform/memory_stream.h"
 
 #include <gtest/gtest.h>
@@ -282,9 +283,11 @@ TEST_F(SaveFiles, AFailedWriteKeepsTheOldSave) {
               2); // no temporary file left
 }
 
-TEST_F(SaveFiles, NoSaveFolderIsAFailedWrite) {
-    EXPECT_FALSE(WriteSaveFile(SaveFileName(0), *world, SavedAt()));
-    EXPECT_FALSE(std::filesystem::exists(root_ / "Save"));
+TEST_F(SaveFiles, AMissingSaveFolderIsMadeAgain) {
+    std::filesystem::remove_all(root_ / "Save");
+    EXPECT_TRUE(WriteSaveFile(SaveFileName(0), *world, SavedAt()));
+    EXPECT_TRUE(std::filesystem::is_directory(root_ / "Save"));
+    EXPECT_TRUE(platform::StoredFileExists(SaveFileName(0)));
 }
 
 } // namespace

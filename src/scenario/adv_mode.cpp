@@ -214,6 +214,14 @@ void TAdvMode::LoadScript() {
 
 void TAdvMode::ScriptEnd() {
     GameState.ScriptPC = 0;
+    // Running past the end starts the script again; a second time in one activation means it
+    // never hands back (empty, damaged, or without its last command), so the story ends here.
+    if (++EndsThisActivation > 1) {
+        platform::Log("Script " + ScriptFileName + " never hands back; the story ends here");
+        EndsThisActivation = 0;
+        State = Parent ? kHandBack : kClosing;
+        return;
+    }
     State = kLoadScript;
 }
 
@@ -294,6 +302,7 @@ void TAdvMode::ADVRestart() {
         }
     if (TModeSprite* w = SceneSprite(kWindow)) w->Alpha = 255;
     CtrlSkip = 0;
+    EndsThisActivation = 0;
     platform::Log("gmADVRestart");
 }
 

@@ -80,6 +80,8 @@ class TAdvMode : public TMode {
     int32_t BacklogPos = 0;
     uint8_t BacklogRequest = 0;
     int32_t TypeCounter = 0;
+    // Times the script ran past its end since the mode was activated.
+    int32_t EndsThisActivation = 0;
     std::array<TModeSprite*, kSceneSpriteCount> SceneSprites{};
     TModeSprite* CaptureSprite = nullptr;
     uint32_t WaitStart = 0;

@@ -4,6 +4,7 @@
 #include "engine/archives.h"
 #include "engine/debug_log.h"
 #include "engine/gallery_list.h"
+#include "engine/game_data_check.h"
 #include "engine/records.h"
 #include "engine/settings_file.h"
 #include "engine/sprite.h"
@@ -70,6 +71,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     if (DebugMode == 1) CreateDebugWin(OpenDebugUi ? OpenDebugUi() : nullptr);
     ExeDir = ProgramFolder();
     Optional("Archives", [] { OpenGameArchives(); }); // a missing archive is no error
+    CheckGameData(); // ... as long as the loose files hold what the title needs
     SystemMessages.Clear();
     OfferList.Clear();
     TurnHistory = std::make_unique<platform::MemoryStream>();

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -266,6 +268,28 @@ TEST(StartUp, WithoutASoundDeviceTheVolumesAreZeroAndTheGalleryIsNotRead) {
     EXPECT_EQ(Settings.BgmVolume(), 0);
     EXPECT_EQ(Settings.SeVolume(), 0);
     EXPECT_EQ(CGCount, 0);
+}
+
+TEST(StartUp, WithoutTheDataTheTitleNeedsStartUpFailsNamingIt) {
+    struct Case {
+        const char* removed;
+        const char* named;
+    } cases[] = {{"Text.nsr", "text\\opening.txt"}, {"Graph.nsr", "graph\\title.jpg"}};
+    for (const auto& c : cases) {
+        GameHarness game({}, DefaultRootScreens(), false);
+        std::filesystem::remove(game.gameFolder / c.removed);
+        try {
+            game.Start();
+            ADD_FAILURE() << "started without " << c.removed;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+    }
+    // A damaged archive counts as a missing one.
+    GameHarness game({}, DefaultRootScreens(), false);
+    std::filesystem::remove(game.gameFolder / "Text.nsr");
+    std::ofstream(game.gameFolder / "Text.nsr", std::ios::binary) << "damaged";
+    EXPECT_THROW(game.Start(), std::runtime_error);
 }
 
 TEST(StartUp, WithASoundDeviceTheSettingsAndTheGalleryAreRead) {

@@ -92,11 +92,12 @@ TEST_F(AdvModeTest, RunsTheScriptAndHandsBackToTheParent) {
     EXPECT_EQ(Messages(), "one");
 }
 
-TEST_F(AdvModeTest, AScriptWithoutHandBackRunsAgainFromTheTop) {
+TEST_F(AdvModeTest, AScriptWithoutHandBackRunsAgainFromTheTopOnceThenEnds) {
     Script("mainscr.txt", "SYSTEMMESSAGE a\r\nWAIT -1\r\n");
     Start();
-    EXPECT_TRUE(RunUntil([] { return SystemMessages.Count() >= 3; }));
-    EXPECT_EQ(form.CurrentMode, adv);
+    EXPECT_TRUE(RunUntil([&] { return form.CurrentMode == parent; }));
+    EXPECT_EQ(Messages(), "a,a");
+    EXPECT_NE(log_.find("never hands back"), std::string::npos);
 }
 
 TEST_F(AdvModeTest, WaitEndsOnlyAfterMoreThanItsMilliseconds) {
@@ -183,11 +184,15 @@ TEST_F(AdvModeTest, MissingFilesAndUnknownCommandsDoNotStopTheGame) {
     EXPECT_TRUE(RunUntil([&] { return form.CurrentMode == parent; }));
     EXPECT_EQ(Messages(), "done");
 
-    ScriptFileName = "absent.txt";
-    auto* lone = new TAdvMode(parent);
-    Frames(5);
-    EXPECT_EQ(form.CurrentMode, lone);
-    lone->Free();
+    // A script that is missing or holds nothing to run ends the story instead of spinning.
+    for (const char* text : {"", "\x81\x9F\x01 \r\n\r\n:\r\n"}) {
+        ScriptFileName = text[0] ? "damaged.txt" : "absent.txt";
+        if (text[0]) Script("damaged.txt", text);
+        log_.clear();
+        new TAdvMode(parent);
+        EXPECT_TRUE(RunUntil([&] { return form.CurrentMode == parent; })) << ScriptFileName;
+        EXPECT_NE(log_.find("never hands back"), std::string::npos);
+    }
 }
 
 TEST_F(AdvModeTest, ReplayStartsAtTheLabelAndGalleryEndCloses) {

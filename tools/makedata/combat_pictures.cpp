@@ -53,18 +53,6 @@ Picture Header(int r, int g, int b) {
     return p;
 }
 
-// A unit card, the same in each of the four cells.
-Picture Card() {
-    Picture p;
-    p.Resize(320, 52);
-    for (int c = 0; c < 4; ++c) {
-        FillRect(p, c * 80, 0, 80, 52, 210, 205, 190);
-        Frame(p, c * 80, 0, 80, 52, 90, 85, 70);
-        FillRect(p, c * 80 + 3, 1, 40, 40, 180, 175, 160);
-    }
-    return p;
-}
-
 // Normal, hover, pressed and disabled cells.
 Picture OkButton() {
     Picture p;
@@ -84,16 +72,6 @@ Picture OkButton() {
     return p;
 }
 
-Picture WreckMark() {
-    Picture p = Plain(40, 40, 30, 30, 30);
-    for (int i = 2; i < 38; ++i)
-        for (int t = -1; t <= 1; ++t) {
-            Put(p, i + t, i, 220, 30, 30);
-            Put(p, 39 - i + t, i, 220, 30, 30);
-        }
-    return p;
-}
-
 void MakeCombatPictures(const std::filesystem::path&, makedata::DataSink& sink) {
     sink.Archive("Graph.nsr", "Dlg_Combat.jpg", platform::EncodeJpeg(Background(), 90));
     sink.Archive("Graph.nsr", "DlPnl_RollMsg.png", platform::EncodePng(ReportPanel()));
@@ -102,11 +80,9 @@ void MakeCombatPictures(const std::filesystem::path&, makedata::DataSink& sink) 
     sink.Archive("Graph.nsr", "Pnl_cb_En_Van.png", platform::EncodePng(Header(200, 90, 70)));
     sink.Archive("Graph.nsr", "Pnl_cb_Pl_Van.png", platform::EncodePng(Header(70, 110, 200)));
     sink.Archive("Graph.nsr", "Pnl_cb_Pl_Rear.png", platform::EncodePng(Header(60, 90, 170)));
-    sink.Archive("Graph.nsr", "Pnl_ButaiTag.jpg", platform::EncodeJpeg(Card(), 92));
     sink.Archive("Graph.nsr", "Btn_CmbOK.jpg", platform::EncodeJpeg(OkButton(), 92));
     sink.Archive("Graph.nsr", "Lb_ATK.png", platform::EncodePng(Plain(70, 18, 230, 60, 40)));
     sink.Archive("Graph.nsr", "lb_Bkdn.png", platform::EncodePng(Plain(80, 14, 240, 200, 40)));
-    sink.Archive("Graph.nsr", "Ic_Break.png", platform::EncodePng(WreckMark()));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The pictures of the save/load screen: the two dialogs, their buttons, the slot panel with its
-// empty and selected looks, the vertical scroll parts, and the delete question and old-data
-// notice with their buttons. Colour-keyed JPEG buttons fill their cells; the PNG scroll parts
-// keep exact key green around their shapes.
+// empty and selected looks and the vertical scroll parts. The delete question and the old-data
+// notice use the war's shared message boxes. Colour-keyed JPEG buttons fill their cells; the PNG
+// scroll parts keep exact key green around their shapes.
 #include "data_sink.h"
 #include "engine/bitmap.h"
 #include "engine/canvas.h"
@@ -67,12 +67,6 @@ TABitmap Track() {
     return p;
 }
 
-TABitmap SmallDialog() {
-    TABitmap p = Blank(320, 80, {50, 40, 40});
-    Panel(p, 0, 0, 320, 80, {50, 40, 40});
-    return p;
-}
-
 void MakeSaveScreenPictures(const std::filesystem::path&, makedata::DataSink& sink) {
     auto jpeg = [&](const char* name, const TABitmap& p) {
         sink.Archive("Graph.nsr", name, EncodeBitmapJpeg(p, 90));
@@ -91,11 +85,6 @@ void MakeSaveScreenPictures(const std::filesystem::path&, makedata::DataSink& si
     png("ScBtn_DW.png", ScrollStrip(20, 20, Shape::Down));
     png("ScBtn_Slider.png", ScrollStrip(20, 30, Shape::Thumb));
     png("ScBtn_LineSV.png", Track());
-    jpeg("Dlg_ConfirmYN.jpg", SmallDialog());
-    jpeg("Dlg_Confirm.jpg", SmallDialog());
-    jpeg("Btn_Yes.jpg", ButtonStrip(80, 26, {60, 110, 70}, "はい"_sj));
-    jpeg("Btn_No.jpg", ButtonStrip(80, 26, {130, 60, 60}, "いいえ"_sj));
-    jpeg("Btn_dl000.jpg", ButtonStrip(80, 26, {70, 90, 140}, "OK"_sj));
 }
 
 } // namespace

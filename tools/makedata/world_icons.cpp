@@ -1,15 +1,17 @@
 // Pictures named by the world tables: a unit icon "Ic_A" + icon + ".png" and an illustration
 // "Il_A" + icon + ".jpg" per weapon type, a slot icon "Ic_B" + type name + ".png" per
-// installation type, the empty "Ic_ANull.png", and a flag and a mark per faction. Icons are four
-// 40x40 cells in a row (normal, hover, pressed, disabled) with a mask that leaves the corners
-// see-through.
+// installation type, the empty slots, and per faction a flag "IC_N", a mark "Ic_NM" and its cell
+// of the faction-mark strip. Icons are four 40x40 cells in a row (normal, hover, pressed,
+// disabled) with a mask that rounds their corners.
 #include "data_sink.h"
+#include "engine/canvas.h"
+#include "picture_out.h"
 #include "platform/cp932.h"
-#include "platform/picture.h"
+#include "sample_drawing.h"
+#include "silhouettes.h"
 #include "world_map.h"
 
-#include <algorithm>
-#include <cmath>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -17,208 +19,225 @@ namespace makedata {
 namespace {
 
 constexpr int Cell = 40;
+using Rows = std::vector<std::vector<std::string>>;
 
-struct Rgb {
-    int R, G, B;
-};
-
-class Canvas {
-  public:
-    Canvas(int w, int h, Rgb fill) {
-        pic_.Resize(w, h);
-        Rect(0, 0, w, h, fill);
-    }
-    void Set(int x, int y, Rgb c) {
-        if (x < 0 || y < 0 || x >= pic_.Width || y >= pic_.Height) return;
-        uint8_t* px = pic_.Row(y) + static_cast<std::size_t>(x) * 4;
-        px[0] = static_cast<uint8_t>(std::clamp(c.B, 0, 255));
-        px[1] = static_cast<uint8_t>(std::clamp(c.G, 0, 255));
-        px[2] = static_cast<uint8_t>(std::clamp(c.R, 0, 255));
-        px[3] = 0;
-    }
-    void Rect(int x, int y, int w, int h, Rgb c) {
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i)
-                Set(i, j, c);
-    }
-    void Disc(int cx, int cy, int r, Rgb c) {
-        for (int j = -r; j <= r; ++j)
-            for (int i = -r; i <= r; ++i)
-                if (i * i + j * j <= r * r) Set(cx + i, cy + j, c);
-    }
-    const platform::Picture& Picture() const { return pic_; }
-
-  private:
-    platform::Picture pic_;
-};
-
-// A silhouette of the weapon's kind, drawn in one cell at (ox, 0).
-void DrawKind(Canvas& c, int ox, int kind, Rgb ink) {
-    if (kind <= 6) { // aircraft: wings, fuselage, tail
-        c.Rect(ox + 6, 17, 28, 5, ink);
-        c.Rect(ox + 18, 6, 4, 28, ink);
-        c.Rect(ox + 13, 30, 14, 3, ink);
-    } else if (kind == 7) { // missile
-        c.Rect(ox + 18, 5, 5, 28, ink);
-        c.Rect(ox + 14, 27, 13, 5, ink);
-    } else if (kind <= 9) { // tracked vehicle with a gun
-        c.Rect(ox + 6, 22, 28, 9, ink);
-        c.Rect(ox + 12, 15, 14, 7, ink);
-        c.Rect(ox + 26, 17, 10, 3, ink);
-    } else if (kind <= 13) { // gun on wheels
-        c.Disc(ox + 13, 28, 5, ink);
-        c.Disc(ox + 27, 28, 5, ink);
-        for (int i = 0; i < 16; ++i)
-            c.Rect(ox + 14 + i, 22 - i, 3, 3, ink);
-    } else if (kind <= 15) { // soldier
-        c.Disc(ox + 20, 11, 5, ink);
-        c.Rect(ox + 15, 17, 10, 12, ink);
-        c.Rect(ox + 15, 29, 4, 6, ink);
-        c.Rect(ox + 21, 29, 4, 6, ink);
-    } else if (kind == 19) { // submarine
-        c.Rect(ox + 5, 23, 30, 6, ink);
-        c.Rect(ox + 17, 17, 6, 6, ink);
-    } else { // surface ship; a carrier has a flat deck
-        c.Rect(ox + 4, 24, 32, 6, ink);
-        c.Rect(ox + 8, 30, 24, 3, ink);
-        if (kind == 18)
-            c.Rect(ox + 4, 20, 32, 4, ink);
-        else
-            c.Rect(ox + 15, 15, 10, 9, ink);
-    }
-}
-
-Rgb Shade(Rgb c, int cell) {
-    switch (cell) {
-    case 1:
-        return {c.R + 40, c.G + 40, c.B + 40}; // hover
-    case 2:
-        return {c.R * 3 / 4, c.G * 3 / 4, c.B * 3 / 4}; // pressed
-    case 3: {
-        const int g = (c.R + c.G + c.B) / 3; // disabled
-        return {g, g, g};
-    }
-    default:
-        return c;
-    }
-}
-
-// Four cells of a framed tile; `draw` adds the picture of each cell.
-template <typename Draw> Canvas Strip(Rgb base, Draw draw) {
-    Canvas c(4 * Cell, Cell, {255, 255, 255});
-    for (int cell = 0; cell < 4; ++cell) {
-        const Rgb fill = Shade(base, cell);
-        c.Rect(cell * Cell + 1, 1, Cell - 2, Cell - 2, {fill.R / 2, fill.G / 2, fill.B / 2});
-        c.Rect(cell * Cell + 3, 3, Cell - 6, Cell - 6, fill);
-        draw(c, cell * Cell, cell);
-    }
-    return c;
-}
-
-// The mask: black (opaque) inside each cell, white at its outermost ring.
-Canvas StripMask() {
-    Canvas m(4 * Cell, Cell, {255, 255, 255});
-    for (int cell = 0; cell < 4; ++cell)
-        m.Rect(cell * Cell + 1, 1, Cell - 2, Cell - 2, {0, 0, 0});
+// Black inside each cell of a row of `cells`, white (transparent) at the rounded corners.
+TABitmap RoundedMask(int w, int h, int cells, int radius) {
+    TABitmap m = Blank(w * cells, h, {0, 0, 0});
+    for (int c = 0; c < cells; ++c)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int dx = std::max({radius - x, x - (w - 1 - radius), 0});
+                const int dy = std::max({radius - y, y - (h - 1 - radius), 0});
+                if (dx * dx + dy * dy > radius * radius)
+                    m.SetPixel(c * w + x, y, RGBColor(255, 255, 255));
+            }
     return m;
 }
 
-Bytes Png(const Canvas& c) {
-    auto bytes = platform::EncodePng(c.Picture());
-    if (bytes.empty()) throw std::runtime_error("icon did not encode");
-    return bytes;
+// One tile of an icon in one of its four looks, with the emblem in dark ink.
+void IconCell(TABitmap& p, int ox, int oy, int size, Rgb tile, Emblem e, int look) {
+    ButtonFace(p, ox, oy, size, size, tile, look);
+    const double scale = size / 44.0, inset = size * 2 / 44.0;
+    const int sink = look == 2 ? 1 : 0;
+    const Rgb inkColour = look == 3 ? Rgb{88, 88, 84} : Rgb{24, 24, 20};
+    if (look != 3)
+        DrawEmblem(p, ox + inset + sink - 0.8, oy + inset + sink - 0.8, scale, e,
+                   Shade(Look(tile, look), 46));
+    DrawEmblem(p, ox + inset + sink, oy + inset + sink, scale, e, inkColour);
 }
 
-Rgb DomainColour(const std::string& domain) {
-    if (domain == "海") return {60, 100, 170};
-    if (domain == "空") return {110, 160, 210};
-    if (domain == "ミ") return {190, 70, 60};
-    if (domain == "艇") return {60, 150, 150};
-    return {150, 120, 70};
+TABitmap IconStrip(int size, Rgb tile, Emblem e) {
+    TABitmap p = Blank(4 * size, size, tile);
+    for (int look = 0; look < 4; ++look)
+        IconCell(p, look * size, 0, size, tile, e, look);
+    return p;
 }
 
-int KindNumber(const std::string& kindUtf8) {
-    static const std::string kinds = "戦呂攻爆載艇送ミ装突対砲臼ロ兵歩駆艦母潜輸";
-    const auto at = kinds.find(kindUtf8);
-    return at == std::string::npos ? 0 : static_cast<int>(at / 3); // three UTF-8 bytes each
+Rgb DomainTile(const std::string& domain) {
+    if (domain == "海") return {64, 86, 120};
+    if (domain == "空") return {112, 140, 168};
+    if (domain == "ミ") return {150, 86, 62};
+    if (domain == "艇") return {70, 112, 120};
+    return {128, 132, 84};
 }
 
-Rgb InstColour(const std::vector<std::string>& r) {
+Rgb InstTile(const std::vector<std::string>& r) {
     const int flags = std::stoi(r[7]), category = std::stoi(r[8]), features = std::stoi(r[1]);
-    if (r[0] == "海") return {40, 70, 130};
-    if (r[0] == "空き地" || r[0] == "-1") return {120, 110, 90};
-    if (flags & 2) return {70, 110, 170};
-    if (flags & 4) return {120, 170, 210};
-    if (features & 2) return {160, 90, 170};
-    if (category) return {170, 120, 60};
-    return {150, 150, 130};
+    if (r[0] == "海") return {52, 78, 118};
+    if (r[0] == "空き地" || r[0] == "-1") return {132, 124, 98};
+    if (r[0] == "建設中") return {150, 128, 80};
+    if (flags & 2) return {74, 100, 140};
+    if (flags & 4) return {118, 146, 170};
+    if (features & 2) return {128, 104, 140};
+    if (category) return {160, 126, 72};
+    if (features & 1) return {110, 108, 100};
+    return {130, 138, 96};
+}
+
+// The illustration: the weapon large against its sky, sea or field, with a soft highlight.
+TABitmap Illustration(Emblem e) {
+    constexpr int W = 128, H = 96;
+    TABitmap p = Blank(W, H, {0, 0, 0});
+    const Ground g = GroundOf(e);
+    const int horizon = g == Ground::Sky ? H : (g == Ground::Sea ? 62 : 66);
+    for (int y = 0; y < H; ++y) {
+        const Rgb sky = Mix({120, 146, 170}, {214, 208, 180}, y * 100 / H);
+        Box(p, 0, y, W, 1, sky);
+    }
+    // A few flat clouds.
+    for (int i = 0; i < 3; ++i)
+        Box(p, 10 + 40 * i, 10 + 9 * i, 26, 3, Mix({214, 208, 180}, {255, 255, 255}, 40));
+    if (g != Ground::Sky) {
+        for (int y = horizon; y < H; ++y) {
+            const int t = (y - horizon) * 100 / (H - horizon);
+            const Rgb ground = g == Ground::Sea ? Mix({70, 96, 124}, {38, 56, 80}, t)
+                                                : Mix({124, 128, 80}, {78, 80, 48}, t);
+            Box(p, 0, y, W, 1, ground);
+        }
+        if (g == Ground::Land) // low hills on the horizon
+            for (int x = 0; x < W; ++x) {
+                const int top =
+                    horizon - 4 - (x * 7 % 23 < 11 ? x * 7 % 23 / 3 : (23 - x * 7 % 23) / 3);
+                Box(p, x, top, 1, horizon - top, {104, 112, 86});
+            }
+    }
+    Grain(p, 0, 0, W, H, 4);
+    const double scale = 2.3, x = (W - 40 * scale) / 2, y = (H - 40 * scale) / 2 + 2;
+    DrawEmblem(p, x + 2, y + 2, scale, e, {60, 60, 54});    // shadow
+    DrawEmblem(p, x - 1, y - 1, scale, e, {150, 150, 138}); // rim light
+    DrawEmblem(p, x, y, scale, e, {36, 38, 34});
+    Bevel(p, 0, 0, W, H, 1, false);
+    return p;
+}
+
+// Flags: the faction's colour in one of five patterns with a light second colour.
+Rgb FactionColour(const std::vector<std::string>& c) {
+    const int rgb = std::stoi(c[9], nullptr, 16);
+    return {(rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255};
+}
+
+void FlagField(TABitmap& p, int x, int y, int w, int h, Rgb colour, int pattern, int look) {
+    const Rgb a = Look(colour, look), b = Look(Mix(colour, ink::Cream, 75), look);
+    Box(p, x, y, w, h, a);
+    switch (pattern % 5) {
+    case 0:
+        Box(p, x, y + h / 3, w, h / 3, b);
+        break; // band
+    case 1:
+        Box(p, x + w / 3, y, w / 3, h, b);
+        break; // pale
+    case 2:
+        Box(p, x + w / 3 - 2, y, 5, h, b), Box(p, x, y + h / 2 - 2, w, 5, b);
+        break; // cross
+    case 3:
+        Box(p, x, y, w / 2, h / 2, b);
+        break; // canton
+    default:
+        Box(p, x, y + h / 2, w, h - h / 2, b);
+        break; // two halves
+    }
+    CanvasFrameRect(p, x, y, x + w, y + h, Color(Shade(a, -60)));
+}
+
+// The faction's short mark on unit cards: a fixed abbreviation where the name has a common one.
+std::string ShortMark(const std::string& name) {
+    static const std::map<std::string, std::string> marks = {{"独立勢力", "独立"},
+                                                             {"無所属", "無"},
+                                                             {"パルチザン", "パ"},
+                                                             {"ドイツ", "独"},
+                                                             {"イギリス", "英"},
+                                                             {"ソ連", "ソ"},
+                                                             {"イタリア", "伊"},
+                                                             {"スペイン", "西"},
+                                                             {"アメリカ", "米"},
+                                                             {"ヴィシー政府", "ヴィ"},
+                                                             {"ルーマニア", "羅"},
+                                                             {"ハンガリー", "洪"},
+                                                             {"フィンランド", "芬"},
+                                                             {"ブルガリア", "勃"},
+                                                             {"スウェーデン", "瑞典"},
+                                                             {"トルコ", "土"},
+                                                             {"スイス", "瑞西"},
+                                                             {"ポルトガル", "葡"},
+                                                             {"アイルランド", "愛"},
+                                                             {"自由フランス", "自仏"},
+                                                             {"ポーランド亡命政府", "波"},
+                                                             {"ノルウェー亡命政府", "諾"},
+                                                             {"オランダ亡命政府", "蘭"},
+                                                             {"ギリシャ亡命政府", "希"},
+                                                             {"ユーゴスラビア亡命政府", "ユ"},
+                                                             {"チェコ亡命政府", "チェ"},
+                                                             {"ベルギー亡命政府", "白"},
+                                                             {"デンマーク", "丁"}};
+    const auto it = marks.find(name);
+    return it != marks.end() ? it->second : name.substr(0, 3); // one UTF-8 character
+}
+
+void MakeFactionPictures(const Rows& camps, DataSink& sink) {
+    constexpr int MarkW = 32, MarkH = 10, Marks = 32;
+    TABitmap strip = Blank(MarkW, MarkH * Marks, {0, 0, 0});
+    TABitmap stripMask = Blank(MarkW, MarkH * Marks, {255, 255, 255});
+    for (std::size_t i = 0; i < camps.size(); ++i) {
+        const auto& c = camps[i];
+        const Rgb colour = FactionColour(c);
+        const std::string sj = platform::Utf8ToSjis(c[0]);
+        TABitmap flag = Blank(64, 4 * Cell, colour);
+        for (int look = 0; look < 4; ++look)
+            FlagField(flag, 0, look * Cell, 64, Cell, colour, static_cast<int>(i), look);
+        PutPicture(sink, "IC_N" + sj + ".png", flag);
+        TABitmap mark = Blank(36, 22, colour);
+        FlagField(mark, 0, 0, 36, 22, colour, static_cast<int>(i), 0);
+        PutPicture(sink, "Ic_NM" + sj + ".png", mark);
+        if (i >= static_cast<std::size_t>(Marks)) continue;
+        const int y = static_cast<int>(i) * MarkH;
+        Box(strip, 0, y, MarkW, MarkH, colour);
+        Bevel(strip, 0, y, MarkW, MarkH, 1, true);
+        const int grey = (colour.r * 3 + colour.g * 6 + colour.b) / 10;
+        const Rgb text = grey > 140 ? ink::Black : ink::Cream;
+        CentredText(strip, 0, y, MarkW, MarkH, 10, text, platform::Utf8ToSjis(ShortMark(c[0])));
+        Box(stripMask, 0, y, MarkW, MarkH, {0, 0, 0});
+        stripMask.SetPixel(0, y, RGBColor(255, 255, 255));
+        stripMask.SetPixel(MarkW - 1, y, RGBColor(255, 255, 255));
+        stripMask.SetPixel(0, y + MarkH - 1, RGBColor(255, 255, 255));
+        stripMask.SetPixel(MarkW - 1, y + MarkH - 1, RGBColor(255, 255, 255));
+    }
+    PutMasked(sink, "Campname_s.jpg", strip, stripMask);
+}
+
+// An empty slot: a sunken bed with a faint cross, in four looks.
+TABitmap NullStrip(int size) {
+    TABitmap p = Blank(4 * size, size, {70, 72, 64});
+    for (int look = 0; look < 4; ++look) {
+        const int x = look * size;
+        const Rgb bed = Look({78, 80, 70}, look);
+        Box(p, x, 0, size, size, Shade(bed, -30));
+        Well(p, x + 1, 1, size - 2, size - 2, bed);
+        Box(p, x + size / 2 - 1, size / 4, 2, size / 2, Shade(bed, 16));
+        Box(p, x + size / 4, size / 2 - 1, size / 2, 2, Shade(bed, 16));
+    }
+    return p;
 }
 
 void MakeWorldIcons(const std::filesystem::path& dataDir, DataSink& sink) {
-    const auto arms = ReadSourceRows(dataDir / "world" / "arms.csv");
-    const auto insts = ReadSourceRows(dataDir / "world" / "insts.csv");
-    const Bytes mask = Png(StripMask());
+    const Rows arms = ReadSourceRows(dataDir / "world" / "arms.csv");
+    const Rows insts = ReadSourceRows(dataDir / "world" / "insts.csv");
+    const TABitmap mask = RoundedMask(Cell, Cell, 4, 4);
     std::set<std::string> icons;
     for (const auto& w : arms) {
         const std::string& icon = w[5];
         if (!icons.insert(icon).second) continue;
-        const Rgb base = DomainColour(w[1]);
-        const int kind = KindNumber(w[2]);
-        const Canvas strip = Strip(base, [&](Canvas& c, int ox, int cell) {
-            DrawKind(c, ox, kind, cell == 3 ? Rgb{70, 70, 70} : Rgb{20, 20, 24});
-        });
-        const std::string name = "Ic_A" + platform::Utf8ToSjis(icon);
-        sink.Archive("Graph.nsr", name + ".png", Png(strip));
-        sink.Archive("Graph.nsr", name + "_m.PNG", mask);
-        // The illustration: the silhouette large on a sky or sea ground.
-        Canvas art(128, 96, {base.R / 2 + 90, base.G / 2 + 100, base.B / 2 + 110});
-        Canvas big(Cell, Cell, {0, 0, 0});
-        DrawKind(big, 0, kind, {255, 255, 255});
-        for (int y = 0; y < 96; ++y)
-            for (int x = 0; x < 128; ++x) {
-                const int sx = (x - 24) * Cell / 80, sy = (y - 8) * Cell / 80;
-                if (sx < 0 || sy < 0 || sx >= Cell || sy >= Cell) continue;
-                if (big.Picture().Row(sy)[static_cast<std::size_t>(sx) * 4] > 128)
-                    art.Set(x, y, {30, 30, 36});
-            }
-        auto jpeg = platform::EncodeJpeg(art.Picture(), 90);
-        if (jpeg.empty()) throw std::runtime_error("illustration did not encode");
-        sink.Archive("Graph.nsr", "Il_A" + platform::Utf8ToSjis(icon) + ".jpg", std::move(jpeg));
+        const Emblem e = WeaponEmblem(w[1], w[2]);
+        const std::string sj = platform::Utf8ToSjis(icon);
+        PutMasked(sink, "Ic_A" + sj + ".png", IconStrip(Cell, DomainTile(w[1]), e), mask);
+        PutPicture(sink, "Il_A" + sj + ".jpg", Illustration(e));
     }
-    for (const auto& r : insts) {
-        const Rgb base = InstColour(r);
-        const Canvas strip = Strip(base, [&](Canvas& c, int ox, int cell) {
-            // A roof and walls for built types, nothing on open ground and sea.
-            if (r[0] == "空き地" || r[0] == "-1" || r[0] == "海") return;
-            const Rgb ink = cell == 3 ? Rgb{80, 80, 80} : Rgb{30, 28, 26};
-            c.Rect(ox + 10, 18, 20, 14, ink);
-            for (int i = 0; i < 10; ++i)
-                c.Rect(ox + 10 + i, 17 - i, 20 - 2 * i, 1, ink);
-        });
-        const std::string name = "Ic_B" + platform::Utf8ToSjis(r[0]);
-        sink.Archive("Graph.nsr", name + ".png", Png(strip));
-        sink.Archive("Graph.nsr", name + "_m.PNG", mask);
-    }
-    // Faction flags: "IC_N" + name, four 64x40 cells in a column; "Ic_NM" + name, a 36x22 mark.
-    const auto camps = ReadSourceRows(dataDir / "world" / "camps.csv");
-    for (const auto& c : camps) {
-        const int rgb = std::stoi(c[9], nullptr, 16);
-        const Rgb colour{(rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255};
-        Canvas flag(64, 4 * Cell, {0, 0, 0});
-        for (int cell = 0; cell < 4; ++cell) {
-            const Rgb fill = Shade(colour, cell);
-            flag.Rect(1, cell * Cell + 1, 62, Cell - 2, fill);
-            flag.Rect(1, cell * Cell + 16, 62, 8,
-                      {fill.R / 2 + 100, fill.G / 2 + 100, fill.B / 2 + 100});
-        }
-        sink.Archive("Graph.nsr", "IC_N" + platform::Utf8ToSjis(c[0]) + ".png", Png(flag));
-        Canvas mark(36, 22, {0, 0, 0});
-        mark.Rect(1, 1, 34, 20, colour);
-        mark.Rect(1, 9, 34, 4, {colour.R / 2 + 100, colour.G / 2 + 100, colour.B / 2 + 100});
-        sink.Archive("Graph.nsr", "Ic_NM" + platform::Utf8ToSjis(c[0]) + ".png", Png(mark));
-    }
-    sink.Archive("Graph.nsr", "Ic_ANull.png", Png(Strip({90, 90, 90}, [](Canvas&, int, int) {})));
-    sink.Archive("Graph.nsr", "Ic_ANull_m.PNG", mask);
+    for (const auto& r : insts)
+        PutMasked(sink, "Ic_B" + platform::Utf8ToSjis(r[0]) + ".png",
+                  IconStrip(Cell, InstTile(r), InstallationEmblem(r[0])), mask);
+    MakeFactionPictures(ReadSourceRows(dataDir / "world" / "camps.csv"), sink);
+    PutMasked(sink, "Ic_ANull.png", NullStrip(Cell), mask);
+    PutMasked(sink, "IC_ANullmini.png", NullStrip(Cell / 2), RoundedMask(Cell / 2, Cell / 2, 4, 2));
 }
 
 } // namespace

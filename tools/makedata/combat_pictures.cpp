@@ -1,90 +1,134 @@
-// The pictures of the battle dialog: its background, report panel, row headers, unit card,
-// OK button strip, the two labels and the wreck mark. Plain shapes; the JPEG pictures hold no
-// key colour, so their decoding error never makes holes.
+// The pictures of the force selection and the battle dialog: the battle window both open, the
+// report panel, the row headers, the class tabs, the target-installation panel, the placement
+// frame, the OK button and the two labels that blink over the unit cards.
 #include "data_sink.h"
-#include "platform/picture.h"
+#include "engine/canvas.h"
+#include "picture_out.h"
+#include "platform/cp932.h"
 #include "sample_drawing.h"
 
-#include <algorithm>
-#include <filesystem>
+#include <string>
 
+namespace makedata {
 namespace {
 
-using platform::Picture;
+using platform::operator""_sj;
 
-using makedata::FillRect;
-using makedata::Put;
-
-void Frame(Picture& p, int x0, int y0, int w, int h, int r, int g, int b) {
-    FillRect(p, x0, y0, w, 1, r, g, b);
-    FillRect(p, x0, y0 + h - 1, w, 1, r, g, b);
-    FillRect(p, x0, y0, 1, h, r, g, b);
-    FillRect(p, x0 + w - 1, y0, 1, h, r, g, b);
-}
-
-Picture Plain(int w, int h, int r, int g, int b) {
-    Picture p;
-    p.Resize(w, h);
-    FillRect(p, 0, 0, w, h, r, g, b);
+// The battle window: a paper title band (the title is written on it in black), the dark bed of
+// the two sides' rows on the left and a steel bed on the right for the report or the candidates.
+TABitmap BattleWindow() {
+    constexpr int W = 800, H = 410;
+    TABitmap p = Blank(W, H, ink::Olive);
+    Plate(p, 0, 0, W, H, ink::Olive);
+    Well(p, 4, 2, W - 8, 28, ink::Paper);
+    Text(p, W - 100, 9, 12, ink::BrassDark, "戦闘指揮所"_sj);
+    Well(p, 4, 32, 294, 334, {46, 52, 34});
+    Well(p, 300, 32, W - 304, 340, ink::SteelDark);
+    Rule(p, 10, 367, 286, ink::Olive);
     return p;
 }
 
-Picture Background() {
-    Picture p;
-    p.Resize(800, 430);
-    for (int y = 0; y < p.Height; ++y)
-        FillRect(p, 0, y, p.Width, 1, 150 - y / 8, 140 - y / 8, 110 - y / 10);
-    Frame(p, 0, 0, p.Width, p.Height, 60, 50, 30);
-    Frame(p, 4, 28, 290, 380, 90, 80, 50);
+// Report panel: ruled paper; RGB(1, 1, 1) at its cut corners is the dialog's key colour.
+TABitmap ReportPanel() {
+    constexpr int W = 480, H = 336;
+    TABitmap p = Blank(W, H, ink::Paper);
+    Grain(p, 0, 0, W, H, 3);
+    for (int y = 15; y < H; y += 16)
+        Box(p, 4, y, W - 8, 1, ink::PaperDark);
+    CanvasFrameRect(p, 0, 0, W, H, Color(ink::BrassDark));
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4 - i; ++j)
+            for (const int x : {i, W - 1 - i})
+                for (const int y : {j, H - 1 - j})
+                    p.SetPixel(x, y, RGBColor(1, 1, 1));
     return p;
 }
 
-// Report panel: paper with a border; RGB(1,1,1) around it is the dialog's key colour.
-Picture ReportPanel() {
-    Picture p = Plain(480, 336, 1, 1, 1);
-    FillRect(p, 2, 0, 476, 336, 236, 228, 206);
-    Frame(p, 2, 0, 476, 336, 120, 100, 70);
+// A row header: a steel (own side) or crimson (other side) strip with its name.
+TABitmap Header(Rgb c, const char* text) {
+    TABitmap p = Blank(160, 12, c);
+    Bevel(p, 0, 0, 160, 12, 1, true);
+    Outlined(p, 6, 0, 11, ink::Cream, ink::Black, platform::Utf8ToSjis(text));
     return p;
 }
 
-Picture Header(int r, int g, int b) {
-    Picture p = Plain(240, 11, r, g, b);
-    FillRect(p, 0, 10, 240, 1, r / 2, g / 2, b / 2);
-    return p;
-}
-
-// Normal, hover, pressed and disabled cells.
-Picture OkButton() {
-    Picture p;
-    p.Resize(320, 32);
-    const int shades[4][3] = {{70, 110, 160}, {100, 140, 200}, {40, 80, 120}, {120, 120, 120}};
-    for (int c = 0; c < 4; ++c) {
-        FillRect(p, c * 80, 0, 80, 32, shades[c][0], shades[c][1], shades[c][2]);
-        Frame(p, c * 80, 0, 80, 32, 20, 20, 30);
-        // "OK" as two blocks of strokes.
-        Frame(p, c * 80 + 24, 9, 12, 14, 250, 250, 250);
-        FillRect(p, c * 80 + 42, 9, 2, 14, 250, 250, 250);
-        for (int i = 0; i < 7; ++i) {
-            Put(p, c * 80 + 44 + i, 15 - i, 250, 250, 250);
-            Put(p, c * 80 + 44 + i, 16 + i, 250, 250, 250);
-        }
+// The class tabs of the force selection, stacked at one place: each a body behind the candidate
+// grid and its own ear on the left, at its own height; the rest of each picture is see-through.
+void ClassTabs(DataSink& sink) {
+    constexpr int W = 322, H = 330, EarW = 74, EarH = 50;
+    const Rgb bodies[3] = {{96, 120, 146}, {58, 80, 112}, ink::Olive};
+    const char* names[3] = {"航空", "海軍", "陸軍"};
+    for (int i = 0; i < 3; ++i) {
+        const Rgb c = bodies[i];
+        TABitmap p = Blank(W, H, c);
+        TABitmap mask = Blank(W, H, {255, 255, 255});
+        const int earY = 100 + (EarH + 4) * i;
+        Plate(p, EarW - 4, 0, W - EarW + 4, H, c);
+        Plate(p, 0, earY, EarW + 2, EarH, c);
+        Box(p, EarW - 4, earY + 3, 8, EarH - 6, c); // the ear joins its body
+        CentredOutlined(p, 0, earY, EarW, EarH, 16, ink::Cream, ink::Black,
+                        platform::Utf8ToSjis(names[i]), true);
+        Box(mask, EarW - 4, 0, W - EarW + 4, H, {0, 0, 0});
+        Box(mask, 0, earY, EarW + 2, EarH, {0, 0, 0});
+        PutMasked(sink, "Pnl_cp_tag" + std::to_string(i) + ".jpg", p, mask);
     }
+}
+
+// The target-installation panel: five slot beds under a caption; HP is written under each.
+TABitmap TargetPanel() {
+    constexpr int W = 236, H = 90;
+    TABitmap p = Blank(W, H, ink::OliveDark);
+    Plate(p, 0, 0, W, H, ink::OliveDark);
+    Outlined(p, 6, 0, 10, ink::BrassLight, ink::Black, "攻撃目標"_sj);
+    for (int s = 0; s < 5; ++s)
+        Well(p, 2 + 46 * s, 11, 42, 42, Shade(ink::OliveDark, -20));
     return p;
 }
 
-void MakeCombatPictures(const std::filesystem::path&, makedata::DataSink& sink) {
-    sink.Archive("Graph.nsr", "Dlg_Combat.jpg", platform::EncodeJpeg(Background(), 90));
-    sink.Archive("Graph.nsr", "DlPnl_RollMsg.png", platform::EncodePng(ReportPanel()));
-    sink.Archive("Graph.nsr", "Pnl_cb_DefInst.png", platform::EncodePng(Header(200, 170, 60)));
-    sink.Archive("Graph.nsr", "Pnl_cb_En_Rear.png", platform::EncodePng(Header(170, 70, 60)));
-    sink.Archive("Graph.nsr", "Pnl_cb_En_Van.png", platform::EncodePng(Header(200, 90, 70)));
-    sink.Archive("Graph.nsr", "Pnl_cb_Pl_Van.png", platform::EncodePng(Header(70, 110, 200)));
-    sink.Archive("Graph.nsr", "Pnl_cb_Pl_Rear.png", platform::EncodePng(Header(60, 90, 170)));
-    sink.Archive("Graph.nsr", "Btn_CmbOK.jpg", platform::EncodeJpeg(OkButton(), 92));
-    sink.Archive("Graph.nsr", "Lb_ATK.png", platform::EncodePng(Plain(70, 18, 230, 60, 40)));
-    sink.Archive("Graph.nsr", "lb_Bkdn.png", platform::EncodePng(Plain(80, 14, 240, 200, 40)));
+// The placement frame: brass around a slot, pure white (its key) inside.
+TABitmap PlacementFrame() {
+    TABitmap p = Blank(44, 44, {255, 255, 255});
+    CanvasFrameRect(p, 0, 0, 44, 44, Color(ink::BrassLight));
+    CanvasFrameRect(p, 1, 1, 43, 43, Color(ink::Brass));
+    return p;
+}
+
+// A tag shown over a card while it attacks or is hit, drawn by its mask.
+void BlinkLabel(DataSink& sink, const char* name, int w, int h, int tagH, Rgb c, const char* text) {
+    TABitmap p = Blank(w, h, c);
+    TABitmap mask = Blank(w, h, {255, 255, 255});
+    Box(p, 0, 0, w, tagH, c);
+    Bevel(p, 0, 0, w, tagH, 1, true);
+    CentredOutlined(p, 0, 0, w, tagH, tagH - 4, ink::Cream, ink::Black, platform::Utf8ToSjis(text),
+                    true);
+    Box(mask, 0, 0, w, tagH, {0, 0, 0});
+    if (h > tagH) { // a red rim round the whole card
+        CanvasFrameRect(p, 0, 0, w, h, Color(c));
+        CanvasFrameRect(p, 1, 1, w - 1, h - 1, Color(c));
+        CanvasFrameRect(mask, 0, 0, w, h, RGBColor(0, 0, 0));
+        CanvasFrameRect(mask, 1, 1, w - 1, h - 1, RGBColor(0, 0, 0));
+    }
+    PutMasked(sink, name, p, mask);
+}
+
+void MakeCombatPictures(const std::filesystem::path&, DataSink& sink) {
+    PutPicture(sink, "Dlg_Combat.jpg", BattleWindow());
+    PutPicture(sink, "DlPnl_RollMsg.png", ReportPanel());
+    PutPicture(sink, "Pnl_cb_DefInst.png", Header(ink::BrassDark, "防衛施設"));
+    PutPicture(sink, "Pnl_cb_En_Rear.png", Header({120, 50, 40}, "敵軍　後衛"));
+    PutPicture(sink, "Pnl_cb_En_Van.png", Header({150, 58, 44}, "敵軍　前衛"));
+    PutPicture(sink, "Pnl_cb_Pl_Van.png", Header({66, 92, 130}, "自軍　前衛"));
+    PutPicture(sink, "Pnl_cb_Pl_Rear.png", Header({52, 74, 108}, "自軍　後衛"));
+    PutPicture(sink, "Pnl_cp_TGI.jpg", TargetPanel());
+    ClassTabs(sink);
+    PutPicture(sink, "DlPnl_BuFrm.png", PlacementFrame());
+    PutPicture(sink, "Btn_CmbOK.jpg", ButtonStrip(80, 32, ink::Olive, "決定"_sj, 16));
+    BlinkLabel(sink, "Lb_ATK.png", 70, 18, 18, {176, 60, 36}, "攻撃");
+    BlinkLabel(sink, "lb_Bkdn.png", 80, 52, 14, {196, 40, 28}, "被弾");
 }
 
 } // namespace
+} // namespace makedata
 
+using makedata::MakeCombatPictures;
 MAKEDATA_PIECE("combat_pictures", MakeCombatPictures);

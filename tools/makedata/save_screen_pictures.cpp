@@ -1,7 +1,7 @@
 // The pictures of the save/load screen: the two dialogs, their buttons, the slot panel with its
-// empty and selected looks and the vertical scroll parts. The delete question and the old-data
-// notice use the war's shared message boxes. Colour-keyed JPEG buttons fill their cells; the PNG
-// scroll parts keep exact key green around their shapes.
+// empty and selected looks. The scroll parts are the lists' shared ones; the delete question and
+// the old-data notice use the war's shared message boxes. Colour-keyed JPEG buttons fill their
+// cells; the PNG scroll parts keep exact key green around their shapes.
 #include "data_sink.h"
 #include "engine/bitmap.h"
 #include "engine/canvas.h"
@@ -42,37 +42,9 @@ TABitmap SlotPanel() {
     return p;
 }
 
-// A scroll arrow (up or down) or the thumb, in four looks on key green.
-enum class Shape { Up, Down, Thumb };
-TABitmap ScrollStrip(int w, int h, Shape shape) {
-    TABitmap p = Blank(4 * w, h, {0, 255, 0});
-    constexpr std::array<int, 4> shade = {0, 40, -40, -80};
-    for (int look = 0; look < 4; ++look) {
-        const Rgb c = Shade({200, 190, 150}, shade[look]);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const int dx = x * 2 - (w - 1) < 0 ? (w - 1) - x * 2 : x * 2 - (w - 1);
-                bool in = x >= 2 && x < w - 2 && y >= 2 && y < h - 2;
-                if (shape == Shape::Up) in = in && dx * h <= y * 2 * w - 2 * w;
-                if (shape == Shape::Down) in = in && dx * h <= (h - 1 - y) * 2 * w - 2 * w;
-                if (in) p.SetPixel(look * w + x, y, RGBColor(c.r, c.g, c.b));
-            }
-    }
-    return p;
-}
-
-TABitmap Track() {
-    TABitmap p = Blank(20, 368, {0, 255, 0});
-    Box(p, 8, 0, 4, 368, {30, 30, 40});
-    return p;
-}
-
 void MakeSaveScreenPictures(const std::filesystem::path&, makedata::DataSink& sink) {
     auto jpeg = [&](const char* name, const TABitmap& p) {
         sink.Archive("Graph.nsr", name, EncodeBitmapJpeg(p, 90));
-    };
-    auto png = [&](const char* name, const TABitmap& p) {
-        sink.Archive("Graph.nsr", name, EncodeBitmapPng(p));
     };
     jpeg("Dlg_Save.jpg", Dialog("セーブ"_sj));
     jpeg("Dlg_Load.jpg", Dialog("ロード"_sj));
@@ -81,10 +53,6 @@ void MakeSaveScreenPictures(const std::filesystem::path&, makedata::DataSink& si
     jpeg("Btn_SVClose.jpg", ButtonStrip(120, 32, {70, 90, 140}, "閉じる"_sj));
     jpeg("Btn_SVOK.jpg", ButtonStrip(120, 32, {70, 90, 140}, "決定"_sj));
     jpeg("Pnl_SVSlot.jpg", SlotPanel());
-    png("ScBtn_UP.png", ScrollStrip(20, 20, Shape::Up));
-    png("ScBtn_DW.png", ScrollStrip(20, 20, Shape::Down));
-    png("ScBtn_Slider.png", ScrollStrip(20, 30, Shape::Thumb));
-    png("ScBtn_LineSV.png", Track());
 }
 
 } // namespace

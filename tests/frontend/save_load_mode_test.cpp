@@ -46,7 +46,8 @@ TEST_F(SaveLoadScreen, WithNoSaveEveryPanelIsDisabledAndExecuteCloses) {
                                    screen->YesButton, screen->NoButton, screen->NoticeOkButton})
         EXPECT_NE(b->DisabledImage, nullptr);
     EXPECT_EQ(screen->Panels[0]->Image->Width(), 285);
-    EXPECT_EQ(screen->ThumbBottom - screen->ThumbTop, 422 - 36 - 20 - 30);
+    // Down button Y less up button Y, the up button's height (14) and the thumb's (24).
+    EXPECT_EQ(screen->ThumbBottom - screen->ThumbTop, 422 - 36 - 14 - 24);
     for (TButtonSprite* panel : screen->Panels)
         EXPECT_FALSE(panel->Enabled);
     screen->Execute();

@@ -1,6 +1,7 @@
 // The adventure screen's pictures (message window, its four buttons, standing pictures) and the
 // sample story: the main scenario with its dialogue list, and the opening with its own.
 #include "data_sink.h"
+#include "engine/picture_io.h"
 #include "platform/cp932.h"
 #include "platform/picture.h"
 #include "sample_drawing.h"
@@ -24,29 +25,18 @@ Picture Filled(int w, int h, int r, int g, int b) {
     return p;
 }
 
-// A dark blue frame with a light border, 800 wide, reaching the bottom of the screen from 472.
-Picture MessageWindow() {
-    Picture p = Filled(800, 128, 16, 22, 48);
-    FillRect(p, 0, 0, 800, 3, 170, 180, 210);
-    FillRect(p, 0, 125, 800, 3, 170, 180, 210);
-    FillRect(p, 0, 0, 3, 128, 170, 180, 210);
-    FillRect(p, 797, 0, 3, 128, 170, 180, 210);
+// The message window, 800 wide from 472 to the bottom: a field-grey plate light enough that the
+// white story text and the backlog's dark red, both outlined in black, read on it.
+TABitmap MessageWindow() {
+    using namespace makedata;
+    TABitmap p = Blank(800, 128, {138, 138, 122});
+    Plate(p, 0, 0, 800, 128, {138, 138, 122});
     return p;
 }
 
-// Four cells side by side: normal, hover, pressed, disabled; a mark tells the buttons apart.
-Picture ButtonStrip(int mark) {
-    constexpr int kW = 44, kH = 30;
-    const int shades[4][3] = {{60, 70, 110}, {90, 110, 170}, {40, 50, 80}, {70, 70, 70}};
-    Picture p;
-    p.Resize(4 * kW, kH);
-    for (int c = 0; c < 4; ++c) {
-        FillRect(p, c * kW, 0, kW, kH, shades[c][0], shades[c][1], shades[c][2]);
-        const int light = c == 3 ? 120 : 230;
-        for (int i = 0; i <= mark; ++i)
-            FillRect(p, c * kW + 8 + i * 8, 10, 5, 10, light, light, light);
-    }
-    return p;
+// Four cells side by side: normal, hover, pressed, disabled, each with its action's word.
+TABitmap ButtonStrip(const std::string& label) {
+    return makedata::ButtonStrip(44, 30, makedata::ink::Olive, label, 11);
 }
 
 // A standing figure on the colour key: head and body in the character's colour.
@@ -100,10 +90,12 @@ makedata::Bytes ScriptBytes(const std::string& utf8) {
 }
 
 void MakeAdventureScene(const std::filesystem::path& dataDir, makedata::DataSink& sink) {
-    sink.Archive("Graph.nsr", "MWFrm.jpg", platform::EncodeJpeg(MessageWindow(), 90));
+    using platform::operator""_sj;
+    sink.Archive("Graph.nsr", "MWFrm.jpg", EncodeBitmapJpeg(MessageWindow(), 90));
     const char* buttons[] = {"msg_Btn_x.jpg", "msg_Btn_f.jpg", "msg_Btn_b.jpg", "msg_Btn_c.jpg"};
+    const std::string labels[] = {"隠す"_sj, "早送"_sj, "履歴"_sj, "設定"_sj};
     for (int i = 0; i < 4; ++i)
-        sink.Archive("Graph.nsr", buttons[i], platform::EncodeJpeg(ButtonStrip(i), 92));
+        sink.Archive("Graph.nsr", buttons[i], EncodeBitmapJpeg(ButtonStrip(labels[i]), 92));
     PutStanding(sink, "Std00000", Filled(8, 8, 0, 255, 0));
     PutStanding(sink, "STD01001", Standing(60, 90, 160, 4));
     PutStanding(sink, "STD01002", Standing(60, 90, 160, 12));

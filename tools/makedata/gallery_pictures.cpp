@@ -7,6 +7,7 @@
 #include "engine/picture_io.h"
 #include "engine/text_draw.h"
 #include "platform/cp932.h"
+#include "sample_drawing.h"
 
 #include <fstream>
 #include <set>
@@ -32,14 +33,30 @@ void Label(TABitmap& p, int x, int y, int height, const std::string& sjis) {
     DrawTextHard(p, x, y, font, sjis);
 }
 
+// A tab in four looks; the current tab shows the lit "chosen" look.
 TABitmap TabStrip(const std::string& label) {
-    TABitmap p = Plain(4 * 200, 40, 60, 60, 90);
-    const int shade[4] = {0, 40, -30, -50};
-    for (int look = 0; look < 4; ++look) {
-        const int v = 80 + shade[look];
-        CanvasFillRect(p, look * 200 + 2, 2, look * 200 + 198, 38, RGBColor(v, v, v + 40));
-        Label(p, look * 200 + 60, 10, 20, label);
-    }
+    return makedata::ToggleStrip(200, 40, makedata::ink::Olive, label, 20);
+}
+
+// The gallery's ground: a grained plate, its title, and a sunken bed behind each thumbnail.
+TABitmap Background() {
+    using namespace makedata;
+    TABitmap p = Blank(800, 600, ink::OliveDark);
+    Plate(p, 0, 0, 800, 600, ink::OliveDark);
+    Outlined(p, 20, 14, 24, ink::Cream, ink::Black, "ギャラリー"_sj, true);
+    for (int k = 0; k < 6; ++k)
+        Well(p, 86 + (k % 3) * 214 - 4, 96 + (k / 3) * 242 - 4, 220, 198,
+             Shade(ink::OliveDark, -20));
+    Well(p, 580, 552, 140, 32, Shade(ink::OliveDark, -20));
+    return p;
+}
+
+// An empty thumbnail: a card still to be found.
+TABitmap NullThumbnail() {
+    using namespace makedata;
+    TABitmap p = Blank(212, 190, ink::FieldGreyDark);
+    Well(p, 0, 0, 212, 190, ink::FieldGreyDark);
+    CentredOutlined(p, 0, 0, 212, 190, 20, ink::FieldGrey, ink::Black, "未回収"_sj, true);
     return p;
 }
 
@@ -80,12 +97,10 @@ void MakeGalleryPictures(const std::filesystem::path& dataDir, makedata::DataSin
     auto jpeg = [&](const std::string& name, const TABitmap& p) {
         sink.Archive("Graph.nsr", name, EncodeBitmapJpeg(p, 90));
     };
-    TABitmap background = Plain(800, 600, 30, 30, 45);
-    Label(background, 20, 14, 24, "ギャラリー"_sj);
-    jpeg("Glry.jpg", background);
+    jpeg("Glry.jpg", Background());
     jpeg("Glry_Tag01.jpg", TabStrip("CG"_sj));
     jpeg("Glry_Tag02.jpg", TabStrip("イベント"_sj));
-    jpeg("GrlyNull.jpg", Plain(212, 190, 70, 70, 80));
+    jpeg("GrlyNull.jpg", NullThumbnail());
 
     const auto list = dataDir / "CGLIST.csv";
     std::set<std::string> made;

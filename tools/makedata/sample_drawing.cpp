@@ -195,6 +195,20 @@ TABitmap ButtonStrip(int w, int h, Rgb base, const std::string& label, int textH
     return p;
 }
 
+TABitmap ToggleStrip(int w, int h, Rgb base, const std::string& label, int textHeight) {
+    TABitmap p = ButtonStrip(w, h, base, label, textHeight);
+    const int x = 2 * w;
+    const Rgb lit = Mix(Shade(base, 24), ink::BrassLight, 35);
+    Box(p, x, 0, w, h, Shade(lit, -70));
+    Box(p, x + 1, 1, w - 2, h - 2, lit);
+    Grain(p, x + 1, 1, w - 2, h - 2, 3);
+    Bevel(p, x + 1, 1, w - 2, h - 2, 1, false);
+    CanvasFrameRect(p, x + 2, 2, x + w - 2, h - 2, Color(ink::BrassLight));
+    CanvasFrameRect(p, x + 3, 3, x + w - 3, h - 3, Color(ink::BrassLight));
+    CentredOutlined(p, x, 0, w, h, textHeight, {255, 250, 226}, ink::Black, label, true);
+    return p;
+}
+
 TABitmap KeyMask(const TABitmap& p, Rgb key) {
     TABitmap m = Blank(p.Width(), p.Height(), {0, 0, 0});
     const TColor k = Color(key);

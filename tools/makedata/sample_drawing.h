@@ -60,6 +60,8 @@ void ButtonRow(TABitmap& p, int row, int w, int h, Rgb base, const std::string& 
                int textHeight);
 // A strip of the four looks of one labelled button.
 TABitmap ButtonStrip(int w, int h, Rgb base, const std::string& label, int textHeight);
+// A toggle's four looks: the third is "chosen", lit in brass rather than pressed darker.
+TABitmap ToggleStrip(int w, int h, Rgb base, const std::string& label, int textHeight);
 // A strip of four button bodies whose faces `face` draws (cell's x, look).
 using FaceDraw = std::function<void(TABitmap&, int x, int look)>;
 TABitmap ButtonCells(int w, int h, Rgb base, const FaceDraw& face);

@@ -24,20 +24,26 @@ TABitmap ButtonStrip(int w, int h, Rgb base, const std::string& label) {
 }
 
 TABitmap Dialog(const std::string& caption) {
-    TABitmap p = Blank(694, 520, {40, 50, 70});
-    Panel(p, 0, 0, 694, 520, {40, 50, 70});
-    CentredText(p, 0, 6, 694, 28, 20, {250, 240, 210}, caption);
+    TABitmap p = Blank(694, 520, ink::Olive);
+    Plate(p, 0, 0, 694, 520, ink::Olive);
+    CentredOutlined(p, 0, 6, 694, 28, 20, ink::Cream, ink::Black, caption, true);
+    Well(p, 52, 34, 590, 436, ink::OliveDark);
+    Well(p, 646, 34, 32, 406, ink::OliveDark);
     return p;
 }
 
-// Two looks side by side: the empty panel and the selected one.
+// Two looks side by side: the empty panel and the selected one, each with the thumbnail's bed.
 TABitmap SlotPanel() {
     constexpr int w = 285, h = 104;
-    TABitmap p = Blank(2 * w, h, {60, 60, 60});
+    TABitmap p = Blank(2 * w, h, ink::Paper);
     for (int look = 0; look < 2; ++look) {
-        const Rgb c = look == 0 ? Rgb{200, 200, 190} : Rgb{240, 220, 150};
-        Panel(p, look * w, 0, w, h, c);
-        Box(p, look * w + 3, 3, 130, 100 - 2, {150, 150, 150}); // where the thumbnail goes
+        const Rgb c = look == 0 ? Rgb{206, 198, 172} : Mix(ink::Paper, ink::BrassLight, 60);
+        Box(p, look * w, 0, w, h, Shade(c, -70));
+        Box(p, look * w + 1, 1, w - 2, h - 2, c);
+        Grain(p, look * w + 1, 1, w - 2, h - 2, 3);
+        Bevel(p, look * w + 1, 1, w - 2, h - 2, 1, look == 0);
+        if (look == 1) CanvasFrameRect(p, w + 1, 1, 2 * w - 1, h - 1, Color(ink::Brass));
+        Well(p, look * w + 2, 2, 132, 100, Shade(c, -60)); // where the thumbnail goes
     }
     return p;
 }
@@ -48,10 +54,10 @@ void MakeSaveScreenPictures(const std::filesystem::path&, makedata::DataSink& si
     };
     jpeg("Dlg_Save.jpg", Dialog("セーブ"_sj));
     jpeg("Dlg_Load.jpg", Dialog("ロード"_sj));
-    jpeg("Btn_SVSave.jpg", ButtonStrip(120, 32, {60, 110, 70}, "新規セーブ"_sj));
-    jpeg("Btn_SVDel.jpg", ButtonStrip(120, 32, {130, 60, 60}, "削除"_sj));
-    jpeg("Btn_SVClose.jpg", ButtonStrip(120, 32, {70, 90, 140}, "閉じる"_sj));
-    jpeg("Btn_SVOK.jpg", ButtonStrip(120, 32, {70, 90, 140}, "決定"_sj));
+    jpeg("Btn_SVSave.jpg", ButtonStrip(120, 32, ink::Olive, "新規セーブ"_sj));
+    jpeg("Btn_SVDel.jpg", ButtonStrip(120, 32, {128, 66, 50}, "削除"_sj));
+    jpeg("Btn_SVClose.jpg", ButtonStrip(120, 32, ink::Olive, "閉じる"_sj));
+    jpeg("Btn_SVOK.jpg", ButtonStrip(120, 32, ink::Olive, "決定"_sj));
     jpeg("Pnl_SVSlot.jpg", SlotPanel());
 }
 

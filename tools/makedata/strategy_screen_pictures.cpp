@@ -54,7 +54,7 @@ TABitmap UnitPanel(bool command) {
     TABitmap p = Blank(256, 372, base);
     Plate(p, 0, 0, 256, 372, base);
     Outlined(p, 8, 3, 14, ink::BrassLight, ink::Black, "部隊"_sj, true);
-    Text(p, 8, 19, 10, ink::Cream, command ? "命令フェイズ"_sj : "準備フェイズ"_sj);
+    Text(p, 8, 19, 10, ink::Cream, command ? "命令"_sj : "準備"_sj);
     Well(p, 4, 34, 248, 322, Shade(base, -36));
     Well(p, 10, 357, 58, 14, Shade(base, -36));
     Box(p, 70, 357, 178, 14, ink::Paper); // one flat colour: the count line refills it

@@ -146,9 +146,10 @@ TEST(RootFlowDefaults, TheGameRunsUpToTheTitlePicture) {
                std::abs(ColorBlue(f) - ColorBlue(c)) <= 1;
     };
     EXPECT_NE(frame.GetColor(0, 0), clBlack);
-    EXPECT_TRUE(near(612, 374, RGBColor(100, 120, 180)));
-    EXPECT_FALSE(near(600, 354, RGBColor(60, 80, 140)));
-    EXPECT_TRUE(near(610, 356, RGBColor(60, 80, 140)));
+    // The button's flat face, and the light edge of its bevel beside the cut corner.
+    EXPECT_TRUE(near(612, 374, RGBColor(92, 100, 60)));
+    EXPECT_FALSE(near(600, 354, RGBColor(134, 142, 102)));
+    EXPECT_TRUE(near(610, 356, RGBColor(134, 142, 102)));
     EXPECT_GT(game.window.presentCount, 0);
 }
 

@@ -23,8 +23,8 @@ TEST(TitleButtons, HoverPressAndReleaseShowTheirCellsInTheFrame) {
     // The release stays on the title: the new-game button's action is taken away.
     auto* title = static_cast<TTitleMode*>(game.Current());
     title->Buttons[0]->OnClick = nullptr;
-    const TColor normal = RGBColor(100, 120, 180), hover = RGBColor(130, 160, 230),
-                 pressed = RGBColor(70, 80, 130);
+    const TColor normal = RGBColor(92, 100, 60), hover = RGBColor(134, 138, 94),
+                 pressed = RGBColor(58, 66, 26);
     // Inside the first button, left of its label.
     auto inside = [&] { return game.BackBuffer().GetColor(612, 374); };
     EXPECT_TRUE(Near(inside(), normal));

@@ -1,10 +1,12 @@
 // The pictures of the title screen: the logo and crossfade pictures, the title picture itself
-// and the strip of menu buttons with its mask. Drawn here from simple shapes.
+// and the strip of menu buttons with its mask, in the war's palette.
 #include "data_sink.h"
+#include "engine/canvas.h"
 #include "engine/picture_io.h"
 #include "platform/cp932.h"
 #include "platform/picture.h"
 #include "sample_drawing.h"
+#include "silhouettes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,51 +31,36 @@ Picture Gradient(int w, int h, int r0, int g0, int b0, int r1, int g1, int b1) {
     return p;
 }
 
-// Letters as 5x7 dot patterns, enough for the title's own name.
-const char* Glyph(char c) {
-    switch (c) {
-    case 'T':
-        return "11111001000010000100001000010000100";
-    case 'O':
-        return "01110100011000110001100011000101110";
-    case 'L':
-        return "10000100001000010000100001000011111";
-    case 'V':
-        return "10001100011000110001100010101000100";
-    case 'E':
-        return "11111100001000011110100001000011111";
-    case 'K':
-        return "10001100101010011000101001001010001";
-    default:
-        return "00000000000000000000000000000000000";
-    }
-}
-
-void DrawWord(Picture& p, const char* word, int x, int y, int dot, int r, int g, int b) {
-    for (; *word; ++word, x += 6 * dot) {
-        const char* bits = Glyph(*word);
-        for (int i = 0; i < 35; ++i)
-            if (bits[i] == '1')
-                FillRect(p, x + (i % 5) * dot, y + (i / 5) * dot, dot - 1, dot - 1, r, g, b);
-    }
-}
-
-Picture TitlePicture() {
-    Picture p = Gradient(800, 600, 24, 40, 88, 150, 120, 90);
-    // A horizon of low hills.
+// Dusk over low hills, a formation of bombers, and the name on a dark plate framed in brass.
+TABitmap TitlePicture() {
+    using namespace makedata;
+    using platform::operator""_sj;
+    TABitmap p = Blank(800, 600, ink::Black);
+    for (int y = 0; y < 600; ++y)
+        Box(p, 0, y, 800, 1, Mix({26, 34, 54}, {160, 124, 86}, std::min(100, y * 100 / 440)));
     for (int x = 0; x < 800; ++x) {
         const int top = 430 + static_cast<int>(25 * std::sin(x / 70.0) + 12 * std::sin(x / 23.0));
         for (int y = top; y < 600; ++y)
-            Put(p, x, y, 50 + (y - top) / 6, 70 + (y - top) / 8, 45);
+            p.SetPixel(x, y, Color(Mix({64, 74, 44}, {40, 46, 28}, (y - top) * 100 / (600 - top))));
     }
-    FillRect(p, 120, 90, 560, 130, 20, 24, 40);
-    DrawWord(p, "TOLVEK", 152, 110, 14, 235, 210, 120);
+    Grain(p, 0, 0, 800, 600, 3);
+    const int formation[][2] = {{430, 262}, {476, 282}, {384, 286}, {520, 304}, {340, 310}};
+    for (const auto& at : formation)
+        DrawEmblem(p, at[0], at[1], 0.9, Emblem::Bomber, {38, 36, 40});
+    Box(p, 120, 90, 560, 130, {40, 44, 28});
+    Grain(p, 120, 90, 560, 130, 4);
+    Bevel(p, 120, 90, 560, 130, 2, true);
+    CanvasFrameRect(p, 126, 96, 674, 214, Color(ink::Brass));
+    CentredOutlined(p, 120, 92, 560, 100, 80, ink::BrassLight, ink::Black, "TOLVEK"_sj, true);
+    CentredOutlined(p, 120, 180, 560, 30, 16, ink::Cream, ink::Black, "欧州戦線　一九四二"_sj);
     return p;
 }
 
-Picture LogoPicture() {
-    Picture p = Gradient(800, 600, 0, 0, 0, 10, 10, 30);
-    DrawWord(p, "KV", 330, 240, 20, 220, 220, 230);
+TABitmap LogoPicture() {
+    using namespace makedata;
+    using platform::operator""_sj;
+    TABitmap p = Blank(800, 600, {4, 4, 8});
+    CentredOutlined(p, 0, 0, 800, 600, 96, ink::BrassLight, {40, 32, 16}, "KV"_sj, true);
     return p;
 }
 
@@ -81,22 +68,30 @@ Picture LogoPicture() {
 constexpr int kButtonW = 160;
 constexpr int kButtonH = 40;
 
-// Row i holds button i + 1 in its four looks: new game, load, gallery, settings, end.
+// Row i holds button i + 1 in its four looks: new game, load, gallery, settings, end. The faces
+// are flat inside their bevel (no grain), so each look is one exact colour.
 std::vector<uint8_t> ButtonStrip() {
-    using makedata::Rgb;
+    using namespace makedata;
     using platform::operator""_sj;
     const std::string labels[5] = {"はじめから"_sj, "つづきから"_sj, "ギャラリー"_sj, "設定"_sj,
                                    "終了"_sj};
-    const Rgb looks[4] = {{60, 80, 140}, {90, 120, 190}, {30, 40, 90}, {90, 90, 90}};
-    TABitmap p = makedata::Blank(4 * kButtonW, 5 * kButtonH, looks[0]);
+    TABitmap p = Blank(4 * kButtonW, 5 * kButtonH, ink::Olive);
     for (int row = 0; row < 5; ++row)
         for (int look = 0; look < 4; ++look) {
             const int x = look * kButtonW, y = row * kButtonH;
-            makedata::Box(p, x, y, kButtonW, kButtonH, looks[look]);
-            makedata::Box(p, x + 6, y + 6, kButtonW - 12, kButtonH - 12,
-                          makedata::Shade(looks[look], 40));
-            makedata::CentredText(p, x, y, kButtonW, kButtonH, 18,
-                                  look == 3 ? Rgb{170, 170, 170} : Rgb{250, 250, 245}, labels[row]);
+            const Rgb c = Look(ink::Olive, look);
+            Box(p, x, y, kButtonW, kButtonH, Shade(c, -60));
+            Box(p, x + 1, y + 1, kButtonW - 2, kButtonH - 2, c);
+            if (look != 3) Bevel(p, x + 1, y + 1, kButtonW - 2, kButtonH - 2, 2, look != 2);
+            if (look == 1)
+                CanvasFrameRect(p, x + 4, y + 4, x + kButtonW - 4, y + kButtonH - 4,
+                                Color(ink::BrassLight));
+            const int s = look == 2 ? 1 : 0;
+            if (look == 3)
+                CentredText(p, x, y, kButtonW, kButtonH, 18, {150, 150, 142}, labels[row]);
+            else
+                CentredOutlined(p, x + s, y + s, kButtonW, kButtonH, 18, ink::Cream, ink::Black,
+                                labels[row], true);
         }
     return EncodeBitmapPng(p);
 }
@@ -116,8 +111,8 @@ Picture ButtonMask() {
 }
 
 void MakeTitlePictures(const std::filesystem::path&, makedata::DataSink& sink) {
-    sink.Archive("Graph.nsr", "title.jpg", platform::EncodeJpeg(TitlePicture(), 90));
-    sink.Archive("Graph.nsr", "kvlogo.jpg", platform::EncodeJpeg(LogoPicture(), 90));
+    sink.Archive("Graph.nsr", "title.jpg", EncodeBitmapJpeg(TitlePicture(), 92));
+    sink.Archive("Graph.nsr", "kvlogo.jpg", EncodeBitmapJpeg(LogoPicture(), 90));
     sink.Archive("Graph.nsr", "pic00099.jpg",
                  platform::EncodeJpeg(Gradient(800, 600, 30, 30, 60, 120, 60, 40), 85));
     sink.Archive("Graph.nsr", "pic99998.jpg",

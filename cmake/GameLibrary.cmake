@@ -1,8 +1,19 @@
-# One library per source folder: every .cpp of the folder (and its sub-folders) is part of it.
+# One library per source folder: every .cpp of the folder (and its sub-folders) is part of it,
+# except for a sub-folder with a CMakeLists.txt of its own, which is a library of its own.
 # A folder with no sources yet is an interface library, so the layering already links.
 function(game_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file ${own_lists})
+    get_filename_component(folder ${list_file} DIRECTORY)
+    foreach(source ${sources})
+      string(FIND "${source}" "${folder}/" at)
+      if(at EQUAL 0)
+        list(REMOVE_ITEM sources ${source})
+      endif()
+    endforeach()
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

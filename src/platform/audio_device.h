@@ -4,7 +4,6 @@
 // into one 44,100 Hz 16-bit stereo output. Nothing above the platform layer sees SDL.
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 namespace platform {
 
@@ -49,12 +48,5 @@ class AudioDevice {
     virtual bool IsPlaying(int channel) const = 0;
     virtual int32_t Volume(int channel) const = 0;
 };
-
-// Opens the machine's sound output through SDL; nullptr (with a log line) when SDL cannot open
-// one, which the game treats as "no sound device". SDL's dummy and disk drivers count as devices.
-std::unique_ptr<AudioDevice> OpenSystemAudioDevice();
-
-// Makes OpenSystemAudioDevice answer "no device", for tests of the no-sound paths.
-void SimulateMissingAudioDevice(bool missing);
 
 } // namespace platform

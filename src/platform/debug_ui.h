@@ -6,7 +6,6 @@
 // between the two keeps the application active.
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,13 +53,5 @@ class DebugUi {
     // The outer top-left corner of the window on the screen.
     virtual void MoveTo(int32_t left, int32_t top) = 0;
 };
-
-// Opens the tool window with its outer size and position; nullptr (and a log line) when the
-// program was built without it or the window system refuses.
-std::unique_ptr<DebugUi> OpenDebugUiWindow(const std::string& caption, int32_t left, int32_t top,
-                                           int32_t width, int32_t height);
-
-// The standard arrow in place of the game's pointer.
-void ShowArrowCursor();
 
 } // namespace platform

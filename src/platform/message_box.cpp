@@ -1,9 +1,6 @@
 #include "platform/message_box.h"
 
-#include "platform/cp932.h"
 #include "platform/log.h"
-
-#include <SDL.h>
 
 #include <utility>
 
@@ -16,6 +13,10 @@ std::string& Title() {
 MessageBoxRecorder& Recorder() {
     static MessageBoxRecorder recorder;
     return recorder;
+}
+MessageBoxShow& SystemBox() {
+    static MessageBoxShow show;
+    return show;
 }
 } // namespace
 
@@ -33,13 +34,15 @@ void ShowErrorMessage(const std::string& sjisText) {
         Recorder()(Title(), sjisText);
         return;
     }
-    // A box that cannot be shown (no display) has been logged; nothing more to do.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, SjisToUtf8(Title()).c_str(),
-                             SjisToUtf8(sjisText).c_str(), nullptr);
+    if (SystemBox()) SystemBox()(Title(), sjisText);
 }
 
 MessageBoxRecorder SetMessageBoxRecorder(MessageBoxRecorder recorder) {
     return std::exchange(Recorder(), std::move(recorder));
+}
+
+void SetSystemMessageBox(MessageBoxShow show) {
+    SystemBox() = std::move(show);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The error message box: titled with the application's title, the text given as CP932. Tests
-// install a recorder, and the box is then recorded instead of shown. Every box is logged too.
+// install a recorder, and the box is then recorded instead of shown. Every box is logged too;
+// without a recorder or a system box (a headless program) the log line is all there is.
 #include <functional>
 #include <string>
 
@@ -11,8 +12,11 @@ const std::string& ApplicationTitle();
 
 void ShowErrorMessage(const std::string& sjisText);
 
-using MessageBoxRecorder = std::function<void(const std::string& title, const std::string& text)>;
-// Replaces the recorder; returns the previous one. An empty recorder shows real boxes.
+using MessageBoxShow = std::function<void(const std::string& title, const std::string& text)>;
+using MessageBoxRecorder = MessageBoxShow;
+// Replaces the recorder; returns the previous one. An empty recorder lets the system box show.
 MessageBoxRecorder SetMessageBoxRecorder(MessageBoxRecorder recorder);
+// The box of the window system; the program's entry installs it (platform/sdl/message_box.h).
+void SetSystemMessageBox(MessageBoxShow show);
 
 } // namespace platform

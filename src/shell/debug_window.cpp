@@ -7,6 +7,7 @@
 #include "engine/sprite.h"
 #include "platform/cp932.h"
 #include "platform/log.h"
+#include "platform/sdl/debug_ui_window.h"
 #include "shell/main_form.h"
 
 #include <algorithm>

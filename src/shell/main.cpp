@@ -1,9 +1,10 @@
 // Program entry: one copy at a time, then the main form and its message loop.
-#include "platform/debug_ui.h"
 #include "platform/instance_lock.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
-#include "platform/sdl_window.h"
+#include "platform/sdl/debug_ui_window.h"
+#include "platform/sdl/message_box.h"
+#include "platform/sdl/window.h"
 #include "shell/main_form.h"
 
 #include <exception>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         return 0; // no window, no message box
     }
     platform::SetApplicationTitle("Tolvek");
+    platform::InstallSdlMessageBox();
     try {
         platform::SdlWindow window(MainFormCaption());
         TMainForm form(window);

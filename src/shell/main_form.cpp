@@ -15,6 +15,7 @@
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/sdl/audio_device.h"
 #include "shell/debug_window.h"
 
 #include <exception>

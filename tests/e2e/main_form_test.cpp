@@ -5,6 +5,7 @@
 #include "engine/settings_file.h"
 #include "fake_screens.h"
 #include "game_harness.h"
+#include "platform/sdl/audio_device.h"
 
 #include <gtest/gtest.h>
 

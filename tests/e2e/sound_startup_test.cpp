@@ -4,7 +4,7 @@
 #include "engine/records.h"
 #include "fake_screens.h"
 #include "game_harness.h"
-#include "platform/audio_device.h"
+#include "platform/sdl/audio_device.h"
 
 #include <gtest/gtest.h>
 

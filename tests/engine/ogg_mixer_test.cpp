@@ -1,7 +1,7 @@
+#include "audio_writers/ogg_encoder.h"
 #include "engine/ogg_data.h"
 #include "engine/ogg_player.h"
 #include "fake_ogg_decoder.h"
-#include "ogg_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +149,7 @@ std::vector<std::pair<int64_t, int64_t>> Discontinuities(TOggData& d, int halves
 
 TEST(OggData, JumpPointsWithCountsRearmAfterPassing) {
     // Trigger 30 s, target 10 s, twice; the source is 35 s long and loops.
-    auto d = Source(2, 44100, 35 * 44100, makedata::AlphaOggHeader({{10.0f, 30.0f, 2}}));
+    auto d = Source(2, 44100, 35 * 44100, audio_writers::AlphaOggHeader({{10.0f, 30.0f, 2}}));
     EXPECT_EQ(d->Jumps()[0].Count, 2);
     d->Play(true);
     const auto jumps = Discontinuities(*d, 340); // about 158 s
@@ -161,7 +161,7 @@ TEST(OggData, JumpPointsWithCountsRearmAfterPassing) {
 }
 
 TEST(OggData, JumpPointWithoutCountJumpsEveryTime) {
-    auto d = Source(2, 44100, 4 * 44100, makedata::AlphaOggHeader({{0.5f, 1.0f, -1}}));
+    auto d = Source(2, 44100, 4 * 44100, audio_writers::AlphaOggHeader({{0.5f, 1.0f, -1}}));
     d->Play(false);
     const auto jumps = Discontinuities(*d, 20);
     ASSERT_GE(jumps.size(), 10u);
@@ -174,7 +174,7 @@ TEST(OggData, HalfRateJumpSplitsOnWholeSourceFrames) {
     // The trigger falls on an odd output frame; a 22,050 Hz source must keep playing.
     for (int channels : {1, 2}) {
         auto d = Source(channels, 22050, 22050 * 3,
-                        makedata::AlphaOggHeader({{0.5f, 4411.0f / 44100, -1}}));
+                        audio_writers::AlphaOggHeader({{0.5f, 4411.0f / 44100, -1}}));
         d->Play(true);
         for (int h = 0; h < 12; ++h) {
             int r = 0;
@@ -187,7 +187,7 @@ TEST(OggData, HalfRateJumpSplitsOnWholeSourceFrames) {
 
 TEST(OggData, HeaderIsOptional) {
     std::array<TOggJump, TOggData::kJumpCount> jumps;
-    auto header = makedata::AlphaOggHeader({{1.5f, 2.5f, 3}});
+    auto header = audio_writers::AlphaOggHeader({{1.5f, 2.5f, 3}});
     EXPECT_EQ(TOggData::ReadAlphaHeader(header, jumps), 200u);
     EXPECT_FLOAT_EQ(jumps[0].Target, 1.5f);
     EXPECT_FLOAT_EQ(jumps[0].Trigger, 2.5f);
@@ -200,7 +200,7 @@ TEST(OggData, HeaderIsOptional) {
     EXPECT_EQ(TOggData::ReadAlphaHeader(shortFile, jumps), 0u);
 
     // A plain file loaded after one with a header keeps none of its jumps.
-    auto d = Source(2, 44100, 1000, makedata::AlphaOggHeader({{0.0f, 0.01f, -1}}));
+    auto d = Source(2, 44100, 1000, audio_writers::AlphaOggHeader({{0.0f, 0.01f, -1}}));
     ASSERT_TRUE(d->LoadFromStream(FakeOggFile(2, 44100, 1000)));
     EXPECT_EQ(d->Jumps()[0].Count, 0);
     EXPECT_FALSE(d->LoadFromStream(std::nullopt));

@@ -1,3 +1,4 @@
+#include "audio_writers/wave_writer.h"
 #include "engine/debug_log.h"
 #include "engine/records.h"
 #include "engine/sound_front_end.h"
@@ -6,7 +7,6 @@
 #include "platform/cp932.h"
 #include "platform/log.h"
 #include "platform/soft_audio_device.h"
-#include "wave_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,9 @@ class SoundFrontEndTest : public ::testing::Test {
         AdvScreenState = AdvScreenStateRecord{};
         auto src = std::make_unique<MapSource>();
         source = src.get();
-        source->files["SE102.wav"] = makedata::WaveFile(1, 8, 22050, {0x80, 0xFF, 0x00, 0x80});
-        source->files["SE024.wav"] = makedata::WaveFile(2, 24, 44100, std::vector<uint8_t>(60));
+        source->files["SE102.wav"] = audio_writers::WaveFile(1, 8, 22050, {0x80, 0xFF, 0x00, 0x80});
+        source->files["SE024.wav"] =
+            audio_writers::WaveFile(2, 24, 44100, std::vector<uint8_t>(60));
         source->files["BGM01.ogg"] = FakeOggFile(2, 44100, 200000);
         source->files["BGM03.ogg"] = FakeOggFile(1, 22050, 200000);
         source->files["BGM04.ogg"] = {'n', 'o', 't'}; // does not decode
@@ -201,7 +202,7 @@ TEST(SoundFrontEnd, WithoutADeviceEverythingReturnsAtOnce) {
 
 TEST(WaveFile, AcceptsOnlyWhatTheOutputCanPlay) {
     const std::vector<uint8_t> pcm = {1, 2, 3, 4, 5};
-    auto ok = ReadWave(makedata::WaveFile(2, 16, 44100, pcm));
+    auto ok = ReadWave(audio_writers::WaveFile(2, 16, 44100, pcm));
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->Data.size(), 4u); // whole frames only
     EXPECT_EQ(ok->SampleRate, 44100);
@@ -210,15 +211,15 @@ TEST(WaveFile, AcceptsOnlyWhatTheOutputCanPlay) {
         std::vector<uint8_t> file;
         const char* why;
     };
-    auto truncated = makedata::WaveFile(1, 8, 8000, std::vector<uint8_t>(100, 0x80));
+    auto truncated = audio_writers::WaveFile(1, 8, 8000, std::vector<uint8_t>(100, 0x80));
     truncated.resize(truncated.size() - 60);
     EXPECT_EQ(ReadWave(truncated)->Data.size(), 40u); // a short data chunk is cut, not over-read
     const Case bad[] = {
-        {makedata::WaveFile(2, 16, 44100, pcm, 2), "not PCM"},
-        {makedata::WaveFile(2, 24, 44100, pcm), "unsupported sample size"},
-        {makedata::WaveFile(3, 16, 44100, pcm), "unsupported channel count"},
-        {makedata::WaveFile(1, 16, 50, pcm), "unsupported sample rate"},
-        {makedata::WaveFile(1, 16, 44100, {}), "empty sample data"},
+        {audio_writers::WaveFile(2, 16, 44100, pcm, 2), "not PCM"},
+        {audio_writers::WaveFile(2, 24, 44100, pcm), "unsupported sample size"},
+        {audio_writers::WaveFile(3, 16, 44100, pcm), "unsupported channel count"},
+        {audio_writers::WaveFile(1, 16, 50, pcm), "unsupported sample rate"},
+        {audio_writers::WaveFile(1, 16, 44100, {}), "empty sample data"},
         {{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "no format block"},
         {{'J', 'U', 'N', 'K'}, "not a RIFF wave file"},
     };

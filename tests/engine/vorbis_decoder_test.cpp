@@ -1,6 +1,6 @@
+#include "audio_writers/ogg_encoder.h"
 #include "engine/ogg_data.h"
 #include "engine/vorbis_file_dll.h"
-#include "ogg_encoder.h"
 #include "platform/cp932.h"
 #include "platform/vorbis_file.h"
 
@@ -40,7 +40,7 @@ TEST(VorbisFileDLL, DecodesAGeneratedFileThroughTheSystemLibrary) {
 
     const auto pcm = Tone(2, 44100, 44100, 441);
     TOggData d(0x28000);
-    ASSERT_TRUE(d.LoadFromStream(makedata::EncodeOggVorbis(pcm, 2, 44100)));
+    ASSERT_TRUE(d.LoadFromStream(audio_writers::EncodeOggVorbis(pcm, 2, 44100)));
     EXPECT_EQ(d.Channels(), 2);
     EXPECT_EQ(d.Rate(), 44100);
     EXPECT_NEAR(d.TotalTime(), 1.0, 1e-6);
@@ -62,7 +62,7 @@ TEST(VorbisFileDLL, DecodesAGeneratedFileThroughTheSystemLibrary) {
 TEST(VorbisFileDLL, UndecodableDataIsAnErrorAndLeavesTheSourceCleared) {
     InitVorbisDLL(kVorbisLibraryName);
     TOggData d(0x28000);
-    auto good = makedata::EncodeOggVorbis(Tone(1, 22050, 2205, 300), 1, 22050);
+    auto good = audio_writers::EncodeOggVorbis(Tone(1, 22050, 2205, 300), 1, 22050);
     ASSERT_TRUE(d.LoadFromStream(good));
     EXPECT_EQ(d.Rate(), 22050);
     std::vector<uint8_t> corrupt(good.begin(), good.begin() + 100);

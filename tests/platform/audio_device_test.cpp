@@ -1,5 +1,5 @@
-#include "platform/audio_device.h"
 #include "platform/log.h"
+#include "platform/sdl/audio_device.h"
 #include "platform/soft_audio_device.h"
 
 #include <gtest/gtest.h>

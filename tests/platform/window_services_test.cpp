@@ -1,6 +1,6 @@
 #include "platform/instance_lock.h"
 #include "platform/png_writer.h"
-#include "platform/sdl_window.h"
+#include "platform/sdl/window.h"
 
 #include <gtest/gtest.h>
 

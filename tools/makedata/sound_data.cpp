@@ -1,14 +1,19 @@
 // The sample sounds: short tones for the sound effects the program plays itself, and a few
 // music tracks (one at 22,050 Hz with an "ALPHAOGG" jump point), all in "Sound.nsr".
+#include "audio_writers/ogg_encoder.h"
+#include "audio_writers/wave_writer.h"
 #include "data_sink.h"
-#include "ogg_encoder.h"
-#include "wave_writer.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace makedata {
 namespace {
+
+using audio_writers::AlphaOggHeader;
+using audio_writers::EncodeOggVorbis;
+using audio_writers::OggJumpPoint;
+using audio_writers::WaveFile;
 
 constexpr double kPi = 3.14159265358979323846;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace makedata {
+namespace audio_writers {
 
 // Interleaved 16-bit samples (channels 1 or 2) to an Ogg Vorbis file; throws on failure.
 std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& interleaved, int channels,
@@ -17,4 +17,4 @@ struct OggJumpPoint {
 // The 200-byte "ALPHAOGG" header with up to 16 jump points, to put in front of Ogg data.
 std::vector<uint8_t> AlphaOggHeader(const std::vector<OggJumpPoint>& jumps);
 
-} // namespace makedata
+} // namespace audio_writers

@@ -1,8 +1,8 @@
-#include "wave_writer.h"
+#include "audio_writers/wave_writer.h"
 
 #include <cstring>
 
-namespace makedata {
+namespace audio_writers {
 
 std::vector<uint8_t> WaveFile(int channels, int bits, int rate, const std::vector<uint8_t>& data,
                               uint16_t formatTag) {
@@ -29,4 +29,4 @@ std::vector<uint8_t> WaveFile(int channels, int bits, int rate, const std::vecto
     return f;
 }
 
-} // namespace makedata
+} // namespace audio_writers

@@ -1,4 +1,4 @@
-#include "platform/sdl_event_route.h"
+#include "platform/sdl/event_route.h"
 
 #include <map>
 #include <utility>

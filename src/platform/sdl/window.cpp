@@ -1,8 +1,8 @@
-#include "platform/sdl_window.h"
+#include "platform/sdl/window.h"
 
 #include "platform/cp932.h"
 #include "platform/log.h"
-#include "platform/sdl_event_route.h"
+#include "platform/sdl/event_route.h"
 
 #include <SDL.h>
 

@@ -1,10 +1,10 @@
 // The whole chain through SDL: music decoded by the system library, mixed on the notification
 // thread and written by SDL's disk audio driver, which plays in real time (about 1.6 s here).
+#include "audio_writers/ogg_encoder.h"
 #include "engine/records.h"
 #include "engine/sound_front_end.h"
 #include "engine/vorbis_file_dll.h"
-#include "ogg_encoder.h"
-#include "platform/audio_device.h"
+#include "platform/sdl/audio_device.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +49,8 @@ TEST(SoundOutput, PlayingMusicReachesTheDiskDriverAtItsFrequency) {
     {
         auto device = platform::OpenSystemAudioDevice();
         ASSERT_NE(device, nullptr);
-        TSoundFrontEnd sound(std::move(device),
-                             std::make_unique<OneTrack>(makedata::EncodeOggVorbis(pcm, 2, 44100)));
+        TSoundFrontEnd sound(std::move(device), std::make_unique<OneTrack>(
+                                                    audio_writers::EncodeOggVorbis(pcm, 2, 44100)));
         sound.PlayBGM(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1600));
     }

@@ -1,4 +1,4 @@
-#include "platform/debug_ui.h"
+#include "platform/sdl/debug_ui_window.h"
 
 #include "platform/log.h"
 

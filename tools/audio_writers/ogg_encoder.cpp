@@ -1,4 +1,4 @@
-#include "ogg_encoder.h"
+#include "audio_writers/ogg_encoder.h"
 
 #include <vorbis/vorbisenc.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace makedata {
+namespace audio_writers {
 
 std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& interleaved, int channels,
                                      int rate, float quality) {
@@ -94,4 +94,4 @@ std::vector<uint8_t> AlphaOggHeader(const std::vector<OggJumpPoint>& jumps) {
     return h;
 }
 
-} // namespace makedata
+} // namespace audio_writers

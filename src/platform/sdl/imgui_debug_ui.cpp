@@ -2,10 +2,10 @@
 // (triangles through SDL_RenderGeometryRaw), so no OpenGL context is needed.
 #include "platform/clock.h"
 #include "platform/cp932.h"
-#include "platform/debug_ui.h"
 #include "platform/font.h"
 #include "platform/log.h"
-#include "platform/sdl_event_route.h"
+#include "platform/sdl/debug_ui_window.h"
+#include "platform/sdl/event_route.h"
 
 #include <SDL.h>
 #include <imgui.h>

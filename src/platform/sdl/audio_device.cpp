@@ -1,5 +1,5 @@
 // The system sound output: the software mixer driven by SDL's audio callback.
-#include "platform/audio_device.h"
+#include "platform/sdl/audio_device.h"
 #include "platform/log.h"
 #include "platform/soft_audio_device.h"
 

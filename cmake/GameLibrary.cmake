@@ -35,7 +35,8 @@ function(game_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE GAME_DATA_DIR="${GAME_DATA_DIR}"
-                             TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+                             TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+                             GAME_FAILURE_FRAME_DIR="${CMAKE_BINARY_DIR}/failure-frames")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        # One variable per property: a ";" list would be split into properties.
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy"

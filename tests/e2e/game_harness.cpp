@@ -65,8 +65,12 @@ GameHarness::GameHarness(std::vector<std::string> arguments, TRootScreens screen
 GameHarness::~GameHarness() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     if (test && ::testing::Test::HasFailure() && form) {
-        const fs::path png = fs::current_path() /
-                             (std::string(test->test_suite_name()) + "." + test->name() + ".png");
+        // Under the build folder, so that a failed run never leaves a picture in the sources.
+        const fs::path folder = GAME_FAILURE_FRAME_DIR;
+        std::error_code ignored;
+        fs::create_directories(folder, ignored);
+        const fs::path png =
+            folder / (std::string(test->test_suite_name()) + "." + test->name() + ".png");
         const TABitmap& frame = BackBuffer();
         if (platform::WritePng(png, frame.ScanLine(0), frame.Width(), frame.Height(),
                                frame.RowBytes()))

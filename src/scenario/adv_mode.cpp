@@ -14,6 +14,9 @@
 #include "scenario/adventure_values.h"
 #include "scenario/message_commands.h"
 #include "scenario/sound_flow_commands.h"
+#include "scenario/world_command_support.h"
+#include "scenario/world_commands.h"
+#include "world/strategy_mode.h"
 
 #include <cstdlib>
 
@@ -62,6 +65,9 @@ TAdvMode::TAdvMode(TMode* Owner) : TMode(Owner) {
     RuleBitmap = std::make_unique<TABitmap>();
     SystemMessages.Clear();
     if (Owner && Owner->ModeName == "SlgMode") Parent = Owner;
+    // The script's "@" operands ask the strategy mode; without one they have no answer.
+    if (const TSLGMode* slg = StrategyModeOf(*this))
+        Script.OnAtOperand = [slg](const std::string& Query) { return slg->QueryForScript(Query); };
     Script.RunMode = TXcript::RunModeForScript(ScriptFileName);
     Script.Lines = &ScriptLines;
     Script.PC = &GameState.ScriptPC;
@@ -79,6 +85,7 @@ TAdvMode::TAdvMode(TMode* Owner) : TMode(Owner) {
     OnActivate = [this](TObject*) { ADVRestart(); };
     RegisterMessageCommands(*this);
     RegisterSoundFlowCommands(*this);
+    RegisterWorldCommands(*this);
     for (auto& group : ExtraCommandGroups())
         group(*this);
     Script.PrepareHighSearch(ScriptLines);

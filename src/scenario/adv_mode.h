@@ -3,6 +3,7 @@
 // story's sprites, turns clicks and keys into message advances, skip, backlog and window hiding,
 // and runs the script step by step, one frame per Tick.
 #include "engine/mode.h"
+#include "engine/mode_results.h"
 #include "engine/stg_bitmap.h"
 #include "engine/stg_loaders.h"
 #include "scenario/xcript.h"
@@ -15,9 +16,6 @@
 #include <vector>
 
 class TButtonSprite;
-
-// What the adventure mode writes into its parent's result when it hands control back.
-inline constexpr int32_t ResultAdvReturn = 0x400000;
 
 // The interpreter of the adventure mode.
 class TVornXcript : public TXcript {

@@ -10,13 +10,13 @@
 #include "platform/random.h"
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
+#include "scenario/world_command_support.h"
+#include "world/strategy_mode.h"
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
-
-std::function<void(TMode* StrategyMode)> MarkStoryEnded;
 
 namespace {
 
@@ -120,7 +120,8 @@ void RegisterSoundFlowCommands(TAdvMode& Adv) {
     });
     x.RegisterOperation("ENDING", [adv](TXcriptOperation& op, const XcriptFields&) {
         if (MainForm) MainForm->PlayBGM(0);
-        if (adv->Parent && MarkStoryEnded) MarkStoryEnded(adv->Parent);
+        // Only a story told inside a strategy game has a war to end.
+        if (TSLGMode* slg = StrategyModeOf(*adv)) slg->GameEnded = 1;
         adv->State = TAdvMode::kClosing;
         op.Done();
     });

@@ -113,9 +113,8 @@ class TInst : public TSLGObj {
     void StartBuild(int32_t type);
     // One turn of a running build; True when it completed now.
     bool CompleteBuild();
-
-  private:
-    // Replaces the type row, keeping where the installation stands.
+    // Replaces the type row, keeping where the installation stands (and, with keepOwner, whose
+    // it is).
     void CopyTypeRow(const TInstRec& row, bool keepOwner);
 };
 

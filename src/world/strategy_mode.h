@@ -3,6 +3,7 @@
 // the rules and the dialogs work on, and the step machine driven by the posted messages 0x40A
 // and by the results of child modes.
 #include "engine/main_form_base.h"
+#include "engine/mode_results.h"
 #include "platform/string_list.h"
 #include "world/slg_dialogs.h"
 #include "world/slg_screen.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Result classes of the strategy mode's children (bits 16-23; sub-code in bits 8-15, answer in
 // bits 0-7).
@@ -28,7 +30,6 @@ inline constexpr int32_t ResultDevelop = 0x70000;
 inline constexpr int32_t ResultCustom = 0x90000;
 inline constexpr int32_t ResultSelectButai = 0x100000;
 inline constexpr int32_t ResultCarrier = 0x110000;
-inline constexpr int32_t ResultAdvReturn = 0x400000;
 inline constexpr int32_t ResultMenu = 0x800000;
 
 // Sub-codes of the message boxes.
@@ -108,6 +109,32 @@ class TSLGMode : public TStrategyMode {
     // Hands the area to the faction (the move phase, the script and the debug window use it).
     void AreaHandOver(TCamp* camp, TArea* area);
 
+    // ---- World operations for the script (world_operations_*.cpp). Names are looked up in the
+    // tables; a name that matches no row makes the operation do nothing, with a log line where
+    // the game has one.
+    void SetAlliance(std::string_view camp, int32_t bloc);
+    void SetUnion(std::string_view camp, int32_t bloc);
+    void SetAntiWar(std::string_view camp, int32_t value);
+    void CreateButai(std::string_view area, std::string_view arms, std::string_view flag,
+                     std::string_view camp);
+    void CreateButaiCat(std::string_view area, std::string_view kind, std::string_view camp);
+    void ProductButaiCat(std::string_view area, std::string_view kind, bool cheat,
+                         std::string_view camp);
+    void ChangeArea(std::string_view area, std::string_view camp);
+    void SetInstHP(std::string_view area, int32_t slot, int32_t hp);
+    void ResetCapital(std::string_view camp, std::string_view area);
+    void BuildInst(std::string_view area, std::string_view type, bool instant);
+    // False when nothing was added (unknown names or a full list).
+    bool AddProduct(std::string_view camp, std::string_view arms);
+    void DelProduct(std::string_view camp, std::string_view arms);
+    bool CheckInstIsExists(std::string_view area, std::string_view type);
+    bool CheckInvaded(std::string_view campA, std::string_view campB) const;
+    void MoveButaiByDomain(std::string_view from, std::string_view camp, std::string_view condition,
+                           std::string_view to, int32_t percentage, std::string_view domainLetter);
+    void ResetCapitalSuite(std::string_view camp, std::string_view area, bool preference);
+    // The answer to the script's "@A" + three-digit area + "?" + key operand.
+    int32_t QueryForScript(std::string_view query) const;
+
     // ---- Small counts for the computer players and the script
     static int32_t CargoKindFor(int32_t kind) { return kind == 18 ? 4 : 14; }
     int32_t CountButaiOfArms(const TCamp* camp, int32_t armsIndex) const;
@@ -127,6 +154,11 @@ class TSLGMode : public TStrategyMode {
     int32_t& ModeState = State;
     int32_t SavedModeState = 0;
     int32_t ChildMode = 0;
+    // The attackers of the battle being prepared: the combat driver points it at its battle's
+    // list from the battle's start to its end; the script's "BANNED" calls their attack off.
+    TButaiList* PreparedAttackers = nullptr;
+    // The area, installation or unit whose details the screen showed last; none at first.
+    TSLGObj* DetailSubject = nullptr;
     uint8_t EventPending = 0;
     uint8_t GameEnded = 0;
     // Lines shown in a paged message box after the turn report.

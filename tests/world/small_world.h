@@ -102,10 +102,10 @@ inline void FillDistances(WorldTables& t) {
     }
 }
 
-// Fills the tables; `adjust` may change rows before the world is built from them.
-template <typename Adjust> std::unique_ptr<TSLGWorld> Build(Adjust adjust) {
-    auto world = std::make_unique<TSLGWorld>();
-    WorldTables& t = world->Tables();
+// Fills the tables of `world` and builds it; `adjust` may change rows before the world is built
+// from them.
+template <typename Adjust> void Fill(TSLGWorld& world, Adjust adjust) {
+    WorldTables& t = world.Tables();
     const char* const camps[] = {"独立勢力", "無所属", "中立", "A", "B", "C", "D"};
     const int32_t doumei[] = {0, 0, 0, 1, 1, 2, 4};
     const int32_t fusen[] = {0, 0, 0, 1, 0, 0, 1};
@@ -154,9 +154,14 @@ template <typename Adjust> std::unique_ptr<TSLGWorld> Build(Adjust adjust) {
     t.TransportShipArms = Transport;
     adjust(t);
     FillDistances(t);
-    world->BuildWorld();
-    world->PlayerCamp = world->CampAt(A);
+    world.BuildWorld();
+    world.PlayerCamp = world.CampAt(A);
     GameState.ColdWave = 0;
+}
+
+template <typename Adjust> std::unique_ptr<TSLGWorld> Build(Adjust adjust) {
+    auto world = std::make_unique<TSLGWorld>();
+    Fill(*world, adjust);
     return world;
 }
 

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+class TCamp;
 class TModeSprite;
+class TSLGMode;
 
 // One area row as the link check reads it.
 struct TLinkCheckRow {
@@ -90,7 +92,12 @@ class TDebugWin {
     void Button10Click();
     void Button11Click();
 
-    // Page "Comm".
+    // Page "Comm": the number fields show the name of the row they pick.
+    void SpinEdit6Change();
+    void SpinEdit7Change();
+    void SpinEdit10Change();
+    void SpinEdit9Change();
+    void SpinEdit8Change();
     void CheckBox4Click();
     void CommButtonClick(const std::string& Name);
     void SpeedButton16Click();
@@ -117,6 +124,9 @@ class TDebugWin {
     bool CommButton(platform::DebugUi& Ui, const std::string& Caption, const std::string& Name);
     // The selected sprite when it still belongs to the current mode's list.
     TModeSprite* LiveSelectedSprite() const;
+    // The faction and the weapon row the Comm page's fields name; none (-1) outside the tables.
+    TCamp* CampField(const TSLGMode& Slg) const;
+    int32_t ArmsField(const TSLGMode& Slg) const;
 
     std::unique_ptr<platform::DebugUi> ui_;
     std::map<std::string, std::string> labels_;

@@ -136,6 +136,7 @@ void TDebugWin::DrawCommPage(platform::DebugUi& Ui) {
         const char* label;
         const char* field;
         int32_t* value;
+        void (TDebugWin::*changed)();
         const char* nameLabel;
         std::vector<std::pair<std::string, const char*>> buttons;
     };
@@ -143,33 +144,38 @@ void TDebugWin::DrawCommPage(platform::DebugUi& Ui) {
         {"Label15",
          "SpinEdit6",
          &SpinEdit6,
+         &TDebugWin::SpinEdit6Change,
          "Label4",
          {{"変更"_sj, "Button13"}, {"破"_sj, "SpeedButton9"}}},
         {"Label20",
          "SpinEdit7",
          &SpinEdit7,
+         &TDebugWin::SpinEdit7Change,
          "Label6",
          {{"破"_sj, "SpeedButton7"}, {"変"_sj, "SpeedButton10"}, {"滅"_sj, "SpeedButton13"}}},
         {"Label22",
          "SpinEdit10",
          &SpinEdit10,
+         &TDebugWin::SpinEdit10Change,
          "Label7",
          {{"変"_sj, "SpeedButton12"}, {"滅"_sj, "SpeedButton11"}}},
         {"Label16",
          "SpinEdit9",
          &SpinEdit9,
+         &TDebugWin::SpinEdit9Change,
          "Label8",
          {{"Dvl", "SpeedButton5"}, {"Crt", "SpeedButton6"}}},
         {"Label24",
          "SpinEdit8",
          &SpinEdit8,
+         &TDebugWin::SpinEdit8Change,
          "Label12",
          {{"Crt", "SpeedButton8"}, {" ", "SpeedButton15"}}},
     };
     for (const Row& row : rows) {
         DrawLabel(Ui, row.label);
         Ui.SameLine(64);
-        Ui.SpinEdit(row.field, *row.value, kNoMin, kNoMax);
+        if (Ui.SpinEdit(row.field, *row.value, kNoMin, kNoMax)) (this->*row.changed)();
         Ui.SameLine(kNameColumn);
         DrawLabel(Ui, row.nameLabel);
         bool first = true;

@@ -1,5 +1,6 @@
 #include "shell/debug_window.h"
 
+#include "engine/app_state.h"
 #include "engine/compositor.h"
 #include "engine/debug_log.h"
 #include "engine/mode.h"
@@ -7,9 +8,11 @@
 #include "engine/sprite.h"
 #include "fake_debug_ui.h"
 #include "platform/cp932.h"
+#include "platform/file_resolver.h"
 #include "platform/headless_window.h"
 #include "platform/log.h"
 #include "shell/main_form.h"
+#include "world/strategy_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +294,125 @@ TEST(LinkCheck, LongNamesAreCutToTheLineBuffers) {
     // The first name fills its buffer of 42 and the ":" its 43: each later step that appends a
     // separator is cut back to 43, so only the last value survives after it.
     EXPECT_EQ(u, ("Not Equal " + longA).substr(0, 42) + ":" + "2");
+}
+
+} // namespace
+
+namespace {
+
+// The "Comm" page over a strategy mode on the sample world.
+class DebugWorldPage : public DebugWindowTest {
+  protected:
+    void SetUp() override {
+        DebugWindowTest::SetUp();
+        platform::SetGameRoot(GAME_DATA_DIR);
+        IsRestoring = 0;
+        slg = new TSLGMode(form->RootMode.get());
+        ASSERT_TRUE(slg->Start());
+        slg->PlayerCamp = W().CampAt(3);
+        form->SLGMode = slg;
+        area = W().AreaAt(W().AreaIndexByName("ベルリン"_sj));
+        ASSERT_NE(area, nullptr);
+        slg->DetailSubject = area;
+    }
+    void TearDown() override {
+        form->SLGMode = nullptr;
+        delete slg;
+        DebugWindowTest::TearDown();
+    }
+    TSLGWorld& W() { return slg->World(); }
+    void Click(const char* name) { DebugWin->CommButtonClick(name); }
+
+    TSLGMode* slg = nullptr;
+    TArea* area = nullptr;
+};
+
+TEST_F(DebugWorldPage, NumberFieldsNameTheirRows) {
+    DebugWin->SpinEdit7 = area->Index;
+    DebugWin->SpinEdit7Change();
+    EXPECT_EQ(DebugWin->LabelCaption("Label6"), "ベルリン"_sj);
+    DebugWin->SpinEdit8 = 4;
+    DebugWin->SpinEdit8Change();
+    EXPECT_EQ(DebugWin->LabelCaption("Label12"), W().CampAt(4)->Row->Name.Str());
+    DebugWin->SpinEdit9 = 0;
+    DebugWin->SpinEdit9Change();
+    EXPECT_EQ(DebugWin->LabelCaption("Label8"), W().Tables().ArmsRows[0].ShortName.Str());
+    DebugWin->SpinEdit6 = 0;
+    DebugWin->SpinEdit6Change();
+    EXPECT_EQ(DebugWin->LabelCaption("Label4"), W().Tables().InstTypeRows[0].Name.Str());
+    DebugWin->SpinEdit8 = 999; // no such faction: the label keeps its text
+    DebugWin->SpinEdit8Change();
+    EXPECT_EQ(DebugWin->LabelCaption("Label12"), W().CampAt(4)->Row->Name.Str());
+}
+
+TEST_F(DebugWorldPage, AreaRowActsOnTheSubjectArea) {
+    DebugWin->SpinEdit8 = 4;
+    DebugWin->SpinEdit9 = 0;
+    const int32_t units = W().ButaiList.Count();
+    Click("SpeedButton6");
+    EXPECT_EQ(W().ButaiList.Count(), units + 1);
+    Click("SpeedButton8");
+    TButai* made = W().ButaiList.Get(W().ButaiList.Count() - 1);
+    EXPECT_EQ(made->Camp, W().CampAt(4));
+    EXPECT_EQ(made->Area, area);
+    Click("SpeedButton10");
+    EXPECT_EQ(area->Owner, W().CampAt(4));
+    Click("SpeedButton7");
+    for (const TInst* inst : area->Slots)
+        EXPECT_EQ(inst->Data.HP, 0);
+    Click("SpeedButton13");
+    EXPECT_TRUE(area->MainUnits().empty());
+    Click("Button12");
+    EXPECT_EQ(DebugWin->SpinEdit7, area->Index);
+    // A faction field outside the table changes nobody's side.
+    DebugWin->SpinEdit8 = 99;
+    TArea* other = W().AreaAt(W().AreaIndexByName("ローマ"_sj));
+    const TCamp* owner = other->Owner;
+    slg->DetailSubject = other;
+    Click("SpeedButton10");
+    EXPECT_EQ(other->Owner, owner);
+}
+
+TEST_F(DebugWorldPage, UnitAndInstallationRows) {
+    TButai* unit = area->MainUnits().front();
+    slg->DetailSubject = unit;
+    DebugWin->SpinEdit8 = 5;
+    Click("SpeedButton12");
+    EXPECT_EQ(unit->Camp, W().CampAt(5));
+    Click("Button12");
+    EXPECT_EQ(DebugWin->SpinEdit10, unit->ListIndex);
+    Click("SpeedButton11");
+    EXPECT_TRUE(unit->IsFreed());
+    Click("SpeedButton12"); // a deleted subject is no subject
+    W().CollectFreedButai();
+
+    TInst* inst = area->Slots[0];
+    slg->DetailSubject = inst;
+    Click("SpeedButton9");
+    EXPECT_EQ(inst->Data.HP, 0);
+    DebugWin->SpinEdit6 = W().InstTypeIndexByName("空き地"_sj);
+    Click("Button13");
+    EXPECT_EQ(inst->Data.Name.View(), "空き地"_sj);
+}
+
+TEST_F(DebugWorldPage, FactionAndPlayerButtons) {
+    const int32_t money = slg->PlayerCamp->Row->Money;
+    Click("Button21");
+    EXPECT_EQ(slg->PlayerCamp->Row->Money, money + 10000);
+    DebugWin->SpinEdit9 = 0;
+    W().Tables().ArmsRows[0].DevState = 0;
+    Click("SpeedButton5");
+    EXPECT_EQ(W().Tables().ArmsRows[0].DevState, 1);
+    DebugWin->SpinEdit8 = 3;
+    Click("SpeedButton15");
+    for (const TButai* u : W().ButaiList.Items())
+        if (u->Camp == W().CampAt(3)) EXPECT_EQ(u->Rec.Count, 0);
+    // The link check of the sample's area table finds every way back.
+    DebugWin->SpeedButton16Click();
+    for (const std::string& line : DebugWin->MemoLines()) {
+        EXPECT_EQ(line.rfind("Missing", 0), std::string::npos) << line;
+        EXPECT_EQ(line.rfind("Not Equal", 0), std::string::npos) << line;
+    }
 }
 
 } // namespace

@@ -12,10 +12,13 @@
 #include "platform/headless_window.h"
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
+#include "world/strategy_mode.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 using platform::operator""_sj;
 
@@ -90,6 +93,139 @@ TEST_F(SampleStory, TheOpeningClosesWithItsOwnDialogue) {
     ASSERT_TRUE(RunToTheEnd());
     EXPECT_EQ(log_.find("DISPLAYMSGG:"), std::string::npos) << log_;
     EXPECT_EQ(log_.find("not found"), std::string::npos) << log_;
+}
+
+// The war's scenes on the sample world, run under a strategy mode as its events arrive.
+class SampleWarStory : public SampleStory {
+  protected:
+    void SetUp() override {
+        SampleStory::SetUp();
+        std::filesystem::copy(std::filesystem::path(GAME_DATA_DIR) / "text", root_ / "text",
+                              std::filesystem::copy_options::recursive);
+        ScriptFileName = "mainscr.txt";
+        SerifFileName = "mainsrf.txt";
+        slg = new TSLGMode(parent);
+        ASSERT_TRUE(slg->Start());
+        slg->PlayerCamp = slg->World().CampAt(3);
+        GameProgress.PlayerCamp() = 3;
+        adv = new TAdvMode(slg);
+        GameProgress.EventCode() = -1;
+        ASSERT_TRUE(RunEvent());
+    }
+    // Runs the current event until the adventure hands control back.
+    bool RunEvent() {
+        for (int i = 0; i < 3000; ++i) {
+            if (form.CurrentMode == slg) return true;
+            CtrlSkip = 1;
+            clock.Advance(20);
+            form.DoFrame(nullptr, 0);
+        }
+        return false;
+    }
+    bool Event(int32_t turn, int32_t code) {
+        GameProgress.Turn() = turn;
+        GameProgress.EventCode() = code;
+        adv->Activate();
+        return RunEvent();
+    }
+    TCamp* Camp(const char* utf8) {
+        return slg->World().CampAt(slg->World().CampIndexByName(platform::Utf8ToSjis(utf8)));
+    }
+    TArea* Area(const char* utf8) {
+        return slg->World().AreaAt(slg->World().AreaIndexByName(platform::Utf8ToSjis(utf8)));
+    }
+    bool Produces(const char* camp, const char* arms) {
+        for (const auto& p : Camp(camp)->Row->Products)
+            if (p == platform::Utf8ToSjis(arms)) return true;
+        return false;
+    }
+
+    TSLGMode* slg = nullptr;
+    TAdvMode* adv = nullptr;
+};
+
+TEST_F(SampleWarStory, TurnEventsMakeAnAllianceAUnitAndAnAreaChangingHands) {
+    ASSERT_TRUE(Event(1, 0));
+    EXPECT_EQ(GameProgress[1102], Camp("ドイツ")->Row->Money);
+    EXPECT_GT(GameProgress[1101], 0);
+    const std::size_t shown = adv->BacklogTexts.size();
+    EXPECT_GE(shown, 2u);
+    EXPECT_EQ(Settings.SysFlag(0), 1);
+
+    ASSERT_TRUE(Event(2, 1)); // the prepare phase: new units
+    const TArea* berlin = Area("ベルリン");
+    int grenadiers = 0;
+    for (const TButai* u : berlin->MainUnits())
+        if (u->Arms->Name == platform::Utf8ToSjis("装甲擲弾兵") && u->Rec.Proto == 1) {
+            ++grenadiers;
+            EXPECT_EQ(u->Rec.EnforcedArea, berlin->Index);
+        }
+    EXPECT_EQ(grenadiers, 1);
+    EXPECT_EQ(GameProgress[1100], 1);
+    EXPECT_GT(adv->BacklogTexts.size(), shown);
+
+    ASSERT_TRUE(Event(3, 0)); // diplomacy
+    EXPECT_EQ(Camp("スペイン")->Row->Doumei & 1, 1);
+    EXPECT_EQ(Camp("スペイン")->Row->Fusen & 8, 0);
+    EXPECT_EQ(Camp("デンマーク")->Row->Doumei & 1, 1);
+    EXPECT_EQ(Camp("自由フランス")->Row->Capital.View(), platform::Utf8ToSjis("ロンドン"));
+
+    ASSERT_TRUE(Event(4, 3)); // the command phase
+    ASSERT_TRUE(Event(5, 4)); // the faction phase
+    EXPECT_TRUE(slg->CheckInstIsExists(platform::Utf8ToSjis("スターリングラード"),
+                                       platform::Utf8ToSjis("要塞")));
+    EXPECT_EQ(GameProgress.CheckResult(), 1);
+    EXPECT_EQ(Area("ウラル")->Row->ProductDouble, 2);
+    EXPECT_EQ(Area("ハリコフ")->Slots[1]->Data.HP, 0);
+    EXPECT_EQ(GameProgress[305], Camp("ソ連")->Index);
+
+    ASSERT_TRUE(Event(6, 0)); // technology
+    EXPECT_TRUE(Produces("イタリア", "Bf109G"));
+    EXPECT_FALSE(Produces("イタリア", "MC.202"));
+    ASSERT_TRUE(Event(6, 6)); // the faction end: Belgrade rises
+    EXPECT_EQ(Area("ベオグラード")->Owner, Camp("パルチザン"));
+    for (const TButai* u : Area("ベオグラード")->MainUnits())
+        EXPECT_NE(u->Camp, Camp("ドイツ"));
+
+    EXPECT_EQ(log_.find("Err"), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("not a number"), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("no variable"), std::string::npos) << log_;
+}
+
+TEST_F(SampleWarStory, AnAttackOnSwitzerlandIsCalledOff) {
+    TButai* attacker = slg->World().ButaiList.Get(0);
+    attacker->Rec.Target = Area("スイス")->Index;
+    TButaiList attackers;
+    attackers.Add(attacker);
+    slg->PreparedAttackers = &attackers;
+    GameProgress.CombatArea() = Area("スイス")->Index;
+    ASSERT_TRUE(Event(7, 14));
+    EXPECT_EQ(attacker->Rec.Target, -1);
+    slg->PreparedAttackers = nullptr;
+}
+
+TEST_F(SampleWarStory, TheStoryUsesEveryWorldCommand) {
+    static const char* const commands[] = {
+        "CREATEBUTAI",       "CHANGEAREA",      "SETALLIANCE",
+        "SETANTIWAR",        "SETINSTHP",       "RESETCAPITAL",
+        "BUILDINST",         "ADDPRODUCT",      "DELPRODUCT",
+        "CHECKINSTISEXISTS", "ENFORCEDBUTAI",   "CHECKIFF",
+        "GETPOWER",          "COMMANDBUTAI",    "COUNTBUTAI",
+        "COUNTAREA",         "CREATEBUTAICAT",  "CHECKINVADED",
+        "RESETCAPITALSUITE", "SETUNION",        "GETCAMPPARA",
+        "SETCAMPPARA",       "GETAREAPARA",     "SETAREAPARA",
+        "GETSYSFLAG",        "SETSYSFLAG",      "DRAWLICENSE",
+        "SUMFORCE",          "PRODUCTDOUBLE",   "CHECKAREAISCAMP",
+        "CHECKAREAISALLIED", "GETARMSINFO",     "SETARMSINFO",
+        "CAPTUREBUTAI",      "CAPTUREBUTAIALL", "CHANGEAISYO",
+        "REFRESHAREACOLOR",  "BANNED",          "CHECKODDS",
+        "TRANSFERBUTAI",     "PRODUCTBUTAICAT", "COMMANDEACHBUTAI",
+        "COUNTEACHBUTAI",    "ISENABLEPRD"};
+    std::set<std::string> used;
+    for (int i = 0; i < adv->Script.StatementCount(); ++i)
+        used.insert(adv->Script.Statements[static_cast<std::size_t>(i)].Name);
+    for (const char* c : commands)
+        EXPECT_TRUE(used.count(c)) << c;
 }
 
 } // namespace

@@ -180,9 +180,8 @@ void RegisterAreaCommands(TAdvMode& Adv) {
     RegisterWorldCommand(Adv, "PRODUCTDOUBLE", ProductDouble);
     RegisterWorldCommand(Adv, "CHECKAREAISCAMP", CheckAreaIsCamp);
     RegisterWorldCommand(Adv, "CHECKAREAISALLIED", CheckAreaIsAllied);
-    RegisterWorldCommand(Adv, "REFRESHAREACOLOR", [](TSLGMode& slg, const XcriptFields&) {
-        if (slg.Hooks().RecolourMap) slg.Hooks().RecolourMap();
-    });
+    RegisterWorldCommand(Adv, "REFRESHAREACOLOR",
+                         [](TSLGMode& slg, const XcriptFields&) { slg.Screen().RecolourMap(); });
     RegisterWorldCommand(Adv, "CHECKODDS", CheckOdds);
     RegisterWorldCommand(Adv, "ISENABLEPRD", IsEnablePrd);
 }

@@ -9,10 +9,7 @@
 #include "platform/random.h"
 #include "scenario/adv_mode.h"
 #include "scenario/world_command_support.h"
-#include "scenario/world_commands.h"
 #include "world/strategy_mode.h"
-
-std::function<void(TAdvMode& Adv)> OpenWeaponOfferDialog;
 
 namespace {
 
@@ -21,6 +18,7 @@ constexpr int32_t kCarrierAircraftKind = 4;
 constexpr int32_t kOfferWaitLimit = 24;
 constexpr int32_t kFirstOfferedCamp = 9, kLastOfferedCamp = 30;
 constexpr int32_t kFirstOfferingCamp = 3, kLastOfferingCamp = 8;
+constexpr int32_t kOfferDialogOpen = 2;
 constexpr int32_t kOffersDone = 999;
 
 void GetArmsInfo(TSLGMode& slg, const XcriptFields& f) {
@@ -153,14 +151,11 @@ void DrawLicense(TAdvMode& adv, TXcriptOperation& op) {
             return;
         }
         GameProgress.OfferWait(slg->World().PlayerCamp->Index) = 0;
-        // The dialog's close sets the phase to 999; without a dialog the offer is passed over.
-        if (!OpenWeaponOfferDialog) {
-            op.Phase = kOffersDone;
-            return;
-        }
-        op.Phase = 2;
-        adv.State = -1;
-        OpenWeaponOfferDialog(adv);
+        // The dialog's close sets the phase to 999; where no dialog opens the offer is passed
+        // over at once.
+        op.Phase = kOfferDialogOpen;
+        slg->Dialogs().OpenLicenseDialog(adv);
+        if (adv.State != -1) op.Phase = kOffersDone;
         return;
     case kOffersDone:
         op.Done();

@@ -158,11 +158,11 @@ void TDebugWin::Button25Click() {
 }
 
 void TDebugWin::Button10Click() {
-    if (!CurrentIs("SlgMode")) return;
+    if (TSLGMode* slg = CurrentStrategyMode()) slg->Dialogs().OpenSave();
 }
 
 void TDebugWin::Button11Click() {
-    if (!CurrentIs("SlgMode")) return;
+    if (TSLGMode* slg = CurrentStrategyMode()) slg->Dialogs().OpenLoad();
 }
 
 void TDebugWin::SpinEdit6Change() {

@@ -23,6 +23,11 @@ using namespace small_world;
 
 namespace {
 
+struct CountingScreen : TNullSLGScreen {
+    void RecolourMap() override { ++recoloured; }
+    int recoloured = 0;
+};
+
 class WorldCommands : public TempGameFolder {
   protected:
     void SetUp() override {
@@ -194,8 +199,9 @@ TEST_F(WorldCommands, CreateButaiCatTakesItsChance) {
 }
 
 TEST_F(WorldCommands, AreasAndInstallations) {
-    int recoloured = 0;
-    slg->Hooks().RecolourMap = [&] { ++recoloured; };
+    auto screen = std::make_unique<CountingScreen>();
+    const int& recoloured = screen->recoloured;
+    slg->SetScreen(std::move(screen));
     TButai* fighter = Put(L0, 2, Fighter, A);
     fighter->SetInst(Area(L0)->Slots[0]);
     RunTable({
@@ -412,6 +418,36 @@ TEST_F(WeaponOffers, ThePlayersOfferIsListedAndPassedOverWithoutADialog) {
         EXPECT_NE(t.Kind, 14);
         EXPECT_NE(t.Kind, 4);
     }
+}
+
+// A weapon-offer dialog that stays open until the test closes it.
+struct OfferDialogs : TNullSLGDialogs {
+    using TNullSLGDialogs::TNullSLGDialogs;
+    void OpenLicenseDialog(TMode& owner) override { opened = new TMode(&owner); }
+    TMode* opened = nullptr;
+};
+
+TEST_F(WeaponOffers, TheOfferWaitsForItsDialog) {
+    auto dialogs = std::make_unique<OfferDialogs>(*slg);
+    OfferDialogs* d = dialogs.get();
+    slg->SetDialogs(std::move(dialogs));
+    TCamp* romania = W().CampAt(W().CampIndexByName(platform::Utf8ToSjis("ルーマニア")));
+    slg->PlayerCamp = romania;
+    GameProgress.Turn() = 100;
+    GameProgress.OfferWait(romania->Index) = 24;
+    TXcriptOperation* op = adv->Script.FindOperation("DRAWLICENSE");
+    adv->Script.Pending = op;
+    EXPECT_EQ(Offer(), 10); // still open
+    ASSERT_NE(d->opened, nullptr);
+    EXPECT_TRUE(op->IsPending());
+    EXPECT_EQ(adv->State, -1);
+    // The dialog closes with its answer; the adventure ends the offer.
+    d->opened->Free();
+    adv->Result = 1;
+    adv->State = -1;
+    adv->Tick(nullptr, 0);
+    op->Execute(op->Fields);
+    EXPECT_FALSE(op->IsPending());
 }
 
 } // namespace

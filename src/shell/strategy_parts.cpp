@@ -1,12 +1,20 @@
 #include "shell/strategy_parts.h"
 
+#include "frontend/strategy_menu_dialogs.h"
 #include "strategy_ui/dialogs/war_dialogs.h"
+#include "strategy_ui/screen/strategy_screen.h"
 #include "world/strategy_mode.h"
 
 TSLGMode* NewStrategyMode(TMode* owner) {
     auto* mode = new TSLGMode(owner);
-    // Each library above the world installs its part here with one call (SetScreen, SetDialogs,
-    // SetServices); until then the mode's null parts carry the game on.
-    InstallWarDialogs(*mode);
+    // Each library above the world installs its part here (SetScreen, SetDialogs, SetServices);
+    // the parts not yet built stay the mode's null ones. The front end's screens (menu, save,
+    // load, settings) sit over the war's dialogs.
+    auto screen = std::make_unique<TStrategyScreen>(*mode);
+    auto dialogs =
+        std::make_unique<TStrategyMenuDialogs>(*mode, std::make_unique<TWarDialogs>(*mode));
+    dialogs->BeforeSave = [view = screen.get()] { view->DrawMapThumbnail(); };
+    mode->SetScreen(std::move(screen));
+    mode->SetDialogs(std::move(dialogs));
     return mode;
 }

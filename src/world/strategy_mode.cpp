@@ -1,8 +1,10 @@
 #include "world/strategy_mode.h"
 
 #include "engine/app_state.h"
+#include "engine/compositor.h"
 #include "engine/debug_log.h"
 #include "engine/records.h"
+#include "engine/sprite.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/log.h"
@@ -209,6 +211,18 @@ bool TSLGMode::Restore(bool running) {
     }
     screen_->DrawBottomBar();
     return true;
+}
+
+void TSLGMode::ResetButtonImages() {
+    for (auto& sprite : Sprites) {
+        auto* button = dynamic_cast<TButtonSprite*>(sprite.get());
+        // A disabled button keeps its disabled picture.
+        if (!button || !button->HoverImage || !button->Enabled) continue;
+        if (button->Image == button->NormalImage) continue;
+        button->Image = button->NormalImage;
+        button->Entered = 0;
+    }
+    if (Compositor) Compositor->Dirty = 1;
 }
 
 void TSLGMode::CombatStep() {

@@ -83,7 +83,8 @@ class TSLGMode : public TStrategyMode {
     void Tick(TObject* Sender, int32_t Lag) override;
     void StepPhase() override;
     void CombatStep() override;
-    void ResetButtonImages() override {}
+    // Buttons left lit by the pointer show their normal pictures again (before every key).
+    void ResetButtonImages() override;
 
     // ---- Creation, new world and restore
     // Loads the tables and builds the world; false (logged) when the tables could not be read.

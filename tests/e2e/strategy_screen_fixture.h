@@ -1,0 +1,52 @@
+#pragma once
+// A new game started with the mouse and run to the player's prepare phase, with the strategy
+// screen at hand.
+#include "engine/app_state.h"
+#include "engine/records.h"
+#include "engine/sprite.h"
+#include "game_harness.h"
+#include "platform/cp932.h"
+#include "strategy_ui/screen/strategy_screen.h"
+#include "strategy_ui/screen/tool_rules.h"
+#include "title_menu.h"
+#include "world/strategy_mode.h"
+
+#include <gtest/gtest.h>
+
+constexpr int32_t kNewGameX = 680, kNewGameY = 374;
+constexpr int32_t kFirstSideX = 34 + 28, kSideY = 543 + 28;
+
+struct StrategyScreen : ::testing::Test {
+    using MouseButton = platform::MouseButton;
+    GameHarness game;
+
+    void SetUp() override {
+        ASSERT_TRUE(ReachTitleMenu(game));
+        ClickAt(game, kNewGameX, kNewGameY);
+        game.Frames(2);
+        ClickAt(game, kFirstSideX, kSideY);
+        ASSERT_TRUE(WaitForPhase(phase::kPrepare));
+    }
+
+    TSLGMode& Mode() { return *static_cast<TSLGMode*>(game.form->SLGMode); }
+    TStrategyScreen& Screen() { return static_cast<TStrategyScreen&>(Mode().Screen()); }
+
+    bool WaitForPhase(int32_t p, int frameLimit = 3000) {
+        for (int i = 0; i < frameLimit; ++i) {
+            TSLGMode* mode = static_cast<TSLGMode*>(game.form->SLGMode);
+            if (mode && mode->Phase == p && mode->ModeState == mode_state::kRunning &&
+                game.Current() == mode &&
+                static_cast<TStrategyScreen&>(mode->Screen()).PhaseButton &&
+                static_cast<TStrategyScreen&>(mode->Screen()).PhaseButton->Enabled)
+                return true;
+            game.Frame();
+        }
+        return false;
+    }
+
+    // The centre of a sprite's picture on the screen.
+    void ClickSprite(const TModeSprite& s, MouseButton button = MouseButton::Left) {
+        ASSERT_TRUE(s.Image && s.Image->HasPixels());
+        ClickAt(game, s.X + s.Image->Width() / 2, s.Y + s.Image->Height() / 2, button);
+    }
+};

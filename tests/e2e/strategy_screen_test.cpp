@@ -1,0 +1,170 @@
+// The strategy screen played with the mouse from a new game: picking every area by its anchor,
+// dragging, the keys and route planning.
+#include "strategy_screen_fixture.h"
+
+namespace {
+
+using platform::MouseButton;
+
+TEST_F(StrategyScreen, AClickAtEveryAreasAnchorSelectsThatArea) {
+    TStrategyScreen& screen = Screen();
+    TSLGWorld& w = Mode().World();
+    for (int32_t a = 0; a < w.Tables().AreaCount; ++a) {
+        const TPoint32 anchor = w.AreaAt(a)->Row->Anchor;
+        screen.CentreMap(anchor.X, anchor.Y);
+        game.Frame();
+        ClickAt(game, anchor.X + screen.MapX, anchor.Y + screen.MapY);
+        ASSERT_TRUE(w.SelectedArea) << "area " << a;
+        EXPECT_EQ(w.SelectedArea->Index, a) << "area " << a;
+        EXPECT_TRUE(screen.HoverMask->Visible);
+        EXPECT_EQ(screen.HoverMask->Tag, a);
+    }
+}
+
+TEST_F(StrategyScreen, DraggingTheMapScrollsItWithinTheWindow) {
+    TStrategyScreen& screen = Screen();
+    const int32_t x0 = screen.MapX, y0 = screen.MapY;
+    platform::InputEvent e;
+    e.type = platform::InputEvent::Type::MouseMove;
+    e.x = 300;
+    e.y = 300;
+    game.Queue(e);
+    game.Frame();
+    e.type = platform::InputEvent::Type::MouseDown;
+    e.button = MouseButton::Left;
+    game.Queue(e);
+    game.Frame();
+    for (int step = 1; step <= 4; ++step) {
+        e.type = platform::InputEvent::Type::MouseMove;
+        e.x = 300 - 20 * step;
+        e.y = 300 - 10 * step;
+        game.Queue(e);
+        game.Frame();
+    }
+    e.type = platform::InputEvent::Type::MouseUp;
+    game.Queue(e);
+    game.Frame();
+    EXPECT_EQ(screen.MapDragging, 0);
+    const int32_t w = screen.MapSprite->Image->Width(), h = screen.MapSprite->Image->Height();
+    EXPECT_EQ(screen.MapX, std::clamp(x0 - 80, TStrategyScreen::kMapWindowWidth - w, 0));
+    EXPECT_EQ(screen.MapY, std::clamp(y0 - 40, TStrategyScreen::kMapWindowHeight - h, 0));
+    EXPECT_EQ(screen.MapSprite->X, screen.MapX);
+    EXPECT_EQ(screen.RouteOverlay->Y, screen.MapY);
+}
+
+TEST_F(StrategyScreen, KeyEEndsThePhaseAndOtherLettersDoNothing) {
+    game.Key('Q');
+    game.Frames(3);
+    EXPECT_EQ(Mode().Phase, phase::kPrepare);
+    game.Key('E');
+    ASSERT_TRUE(WaitForPhase(phase::kCommand));
+    game.Key('E');
+    ASSERT_TRUE(WaitForPhase(phase::kPrepare));
+    EXPECT_EQ(GameProgress.Turn(), 2);
+}
+
+TEST_F(StrategyScreen, KeysCSAndLOpenTheSettingsSaveAndLoadScreensOverTheMap) {
+    struct Case {
+        uint16_t key;
+        const char* screen;
+    };
+    for (const Case c : {Case{'C', "ConfigMode"}, Case{'S', "SaveLoadMode"},
+                         Case{'L', "SaveLoadMode"}, Case{'F', "SaveLoadMode"}}) {
+        MapThumbnail->Fill(0, 0, 0, 255);
+        game.Key(c.key);
+        game.Frames(3);
+        ASSERT_EQ(game.Current()->ModeName, c.screen) << c.key;
+        if (c.key == 'S') {
+            // The map, shrunk into the save's thumbnail before the screen opened.
+            EXPECT_EQ(MapThumbnail->Width(), 130);
+            EXPECT_NE(MapThumbnail->GetColor(65, 50), clBlack);
+        }
+        ClickAt(game, 700, 500, MouseButton::Right);
+        game.Frames(3);
+        EXPECT_EQ(game.Current(), &Mode()) << c.key;
+        EXPECT_EQ(Mode().ModeState, mode_state::kRunning) << c.key;
+    }
+}
+
+TEST_F(StrategyScreen, KeyAMarksThePlayersUnitsOfTheShownArea) {
+    TSLGWorld& w = Mode().World();
+    // The capital is selected at the start: the player's units stand there.
+    TArea* capital = w.AreaAt(w.AreaIndexByName(w.PlayerCamp->Row->Capital.View()));
+    ASSERT_TRUE(capital);
+    Screen().ShowSelection(capital->Index, 0, 0);
+    ASSERT_TRUE(Screen().UnitTools[0]->Enabled);
+    game.Key('A');
+    game.Frames(2);
+    int marked = 0, own = 0;
+    for (const TButai* u : capital->Slots[0]->Butais.Items()) {
+        if (u->Camp != w.PlayerCamp || u->Rec.State == 1 || u->Rec.State == 3) continue;
+        ++own;
+        marked += u->Marked;
+    }
+    EXPECT_GT(own, 0);
+    EXPECT_EQ(marked, own);
+    EXPECT_EQ(w.MarkedCount, own);
+}
+
+TEST_F(StrategyScreen, ARoutePlannedWithTwoClicksIsConfirmedAndItsArrowsLeaveTheMapVisible) {
+    game.Key('E');
+    ASSERT_TRUE(WaitForPhase(phase::kCommand));
+    TStrategyScreen& screen = Screen();
+    // The computer players' minimap made way for the map again.
+    EXPECT_TRUE(screen.MapSprite->Visible);
+    EXPECT_FALSE(screen.MinimapSprite->Visible);
+    TSLGWorld& w = Mode().World();
+    TArea* capital = w.AreaAt(w.AreaIndexByName(w.PlayerCamp->Row->Capital.View()));
+    ASSERT_TRUE(capital);
+    const TPoint32 home = capital->Row->Anchor;
+    screen.CentreMap(home.X, home.Y);
+    ClickAt(game, home.X + screen.MapX, home.Y + screen.MapY);
+    ASSERT_EQ(w.SelectedArea, capital);
+    // The first land unit of the player's that is ready.
+    TButtonSprite* row = nullptr;
+    for (TButtonSprite* r : screen.UnitRows) {
+        auto* u = static_cast<TButai*>(r->Data);
+        if (r->Visible && u && u->Camp == w.PlayerCamp && u->Rec.State == 0 && u->Domain() == 0) {
+            row = r;
+            break;
+        }
+    }
+    ASSERT_TRUE(row);
+    auto* unit = static_cast<TButai*>(row->Data);
+    ClickSprite(*row);
+    ASSERT_TRUE(unit->Marked);
+    EXPECT_TRUE(screen.RangeSprite->Visible);
+    // A neighbour the unit may move to.
+    int32_t to = -1;
+    for (int32_t i = 0; i < w.Tables().AreaCount && to < 0; ++i)
+        if (i != capital->Index && w.Tables().AreaDist[capital->Index][i] == 1 &&
+            w.CanMoveTo(w.RouteCursor, i, w.MoveOrderLink, w.MoveOrderPoints, w.MoveOrderMask,
+                        w.MoveOrderFrom))
+            to = i;
+    ASSERT_GE(to, 0);
+    const TPoint32 there = w.AreaAt(to)->Row->Anchor;
+    ClickAt(game, there.X + screen.MapX, there.Y + screen.MapY);
+    EXPECT_EQ(unit->Rec.Route[0], to);
+    EXPECT_EQ(w.MoveOrderEnd, to + 1);
+    ASSERT_TRUE(screen.RouteOverlay->Visible);
+
+    // The overlay is see-through away from its arrows: the frame is the same without it.
+    game.Frame();
+    const TABitmap with = game.BackBuffer();
+    screen.RouteOverlay->SetVisible(false);
+    game.Frame();
+    const TABitmap without = game.BackBuffer();
+    screen.RouteOverlay->SetVisible(true);
+    int32_t same = 0;
+    for (int32_t y = 0; y < 563; y += 7)
+        for (int32_t x = 0; x < 544; x += 7)
+            same += with.GetColor(x, y) == without.GetColor(x, y);
+    EXPECT_GT(same, (544 / 7) * (563 / 7) * 9 / 10);
+
+    ClickAt(game, there.X + screen.MapX, there.Y + screen.MapY); // the route's end again
+    EXPECT_FALSE(unit->Marked);
+    EXPECT_EQ(unit->Rec.OrderMark, 1);
+    EXPECT_EQ(unit->Rec.Route[0], to);
+}
+
+} // namespace

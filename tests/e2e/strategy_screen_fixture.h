@@ -34,6 +34,11 @@ struct StrategyScreen : ::testing::Test {
     bool WaitForPhase(int32_t p, int frameLimit = 3000) {
         for (int i = 0; i < frameLimit; ++i) {
             TSLGMode* mode = static_cast<TSLGMode*>(game.form->SLGMode);
+            // The turn report and the message boxes: Space presses their OK.
+            TMode* current = game.Current();
+            if (current && (current->ModeName == "InfoDlg" || current->ModeName == "ConfirmDlg") &&
+                i % 4 == 0)
+                game.Key(32);
             if (mode && mode->Phase == p && mode->ModeState == mode_state::kRunning &&
                 game.Current() == mode &&
                 static_cast<TStrategyScreen&>(mode->Screen()).PhaseButton &&

@@ -1,0 +1,108 @@
+// The strategy screen's buttons clicked from a new game: the phase button over whole turns, the
+// slot icons and tool buttons, and the menu button.
+#include "strategy_screen_fixture.h"
+
+namespace {
+
+using platform::MouseButton;
+
+// The overview's calendar: turn t is in year 1942 + (t + 19) div 24, month
+// ((t + 19) mod 24) div 2 + 1, in the first half when t + 19 is even.
+struct Date {
+    int32_t year, month, half;
+};
+Date DateOfTurn(int32_t t) {
+    return {1942 + (t + 19) / 24, ((t + 19) % 24) / 2 + 1, (t + 19) % 2};
+}
+
+TEST_F(StrategyScreen, ThreeTurnsPlayedWithThePhaseButtonAdvanceTheDate) {
+    for (int turn = 0; turn < 3; ++turn) {
+        const int32_t t = GameProgress.Turn();
+        EXPECT_EQ(t, turn + 1);
+        const Date d = DateOfTurn(t);
+        const std::string year = std::to_string(d.year);
+        const std::string text = DateText(t);
+        EXPECT_EQ(text.substr(0, 4), year) << "turn " << t;
+        EXPECT_NE(text.find((d.month < 10 ? " " : "") + std::to_string(d.month)),
+                  std::string::npos);
+        EXPECT_NE(
+            text.find(d.half == 0 ? platform::Utf8ToSjis("上旬") : platform::Utf8ToSjis("下旬")),
+            std::string::npos);
+
+        ClickSprite(*Screen().PhaseButton);
+        ASSERT_TRUE(WaitForPhase(phase::kCommand)) << "turn " << t;
+        ClickSprite(*Screen().PhaseButton);
+        ASSERT_TRUE(WaitForPhase(phase::kPrepare)) << "turn " << t;
+        EXPECT_EQ(GameProgress.Turn(), t + 1);
+    }
+}
+
+TEST_F(StrategyScreen, ASlotIconClickEnablesTheInstallationToolsItsRulesAllow) {
+    TStrategyScreen& screen = Screen();
+    TSLGWorld& w = Mode().World();
+    TArea* capital = w.AreaAt(w.AreaIndexByName(w.PlayerCamp->Row->Capital.View()));
+    ASSERT_TRUE(capital);
+    screen.ShowSelection(capital->Index, 0, 0);
+    int checked = 0;
+    for (int32_t s = 0; s < SlotCount; ++s) {
+        TButtonSprite& icon = *screen.SlotIcons[static_cast<std::size_t>(s)];
+        if (!icon.Visible) continue;
+        ClickSprite(icon);
+        ASSERT_EQ(w.SelectedInst, capital->Slots[s]);
+        const TInstTools rules = InstToolsFor(w, phase::kPrepare, *capital, *capital->Slots[s]);
+        EXPECT_EQ(screen.InstTools[0]->Enabled, rules.Build) << s;
+        EXPECT_EQ(screen.InstTools[1]->Enabled, rules.Produce || rules.Develop) << s;
+        EXPECT_EQ(screen.InstTools[2]->Enabled, rules.Dismantle) << s;
+        ++checked;
+    }
+    EXPECT_GT(checked, 1);
+}
+
+TEST_F(StrategyScreen, DisbandingRefundsHalfTheIndustryOfWhatIsLeftEvenWithoutAFullStrength) {
+    TStrategyScreen& screen = Screen();
+    TSLGWorld& w = Mode().World();
+    TArea* capital = w.AreaAt(w.AreaIndexByName(w.PlayerCamp->Row->Capital.View()));
+    ASSERT_TRUE(capital);
+    screen.ShowSelection(capital->Index, 0, 0);
+    std::vector<TButtonSprite*> rows;
+    for (TButtonSprite* r : screen.UnitRows) {
+        auto* u = static_cast<TButai*>(r->Data);
+        if (r->Visible && u && u->Camp == w.PlayerCamp && u->Rec.State == 0) rows.push_back(r);
+    }
+    ASSERT_GE(rows.size(), 2u);
+    auto* first = static_cast<TButai*>(rows[0]->Data);
+    auto* second = static_cast<TButai*>(rows[1]->Data);
+    ClickSprite(*rows[0]);
+    ClickSprite(*rows[1]);
+    ASSERT_TRUE(first->Marked && second->Marked);
+    ASSERT_TRUE(screen.UnitTools[3]->Enabled);
+    ClickSprite(*screen.UnitTools[3]);
+    ASSERT_EQ(MessageLines.Count(), 1);
+    EXPECT_EQ(MessageLines.Strings[0], platform::Utf8ToSjis("部隊を破棄しますか"));
+    ASSERT_TRUE(Mode().ConfirmYesHandler);
+
+    // The second unit's type has lost its full strength: it gives nothing back.
+    TArmsRec& typeOfFirst = *first->Arms;
+    const int64_t refund = first->Arms == second->Arms
+                               ? 0
+                               : static_cast<int64_t>(typeOfFirst.ProdIndus) * first->Rec.Count /
+                                     (static_cast<int64_t>(typeOfFirst.FullCount) * 2);
+    second->Arms->FullCount = 0;
+    const int32_t indus = w.PlayerCamp->Row->Indus;
+    const int32_t before = capital->Slots[0]->Butais.Count();
+    Mode().ConfirmYesHandler();
+    EXPECT_EQ(capital->Slots[0]->Butais.Count(), before - 2);
+    EXPECT_EQ(w.PlayerCamp->Row->Indus, indus + refund);
+}
+
+TEST_F(StrategyScreen, TheMenuButtonOpensTheInGameMenuAndARightClickResumes) {
+    ClickSprite(*Screen().MenuButton);
+    game.Frames(3);
+    ASSERT_EQ(game.Current()->ModeName, "GameMenuMode");
+    ClickAt(game, 700, 500, MouseButton::Right);
+    game.Frames(3);
+    EXPECT_EQ(game.Current(), &Mode());
+    ASSERT_TRUE(WaitForPhase(phase::kPrepare, 10));
+}
+
+} // namespace

@@ -53,7 +53,9 @@ enum class Emblem {
     Farm,
     Island,
     Sea,
-    Vacant
+    Vacant,
+    // Marks.
+    Star
 };
 
 // The emblem of a weapon type by its domain and kind letters (UTF-8, as in data/world).

@@ -6,8 +6,8 @@
 #include "picture_out.h"
 #include "platform/cp932.h"
 #include "sample_drawing.h"
+#include "silhouettes.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -40,20 +40,20 @@ void DigitStrip(DataSink& sink, const std::string& name, int w, int h, Rgb colou
     PutMasked(sink, name, ink, mask);
 }
 
-// A round seal of the war office: a ring, a five-pointed star and two laurel arcs.
+// A round seal of the war office: a brass ring around a five-pointed star.
 void Seal(TABitmap& p, int cx, int cy, int r, Rgb metal) {
     for (int y = -r; y <= r; ++y)
         for (int x = -r; x <= r; ++x) {
             const int d2 = x * x + y * y;
             if (d2 > r * r) continue;
-            Rgb c = d2 > (r - 4) * (r - 4) ? Shade(metal, (y < 0) ? 30 : -30) : Shade(metal, -70);
-            // The star: inside when the angle-dependent radius covers the point.
-            const double a = std::atan2(static_cast<double>(y), static_cast<double>(x)) + M_PI / 2;
-            const double k = std::fmod(a * 5 / (2 * M_PI) + 10.5, 1.0) - 0.5;
-            const double star = (r - 9) * (0.45 + 0.55 * (1 - 2 * std::abs(k)));
-            if (std::sqrt(static_cast<double>(d2)) < star) c = Shade(metal, 20 - y);
+            const Rgb c =
+                d2 > (r - 4) * (r - 4) ? Shade(metal, y < 0 ? 30 : -30) : Shade(metal, -70);
             p.SetPixel(cx + x, cy + y, Color(c));
         }
+    const double scale = (r - 6) / 20.0;
+    DrawEmblem(p, cx - 20 * scale + 1, cy - 20 * scale + 1, scale, Emblem::Star,
+               Shade(metal, -100));
+    DrawEmblem(p, cx - 20 * scale, cy - 20 * scale, scale, Emblem::Star, Shade(metal, 20));
 }
 
 // The turn report: a field-grey sheet with a title band, a seal (first page) and a dark field

@@ -2,6 +2,7 @@
 
 #include "engine/general_routines.h"
 #include "engine/stg_loaders.h"
+#include "platform/cp932.h"
 #include "platform/log.h"
 
 #include <optional>
@@ -101,4 +102,20 @@ void LoadCGList() {
     TStgStringList lines;
     if (!lines.LoadEntry("CGLIST.csv")) platform::Log("CGLIST.csv: not found");
     ParseCGList(lines);
+}
+
+bool IsSafeGalleryKey(const std::string& Key) {
+    if (Key.empty() || Key.size() > 32) return false;
+    for (std::size_t i = 0; i < Key.size(); ++i) {
+        const auto c = static_cast<unsigned char>(Key[i]);
+        if (platform::IsSjisLeadByte(c)) {
+            if (i + 1 >= Key.size()) return false;
+            ++i; // the trail byte may be any value, "\" included
+            continue;
+        }
+        const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                        (c >= 'a' && c <= 'z') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
 }

@@ -45,3 +45,7 @@ void ParseCGList(const platform::StringList& lines);
 // Reads "CGLIST.csv" (the loose file in "text\" first, else the text archive) and parses it.
 // Without the file the tables stay empty and the counts 0.
 void LoadCGList();
+
+// Whether a gallery key or screenshot name may become part of a file name: letters, digits,
+// "_" and "-", and double-byte characters, at most 32 bytes. Nothing else can leave "Save\".
+bool IsSafeGalleryKey(const std::string& Key);

@@ -98,6 +98,15 @@ void SaveConfig() {
     }
 }
 
+bool EnsureSaveFolder() {
+    std::error_code ec;
+    if (const auto found = platform::ResolveExisting("Save"))
+        if (std::filesystem::is_directory(*found, ec)) return true;
+    std::filesystem::create_directories(platform::GameRoot() / "Save", ec);
+    if (ec) platform::Log("Save: the folder cannot be made: " + ec.message());
+    return !ec;
+}
+
 void LoadConfig() {
     DebugLog("LoadConfig");
     std::error_code ec;

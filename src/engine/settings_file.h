@@ -37,6 +37,9 @@ void ReadConfigBytes(const std::vector<uint8_t>& bytes);
 void SaveConfig();
 // Reads "Save\config.sav", or sets the defaults when it does not exist.
 void LoadConfig();
+// "Save\" holds the settings, the saved games and the screenshots; made when it is missing.
+// False, with a log line, when it can be neither found nor made.
+bool EnsureSaveFolder();
 
 // The seam SaveConfig writes its temporary file through; tests put a failing writer in.
 // Returns the previous writer.

@@ -47,22 +47,6 @@ void LoadNull(TABitmap& into) {
 }
 } // namespace
 
-bool IsSafeGalleryKey(const std::string& Key) {
-    if (Key.empty() || Key.size() > 32) return false;
-    for (std::size_t i = 0; i < Key.size(); ++i) {
-        const auto c = static_cast<unsigned char>(Key[i]);
-        if (platform::IsSjisLeadByte(c)) {
-            if (i + 1 >= Key.size()) return false;
-            ++i; // the trail byte may be any value, "\" included
-            continue;
-        }
-        const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                        (c >= 'a' && c <= 'z') || c == '_' || c == '-';
-        if (!ok) return false;
-    }
-    return true;
-}
-
 std::string CompletionText(int32_t Tab) {
     int32_t seen = 0, total = 0;
     if (Tab == 0) {

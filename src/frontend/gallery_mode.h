@@ -3,6 +3,7 @@
 // thumbnails, with a page counter and the share seen. A seen picture row opens a full-screen
 // viewer that steps through its pictures; a seen event is replayed by an adventure mode.
 #include "engine/bitmap.h"
+#include "engine/gallery_list.h"
 #include "engine/mode.h"
 #include "engine/sprite.h"
 
@@ -70,6 +71,3 @@ class TGalleryMode : public TMode {
 
 // "0.00%" .. "100%": the share of seen pictures (tab 0) or events (tab 1).
 std::string CompletionText(int32_t Tab);
-// Whether a gallery key may become part of a file name: letters, digits, "_" and "-", and
-// double-byte characters, at most 32 bytes.
-bool IsSafeGalleryKey(const std::string& Key);

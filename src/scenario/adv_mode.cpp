@@ -12,8 +12,13 @@
 #include "platform/log.h"
 #include "scenario/added_scripts.h"
 #include "scenario/adventure_values.h"
+#include "scenario/background_commands.h"
+#include "scenario/frame_effect_commands.h"
 #include "scenario/message_commands.h"
+#include "scenario/screenshot_commands.h"
 #include "scenario/sound_flow_commands.h"
+#include "scenario/sprite_commands.h"
+#include "scenario/standing_commands.h"
 #include "scenario/world_command_support.h"
 #include "scenario/world_commands.h"
 #include "world/strategy_mode.h"
@@ -84,6 +89,11 @@ TAdvMode::TAdvMode(TMode* Owner) : TMode(Owner) {
     ReadSerifIds();
     OnActivate = [this](TObject*) { ADVRestart(); };
     RegisterMessageCommands(*this);
+    RegisterBackgroundCommands(*this);
+    RegisterStandingCommands(*this);
+    RegisterSpriteCommands(*this);
+    RegisterFrameEffectCommands(*this);
+    RegisterScreenshotCommands(*this);
     RegisterSoundFlowCommands(*this);
     RegisterWorldCommands(*this);
     for (auto& group : ExtraCommandGroups())
@@ -138,7 +148,8 @@ void TAdvMode::BuildScene() {
     bg->OnClick = CaptureSprite->OnClick;
     bg->OnRightClick = CaptureSprite->OnRightClick;
     bg->ClickAdvances = 1;
-    bg->NextImage = &Images.Items(AddImage("pic00000.jpg", 0, 0));
+    BackgroundNextIndex = AddImage("pic00000.jpg", 0, 0);
+    bg->NextImage = &Images.Items(BackgroundNextIndex);
     SceneSprites[kBackground] = bg;
 
     const int32_t standingX[3] = {0, -200, 200};
@@ -155,10 +166,8 @@ void TAdvMode::BuildScene() {
     window->ClickAdvances = 1;
     SceneSprites[kWindow] = window;
     PlaceButtons();
-    if (Script.RunMode != 0) {
-        Button(kBacklogButton)->SetEnabled(false);
-        Button(kConfigButton)->SetEnabled(false);
-    }
+    if (Script.RunMode != 0) Button(kBacklogButton)->SetEnabled(false);
+    if (Script.RunMode != 0 || !CreateConfigMode) Button(kConfigButton)->SetEnabled(false);
     State = kLoadScript;
 }
 
@@ -360,8 +369,10 @@ void TAdvMode::KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
     if (Shift == platform::kShiftCtrl) CtrlSkip = 1;
     if (Key == 27) {
         const TModeSprite* window = SceneSprite(kWindow);
-        if (window && window->Visible && Script.Pending && Script.Pending->IsPending())
+        if (window && window->Visible && Script.Pending && Script.Pending->IsPending()) {
             Script.Pending->Done();
+            ResetScreenEffects(*this); // a shake or flash cut short leaves no trace
+        }
     } else if (Key == 32) {
         Click(SceneSprite(kBackground));
     }
@@ -396,8 +407,9 @@ void TAdvMode::HideButtonClick() {
 }
 
 void TAdvMode::ConfigButtonClick() {
-    // Without a settings screen the script would wait for a child that never closes.
-    if (!CreateConfigMode) return;
+    // Without a settings screen the script would wait for a child that never closes; outside
+    // the running script the settings' return would restart it from the wrong state.
+    if (!CreateConfigMode || State != kRunning) return;
     State = -1;
     CreateConfigMode(this);
 }

@@ -83,9 +83,12 @@ class TAdvMode : public TMode {
     std::array<TModeSprite*, kSceneSpriteCount> SceneSprites{};
     TModeSprite* CaptureSprite = nullptr;
     uint32_t WaitStart = 0;
+    // The image-list slot of the background's coming picture, which a rule transition loads.
+    int32_t BackgroundNextIndex = -1;
     std::unique_ptr<TStgBitmap> SpareImage;
     std::unique_ptr<TABitmap> RuleBitmap;
-    // Creates the settings screen over this mode; the frontend sets it (null: no settings screen).
+    // Creates the settings screen over this mode; the shell sets it (null: no settings screen,
+    // and the settings button shows disabled).
     static std::function<void(TMode* Owner)> CreateConfigMode;
     // Command groups of the layers that add their own commands after the built-in ones.
     static std::vector<std::function<void(TAdvMode&)>>& ExtraCommandGroups();

@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
+#include "scenario/screenshot_commands.h"
 
 #include <cstdio>
 
@@ -264,6 +265,7 @@ class DialogueCommand {
     }
 
     void EndPage(TXcriptOperation& op) {
+        SaveEventThumbnail(adv_, fields_.Extra);
         const int32_t line = GameState.SerifLine;
         if (line + 1 < TAdvMode::kSerifIdCapacity && line + 1 < adv_.SerifLines.Count() &&
             adv_.SerifIds[line + 1] == adv_.SerifIds[line]) {

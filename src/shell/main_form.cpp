@@ -10,12 +10,14 @@
 #include "engine/sprite.h"
 #include "engine/stg_bitmap.h"
 #include "engine/vorbis_file_dll.h"
+#include "frontend/config_mode.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/sdl/audio_device.h"
+#include "scenario/adv_mode.h"
 #include "shell/debug_window.h"
 
 #include <exception>
@@ -94,6 +96,9 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     IsRestoring = 0;
     for (auto& slot : GameState.AddedScripts)
         slot.length = 0;
+    EnsureSaveFolder();
+    // The adventure sits below the front end; its settings button opens the screen through this.
+    TAdvMode::CreateConfigMode = [](TMode* owner) { owner->OverlayChild(new TConfigMode(owner)); };
     Optional("LoadConfig", [] { LoadConfig(); });
     if (NoSound == 1) {
         Settings.LoopVolume() = 0;

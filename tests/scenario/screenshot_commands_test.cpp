@@ -1,0 +1,114 @@
+#include "engine/picture_io.h"
+#include "platform/memory_stream.h"
+#include "scene_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScreenshotCommands : public SceneTest {
+  protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        Picture("pic00001.jpg", 800, 600, RGBColor(200, 40, 40));
+    }
+    // The picture in a written file, or an empty one.
+    TABitmap Written(const std::string& rel) const {
+        TABitmap p;
+        platform::MemoryStream file;
+        std::string error;
+        if (file.LoadFromFile(root_ / rel))
+            DecodeIntoBitmap(platform::PictureKind::Jpeg, file.Bytes(), p, error);
+        return p;
+    }
+    // The screenshots written in the game folder or beside it.
+    std::vector<std::string> Screenshots() const {
+        std::vector<std::string> found;
+        auto keep = [&](const fs::path& p) {
+            const std::string name = p.filename().string();
+            if (name.rfind("SSS", 0) == 0 || name == "x.jpg" || name == "b.jpg")
+                found.push_back(p.string());
+        };
+        for (const auto& e : fs::recursive_directory_iterator(root_))
+            keep(e.path());
+        for (const auto& e : fs::directory_iterator(root_.parent_path()))
+            keep(e.path());
+        return found;
+    }
+};
+
+TEST_F(ScreenshotCommands, SavesTheFrameOnScreenMakingItsFolder) {
+    fs::remove_all(root_ / "Save");
+    Start("DRAWFADEBG 1 255 255 0\r\nWAIT 10\r\nSAVESCREENSHOT 7\r\n");
+    EXPECT_TRUE(RunToEnd());
+    const TABitmap shot = Written("Save/SSS7.jpg");
+    ASSERT_EQ(shot.Width(), 800);
+    EXPECT_EQ(shot.Height(), 600);
+    EXPECT_TRUE(Near(shot, 400, 300, RGBColor(200, 40, 40)));
+}
+
+TEST_F(ScreenshotCommands, NamesThatWouldLeaveTheFolderWriteNothing) {
+
+    for (const char* name : {"../x", "..\\x", "a/b", "/tmp/x", "c:x", ".."}) {
+        Start(std::string("SAVESCREENSHOT ") + name + "\r\n");
+        EXPECT_TRUE(RunToEnd()) << name;
+        adv->Free();
+        SystemMessages.Clear();
+    }
+    EXPECT_EQ(Screenshots(), std::vector<std::string>{});
+    EXPECT_NE(log_.find("Screenshot: refused the name ../x"), std::string::npos);
+}
+
+TEST_F(ScreenshotCommands, ADialoguePageLeavesTheEventThumbnail) {
+    Start("DRAWFADEBG 1 255 255 0\r\nWAIT 10\r\nDISPLAYMSGG 1\r\nDISPLAYMSGG 2\r\n",
+          "1\t\t\t@SS_ev01\tfirst\r\n2\t\t\t@SS_../up\tsecond\r\n");
+    ASSERT_TRUE(Until([] { return ClickCount == 1; }));
+    EXPECT_FALSE(fs::exists(root_ / "Save/SSSev01s.jpg")) << "taken when the page is read";
+    adv->BackgroundClick();
+    ASSERT_TRUE(Until([] { return GameState.SerifLine == 1 && ClickCount == 1; }));
+    const TABitmap thumbnail = Written("Save/SSSev01s.jpg");
+    EXPECT_EQ(thumbnail.Width(), 200);
+    EXPECT_EQ(thumbnail.Height(), 150);
+    adv->BackgroundClick();
+    EXPECT_TRUE(RunToEnd());
+    EXPECT_FALSE(fs::exists(root_ / "up s.jpg"));
+    EXPECT_FALSE(fs::exists(root_ / "ups.jpg"));
+    EXPECT_NE(log_.find("refused the name ../up"), std::string::npos);
+}
+
+// A damaged loose script or dialogue list: every statement runs or ends, nothing crashes.
+TEST_F(ScreenshotCommands, DamagedScriptsAndDialogueListsRunOn) {
+    const char* commands[] = {"DRAWBG",         "DRAWTRANSBG", "DRAWFADEBG",     "DRAWFADESS",
+                              "DRAWFADESTD",    "DRAWTEXT",    "TRANS2OFF",      "ERASESPR",
+                              "ERASEMSG",       "FADE",        "MOVESPR",        "SETSPRITEXY",
+                              "SETMESFRMXY",    "SCREENSHAKE", "SCREENFLASH",    "CROSSFADEBG",
+                              "HIDEFRAME",      "SHOWFRAME",   "ERASESPRSTDALL", "FADEERASESTDALL",
+                              "SAVESCREENSHOT", "DISPLAYMSGG"};
+    const char* arguments[] = {"",   "-1",  "x",     "#",     "99999999999", "-2147483648",
+                               "19", "23",  "4",     "..\\a", "a/b",         "\x81",
+                               "0",  "255", "00000", "2000",  "@SS",         "\xff\xfe"};
+    std::mt19937 draws(7);
+    auto pick = [&](std::size_t n) { return static_cast<int>(draws() % n); };
+    std::string script, serif;
+    for (int line = 0; line < 300; ++line) {
+        script += commands[pick(std::size(commands))];
+        for (int a = pick(7); a > 0; --a)
+            script += std::string(" ") + arguments[pick(std::size(arguments))];
+        script += "\r\n";
+        serif += std::to_string(pick(4)) + "\t" + arguments[pick(std::size(arguments))] + "\t\t" +
+                 arguments[pick(std::size(arguments))] + "\t&N\x82\r\n";
+    }
+    Start(script, serif);
+    for (int i = 0; i < 20000 && !Finished(); ++i) {
+        Frames(1, 37);
+        adv->BackgroundClick();
+    }
+    EXPECT_TRUE(Finished());
+}
+
+} // namespace

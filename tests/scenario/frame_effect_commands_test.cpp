@@ -37,7 +37,9 @@ TEST_F(FrameEffectCommands, TheMessageWindowsFrame) {
         const TModeSprite& window = Sprite(TAdvMode::kWindow);
         EXPECT_EQ(bool(window.Visible), c.windowShown) << c.statements;
         EXPECT_EQ(bool(Sprite(TAdvMode::kSkipButton).Visible), c.windowShown) << c.statements;
-        if (c.windowShown) EXPECT_EQ(window.Alpha, 255) << c.statements;
+        if (c.windowShown) {
+            EXPECT_EQ(window.Alpha, 255) << c.statements;
+        }
         EXPECT_EQ(window.X, c.windowX) << c.statements;
         EXPECT_EQ(window.Y, c.windowY) << c.statements;
         EXPECT_EQ(Sprite(TAdvMode::kSkipButton).Y, 472 + 42) << "the buttons stay where they are";

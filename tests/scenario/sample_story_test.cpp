@@ -4,14 +4,19 @@
 #include "engine/app_state.h"
 #include "engine/archives.h"
 #include "engine/debug_log.h"
+#include "engine/general_routines.h"
 #include "engine/mode_form.h"
 #include "engine/records.h"
 #include "engine/settings_file.h"
+#include "engine/stg_loaders.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/headless_window.h"
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
+#include "scenario/message_commands.h"
+#include "scenario/scene_command_support.h"
+#include "scenario/xcript_statement.h"
 #include "world/strategy_mode.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +34,9 @@ class SampleStory : public TempGameFolder {
   protected:
     void SetUp() override {
         TempGameFolder::SetUp();
-        std::filesystem::copy_file(std::filesystem::path(GAME_DATA_DIR) / "Text.nsr",
-                                   root_ / "Text.nsr");
+        for (const char* archive : {"Text.nsr", "Graph.nsr"})
+            std::filesystem::copy_file(std::filesystem::path(GAME_DATA_DIR) / archive,
+                                       root_ / archive);
         std::filesystem::create_directories(root_ / "Save");
         OpenGameArchives();
         platform::InstallClock(&clock);
@@ -62,6 +68,13 @@ class SampleStory : public TempGameFolder {
         return form.CurrentMode == parent;
     }
 
+    // No command met a missing picture, dialogue entry or sprite, or a refused name.
+    void ExpectEveryCommandFoundItsData() const {
+        for (const char* sign : {"DISPLAYMSGG:", "not found", "no rule picture", "no scene sprite",
+                                 "refused", "needs", "cannot", "Cannot"})
+            EXPECT_EQ(log_.find(sign), std::string::npos) << sign << "\n" << log_;
+    }
+
     platform::ManualClock clock;
     platform::HeadlessWindow window;
     TModeForm form{window};
@@ -79,10 +92,12 @@ TEST_F(SampleStory, EveryEventOfTheMainScenarioHandsBack) {
         ASSERT_TRUE(RunToTheEnd()) << "event " << event;
         EXPECT_EQ(parent->Result, ResultAdvReturn);
     }
-    EXPECT_EQ(adv->BacklogTexts.size(), 8u);
+    EXPECT_EQ(adv->BacklogTexts.size(), 9u);
     ASSERT_EQ(SystemMessages.Count(), 1);
-    EXPECT_EQ(log_.find("DISPLAYMSGG:"), std::string::npos) << log_;
-    EXPECT_EQ(log_.find("not found"), std::string::npos) << log_;
+    ExpectEveryCommandFoundItsData();
+    // The envoy's scene is kept for the gallery, whole and as its event thumbnail.
+    EXPECT_TRUE(std::filesystem::exists(root_ / "Save/SSSev02.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(root_ / "Save/SSSev02s.jpg"));
 }
 
 TEST_F(SampleStory, TheOpeningClosesWithItsOwnDialogue) {
@@ -91,8 +106,37 @@ TEST_F(SampleStory, TheOpeningClosesWithItsOwnDialogue) {
     auto* adv = new TAdvMode(parent);
     EXPECT_EQ(adv->SerifLines.Count(), 2);
     ASSERT_TRUE(RunToTheEnd());
-    EXPECT_EQ(log_.find("DISPLAYMSGG:"), std::string::npos) << log_;
-    EXPECT_EQ(log_.find("not found"), std::string::npos) << log_;
+    ExpectEveryCommandFoundItsData();
+}
+
+TEST_F(SampleStory, EveryPictureTheStoryNamesIsMade) {
+    ASSERT_NE(GraphArchive, nullptr);
+    std::vector<std::string> names = {"rule001.jpg", "MWFRM.jpg"};
+    for (const char* file : {"mainscr.txt", "opening.txt"}) {
+        TStgStringList lines;
+        ASSERT_TRUE(lines.LoadEntry(file));
+        for (int i = 0; i < lines.Count(); ++i) {
+            TXcriptStatement st;
+            ParseXcriptStatement(lines[i], st);
+            const std::string name = UpperAscii(st.Name);
+            if (name == "DRAWBG" || name == "DRAWFADEBG" || name == "DRAWTRANSBG")
+                names.push_back(scene::BackgroundName(std::stoi(st.Args[0])));
+            if (name == "DRAWTRANSBG") names.push_back(st.Args[1] + ".bmp");
+            if (name == "DRAWFADESTD") names.push_back(scene::StandingName(st.Args[1]));
+        }
+    }
+    for (const char* file : {"mainsrf.txt", "srfオープニング.txt"}) {
+        TStgStringList lines;
+        ASSERT_TRUE(lines.LoadEntry(platform::Utf8ToSjis(file)));
+        for (int i = 0; i < lines.Count(); ++i) {
+            const SerifLineFields f = SplitSerifLine(lines[i]);
+            const auto colon = f.Picture.find(':');
+            if (colon != std::string::npos)
+                names.push_back(scene::StandingName(f.Picture.substr(colon + 1)));
+        }
+    }
+    for (const auto& name : names)
+        EXPECT_TRUE(GraphArchive->Exists(name)) << name;
 }
 
 // The war's scenes on the sample world, run under a strategy mode as its events arrive.

@@ -13,6 +13,7 @@
 
 namespace {
 
+using platform::operator""_sj;
 using platform::Picture;
 
 using makedata::FillRect;
@@ -32,11 +33,6 @@ TABitmap MessageWindow() {
     TABitmap p = Blank(800, 128, {138, 138, 122});
     Plate(p, 0, 0, 800, 128, {138, 138, 122});
     return p;
-}
-
-// Four cells side by side: normal, hover, pressed, disabled, each with its action's word.
-TABitmap ButtonStrip(const std::string& label) {
-    return makedata::ButtonStrip(44, 30, makedata::ink::Olive, label, 11);
 }
 
 // A standing figure on the colour key: head and body in the character's colour.
@@ -90,16 +86,20 @@ makedata::Bytes ScriptBytes(const std::string& utf8) {
 }
 
 void MakeAdventureScene(const std::filesystem::path& dataDir, makedata::DataSink& sink) {
-    using platform::operator""_sj;
     sink.Archive("Graph.nsr", "MWFrm.jpg", EncodeBitmapJpeg(MessageWindow(), 90));
+    // The window places its buttons 34 apart across and 15 to 50 down: cells of 34 x 30 keep
+    // them from covering one another.
     const char* buttons[] = {"msg_Btn_x.jpg", "msg_Btn_f.jpg", "msg_Btn_b.jpg", "msg_Btn_c.jpg"};
     const std::string labels[] = {"隠す"_sj, "早送"_sj, "履歴"_sj, "設定"_sj};
     for (int i = 0; i < 4; ++i)
-        sink.Archive("Graph.nsr", buttons[i], EncodeBitmapJpeg(ButtonStrip(labels[i]), 92));
+        sink.Archive("Graph.nsr", buttons[i],
+                     EncodeBitmapJpeg(
+                         makedata::ButtonStrip(34, 30, makedata::ink::Olive, labels[i], 12), 92));
     PutStanding(sink, "Std00000", Filled(8, 8, 0, 255, 0));
     PutStanding(sink, "STD01001", Standing(60, 90, 160, 4));
     PutStanding(sink, "STD01002", Standing(60, 90, 160, 12));
     PutStanding(sink, "STD02001", Standing(150, 60, 50, 4));
+    PutStanding(sink, "STD03001", Standing(70, 110, 70, 6));
 
     const std::filesystem::path story = dataDir / "story";
     const struct {
@@ -107,6 +107,9 @@ void MakeAdventureScene(const std::filesystem::path& dataDir, makedata::DataSink
         const char* entry; // UTF-8; stored as CP932
     } texts[] = {
         {"mainscr.txt", "mainscr.txt"},
+        // The gallery replays the main scenario's scenes from a script of another name, so
+        // they start at their own label rather than run the scenario from its top.
+        {"mainscr.txt", "replay.txt"},
         {"mainsrf.txt", "mainsrf.txt"},
         {"opening.txt", "opening.txt"},
         {"opening_serif.txt", "srfオープニング.txt"},

@@ -1,5 +1,6 @@
 // The gallery's pictures: its background, tab buttons and empty thumbnail, and for every row
-// of the gallery list its pictures ("pic" + cell) with the row's thumbnail ("Thm" + first cell).
+// of the gallery list its pictures ("pic" + cell, the story's backgrounds where it has them) with
+// the row's thumbnail ("Thm" + first cell).
 // Of the events, only the first two get a thumbnail, so the screenshot fallback is exercised.
 #include "data_sink.h"
 #include "engine/bitmap.h"
@@ -8,7 +9,9 @@
 #include "engine/text_draw.h"
 #include "platform/cp932.h"
 #include "sample_drawing.h"
+#include "story_pictures.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -106,15 +109,25 @@ void MakeGalleryPictures(const std::filesystem::path& dataDir, makedata::DataSin
     std::set<std::string> made;
     for (const auto& row : Section(list, "#CGLIST")) {
         if (row.empty()) continue;
-        jpeg("Thm" + row[0] + ".jpg", NumberedPicture(200, 150, row[0], 20));
-        for (std::size_t c = 0; c < row.size() && c < 18; ++c)
-            if (row[c] != "-1" && made.insert(row[c]).second)
-                jpeg("pic" + row[c] + ".jpg", NumberedPicture(800, 600, row[c], 48));
+        const auto first = makedata::StoryBackground(std::atoi(row[0].c_str()));
+        jpeg("Thm" + row[0] + ".jpg",
+             first ? makedata::Shrink(*first, 200, 150) : NumberedPicture(200, 150, row[0], 20));
+        for (std::size_t c = 0; c < row.size() && c < 18; ++c) {
+            if (row[c] == "-1" || !made.insert(row[c]).second) continue;
+            // The story's backgrounds are the gallery's pictures; a cell it does not draw
+            // gets a picture of its number.
+            const auto story = makedata::StoryBackground(std::atoi(row[c].c_str()));
+            jpeg("pic" + row[c] + ".jpg", story ? *story : NumberedPicture(800, 600, row[c], 48));
+        }
     }
     int events = 0;
     for (const auto& row : Section(list, "#EVELIST"))
-        if (!row.empty() && events++ < 2)
-            jpeg("Thm" + row[0] + ".jpg", NumberedPicture(200, 150, row[0], 20));
+        if (!row.empty() && events++ < 2) {
+            const auto scene = makedata::SceneBackground(row[0]);
+            const auto picture = scene ? makedata::StoryBackground(*scene) : std::nullopt;
+            jpeg("Thm" + row[0] + ".jpg", picture ? makedata::Shrink(*picture, 200, 150)
+                                                  : NumberedPicture(200, 150, row[0], 20));
+        }
 }
 
 } // namespace

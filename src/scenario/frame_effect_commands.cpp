@@ -27,7 +27,7 @@ constexpr int kFrameSprites[] = {TAdvMode::kWindow, TAdvMode::kSkipButton, TAdvM
 
 void PlaceWindow(TAdvMode& adv, TXcriptOperation& op, const XcriptFields& f) {
     scene::MarkDirty(adv);
-    const auto x = scene::Decimal(f[1]), y = scene::Decimal(f[2]);
+    const auto x = scene::Coordinate(f[1]), y = scene::Coordinate(f[2]);
     TModeSprite* window = adv.SceneSprite(TAdvMode::kWindow);
     if (x && y && window) {
         window->SetX(*x);

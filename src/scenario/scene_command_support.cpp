@@ -11,6 +11,7 @@
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -32,6 +33,16 @@ std::optional<int32_t> Decimal(const std::string& Text) {
 
 int32_t DecimalOr(const std::string& Text, int32_t Default) {
     return Decimal(Text).value_or(Default);
+}
+
+std::optional<int32_t> Coordinate(const std::string& Text) {
+    const auto v = Decimal(Text);
+    if (!v) return std::nullopt;
+    return std::clamp(*v, -kMaxCoordinate, kMaxCoordinate);
+}
+
+int32_t CoordinateOr(const std::string& Text, int32_t Default) {
+    return Coordinate(Text).value_or(Default);
 }
 
 void MarkDirty(TAdvMode& Adv) {

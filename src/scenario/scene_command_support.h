@@ -22,6 +22,12 @@ std::optional<int32_t> Decimal(const std::string& Text);
 // The argument as a decimal integer, else Default (a missing or malformed argument).
 int32_t DecimalOr(const std::string& Text, int32_t Default);
 
+// A place on the screen from the script, bounded far off screen so that no sprite arithmetic
+// can overflow; nullopt when the text is no number.
+inline constexpr int32_t kMaxCoordinate = 100000;
+std::optional<int32_t> Coordinate(const std::string& Text);
+int32_t CoordinateOr(const std::string& Text, int32_t Default);
+
 // The compositor composes the next frame.
 void MarkDirty(TAdvMode& Adv);
 

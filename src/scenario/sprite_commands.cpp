@@ -21,7 +21,7 @@ struct Point {
 };
 
 std::optional<Point> ReadPoint(const std::string& x, const std::string& y) {
-    const auto px = scene::Decimal(x), py = scene::Decimal(y);
+    const auto px = scene::Coordinate(x), py = scene::Coordinate(y);
     if (!px || !py) return std::nullopt;
     return Point{*px, *py};
 }
@@ -30,7 +30,7 @@ void DrawText(TAdvMode& adv, TXcriptOperation& op, const XcriptFields& f) {
     TModeSprite* s = adv.SceneSprite(scene::DecimalOr(f[1], 0));
     if (!s) platform::Log("DRAWTEXT: no scene sprite " + f[1]);
     if (s && s->Image)
-        DrawTextHard(*s->Image, scene::DecimalOr(f[2], 0), scene::DecimalOr(f[3], 0),
+        DrawTextHard(*s->Image, scene::CoordinateOr(f[2], 0), scene::CoordinateOr(f[3], 0),
                      s->Image->Font, f[4]);
     op.Done();
 }

@@ -31,7 +31,8 @@ struct StandingArgs {
 };
 
 std::optional<StandingArgs> ReadStandingArgs(const XcriptFields& f) {
-    const auto x = scene::Decimal(f[3]), y = scene::Decimal(f[4]), from = scene::Decimal(f[5]);
+    const auto x = scene::Coordinate(f[3]), y = scene::Coordinate(f[4]);
+    const auto from = scene::Decimal(f[5]);
     if (!x || !y || !from) return std::nullopt;
     return StandingArgs{*x, *y, *from};
 }

@@ -206,4 +206,40 @@ TEST_F(AdvModeTest, ReplayStartsAtTheLabelAndGalleryEndCloses) {
     EXPECT_EQ(Messages(), "after");
 }
 
+// The settings button opens the screen the shell installs, and only while the script runs; with
+// none installed it shows disabled rather than doing nothing.
+TEST_F(AdvModeTest, TheSettingsButtonOpensTheInstalledScreen) {
+    Script("mainscr.txt", "WAIT 100000\r\n");
+    struct Case {
+        bool installed;
+        int32_t state;
+        bool opens;
+    };
+    for (const Case& c :
+         {Case{true, TAdvMode::kRunning, true}, Case{true, TAdvMode::kWindowHidden, false},
+          Case{false, TAdvMode::kRunning, false}}) {
+        int opened = 0;
+        TAdvMode::CreateConfigMode = nullptr;
+        if (c.installed)
+            TAdvMode::CreateConfigMode = [&opened](TMode* owner) {
+                ++opened;
+                owner->Result = 21; // the settings screen closed
+            };
+        Start();
+        Frames(3);
+        auto* button = static_cast<TButtonSprite*>(adv->SceneSprite(TAdvMode::kConfigButton));
+        EXPECT_EQ(bool(button->Enabled), c.installed);
+        adv->State = c.state;
+        adv->ConfigButtonClick();
+        EXPECT_EQ(opened, c.opens ? 1 : 0);
+        if (c.opens) {
+            EXPECT_EQ(adv->State, -1);
+            Frames(1);
+            EXPECT_EQ(adv->State, TAdvMode::kRunning) << "the script goes on after the screen";
+        }
+        adv->Free();
+    }
+    TAdvMode::CreateConfigMode = nullptr;
+}
+
 } // namespace

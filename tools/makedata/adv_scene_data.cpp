@@ -7,9 +7,11 @@
 #include "sample_drawing.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -35,16 +37,103 @@ TABitmap MessageWindow() {
     return p;
 }
 
-// A standing figure on the colour key: head and body in the character's colour.
+// A uniformed figure from the chest up on the colour key: the cap, the face lit from the left,
+// the tunic with its collar, shoulder boards and brass buttons, a dark edge all round.
 Picture Standing(int r, int g, int b, int mouth) {
     Picture p = Filled(800, 472, 0, 255, 0);
-    for (int y = 60; y < 160; ++y)
-        for (int x = 340; x < 460; ++x)
-            if ((x - 400) * (x - 400) + (y - 110) * (y - 110) < 50 * 50)
-                Put(p, x, y, 240, 210, 180);
-    FillRect(p, 380, 135, 40, mouth, 120, 40, 40);
-    FillRect(p, 320, 170, 160, 302, r, g, b);
-    return p;
+    constexpr int cx = 400;
+    auto inEllipse = [](int x, int y, int ex, int ey, int rx, int ry) {
+        const double dx = double(x - ex) / rx, dy = double(y - ey) / ry;
+        return dx * dx + dy * dy <= 1.0;
+    };
+    auto lit = [](int c, int x, int half) { // light from the left, shade to the right
+        return static_cast<int>(c * (1.1 - 0.35 * (x - cx + half) / (2.0 * half)));
+    };
+    auto shoulderHalf = [](int y) { return 60 + std::min(y - 200, 30) * 6 / 5; };
+    // The tunic, with the collar's V and the lapels lighter.
+    for (int y = 200; y < 472; ++y) {
+        const int half = shoulderHalf(y);
+        for (int x = cx - half; x <= cx + half; ++x) {
+            int cr = lit(r, x, half), cg = lit(g, x, half), cb = lit(b, x, half);
+            const int fromMiddle = std::abs(x - cx);
+            if (y < 300 && fromMiddle < (y - 200) / 2 + 6) {
+                cr = 232;
+                cg = 228;
+                cb = 214;
+            } // shirt
+            if (y < 300 && fromMiddle >= (y - 200) / 2 + 6 && fromMiddle < (y - 200) / 2 + 16) {
+                cr += 30;
+                cg += 30;
+                cb += 30; // the lapel's edge
+            }
+            if (y >= 300 && fromMiddle < 2) {
+                cr -= 40;
+                cg -= 40;
+                cb -= 40;
+            } // the front seam
+            if (y >= 410 && y < 424) {
+                cr = 58;
+                cg = 44;
+                cb = 30;
+            } // the belt
+            Put(p, x, y, cr, cg, cb);
+        }
+    }
+    for (int y = 200; y < 300; ++y) // the tie
+        for (int x = cx - 5; x <= cx + 5; ++x)
+            if (std::abs(x - cx) < 3 + (y - 200) / 40) Put(p, x, y, r / 2, g / 2, b / 2);
+    for (int side : {-1, 1}) { // shoulder boards
+        const int x0 = cx + side * 44;
+        FillRect(p, std::min(x0, x0 + side * 46), 206, 46, 9, 196, 160, 80);
+    }
+    for (int k = 0; k < 4; ++k) { // brass buttons
+        const int by = 318 + k * 26;
+        for (int y = by - 4; y <= by + 4; ++y)
+            for (int x = cx + 14 - 4; x <= cx + 14 + 4; ++x)
+                if (inEllipse(x, y, cx + 14, by, 4, 4)) Put(p, x, y, 214, 180, 96);
+    }
+    // The neck and the face.
+    FillRect(p, cx - 20, 168, 40, 36, 214, 178, 146);
+    for (int y = 70; y < 190; ++y)
+        for (int x = cx - 50; x <= cx + 50; ++x)
+            if (inEllipse(x, y, cx, 132, 42, 54)) {
+                const int shade = (x - cx) / 3;
+                Put(p, x, y, 240 - shade, 206 - shade, 174 - shade);
+            }
+    for (int side : {-1, 1}) { // eyes and brows
+        FillRect(p, cx + side * 17 - 6, 124, 12, 5, 40, 30, 30);
+        FillRect(p, cx + side * 17 - 8, 114, 16, 3, 70, 50, 40);
+    }
+    FillRect(p, cx - 3, 134, 6, 14, 214, 176, 146); // the nose's shadow
+    FillRect(p, cx - 14, 158, 28, std::max(2, mouth / 2), 140, 60, 56);
+    // The peaked cap: crown, band, badge and visor.
+    for (int y = 50; y < 112; ++y)
+        for (int x = cx - 70; x <= cx + 70; ++x) {
+            if (y < 98 && inEllipse(x, y, cx, 86, 62, 34))
+                Put(p, x, y, lit(r, x, 62) * 3 / 4, lit(g, x, 62) * 3 / 4, lit(b, x, 62) * 3 / 4);
+            if (y >= 90 && y < 102 && std::abs(x - cx) <= 46) Put(p, x, y, 40, 34, 30);
+            if (y >= 102 && y < 110 && inEllipse(x, y, cx, 102, 50, 8)) Put(p, x, y, 24, 22, 20);
+        }
+    for (int y = 66; y < 82; ++y)
+        for (int x = cx - 8; x <= cx + 8; ++x)
+            if (inEllipse(x, y, cx, 74, 8, 8)) Put(p, x, y, 214, 180, 96);
+    // A dark edge where the figure meets the key.
+    Picture edged = p;
+    for (int y = 1; y < 471; ++y)
+        for (int x = 1; x < 799; ++x) {
+            const uint8_t* px = p.Row(y) + 4 * x;
+            const bool key = px[0] == 0 && px[1] == 255 && px[2] == 0;
+            if (!key) continue;
+            for (const auto& d :
+                 {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const uint8_t* q = p.Row(y + d.second) + 4 * (x + d.first);
+                if (!(q[0] == 0 && q[1] == 255 && q[2] == 0)) {
+                    Put(edged, x, y, 20, 18, 16);
+                    break;
+                }
+            }
+        }
+    return edged;
 }
 
 // The mask of a picture drawn on key green: white (transparent) on the green, black elsewhere,

@@ -25,15 +25,32 @@ function(game_library name)
   endif()
 endfunction()
 
-# One GoogleTest program per test folder, from every .cpp in it.
+# The libraries from the bottom up; a test program resets the process-wide values of every
+# library up to the highest it links.
+set(GAME_LAYERS platform engine world strategy_ui scenario frontend shell)
+
+# One GoogleTest program per test folder, from every .cpp in it, with the shared test support.
 function(game_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  set(top -1)
+  foreach(dep ${ARG_DEPS})
+    list(FIND GAME_LAYERS ${dep} index)
+    if(index GREATER top)
+      set(top ${index})
+    endif()
+  endforeach()
+  set(support ${PROJECT_SOURCE_DIR}/tests/support)
+  set(resets)
+  foreach(index RANGE ${top})
+    list(GET GAME_LAYERS ${index} layer)
+    list(APPEND resets ${support}/process_values/${layer}.cpp)
+  endforeach()
+  add_executable(${name} ${sources} ${support}/test_main.cpp ${resets})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE GAME_DATA_DIR="${GAME_DATA_DIR}"
                              TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                              GAME_FAILURE_FRAME_DIR="${CMAKE_BINARY_DIR}/failure-frames")

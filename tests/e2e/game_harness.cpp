@@ -1,63 +1,21 @@
 #include "game_harness.h"
 
-#include "engine/app_state.h"
-#include "engine/debug_log.h"
-#include "engine/records.h"
 #include "platform/file_resolver.h"
 #include "platform/png_writer.h"
-#include "platform/random.h"
+#include "support/process_reset.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 namespace fs = std::filesystem;
-
-namespace {
-
-// A folder of its own per test: "Save" is copied (the game writes there), the rest is linked.
-fs::path MakeGameFolder() {
-    static int serial = 0;
-    const fs::path folder = fs::temp_directory_path() / ("tolvek-e2e-" + std::to_string(getpid()) +
-                                                         "-" + std::to_string(serial++));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(GAME_DATA_DIR)) {
-        const fs::path target = folder / entry.path().filename();
-        if (entry.path().filename() == "Save")
-            fs::copy(entry.path(), target, fs::copy_options::recursive);
-        else
-            fs::create_symlink(entry.path(), target);
-    }
-    fs::create_directories(folder / "Save");
-    return folder;
-}
-
-// The process-wide values a previous game in this process may have left.
-void ResetProcessState() {
-    DebugMode = 0;
-    AutoPlay = 0;
-    FullScreenActive = 0;
-    InstantText = 0;
-    BgmVolumeChanged = 0;
-    IsRestoring = 0;
-    ScriptFileName.clear();
-    SerifFileName.clear();
-    GameProgress = GameProgressRecord{};
-    Settings = SettingsRecord{};
-    platform::SetRandSeed(0);
-}
-
-} // namespace
 
 GameHarness::GameHarness(std::vector<std::string> arguments, TRootScreens screens, bool start)
     : arguments_(std::move(arguments)) {
+    // A game started in this process starts from the values the program starts with.
+    support::ResetProcessValues();
     platform::InstallClock(&clock);
-    oldRecorder_ = platform::SetMessageBoxRecorder(
+    platform::SetMessageBoxRecorder(
         [this](const std::string&, const std::string& text) { messageBoxes.push_back(text); });
-    ResetProcessState();
-    gameFolder = MakeGameFolder();
-    platform::SetGameRoot(gameFolder);
+    platform::SetGameRoot(GameFolder());
     form = std::make_unique<TMainForm>(window, std::move(screens));
     if (start) Start();
 }
@@ -77,10 +35,8 @@ GameHarness::~GameHarness() {
             std::fprintf(stderr, "last frame written to %s\n", png.c_str());
     }
     form.reset();
-    platform::SetMessageBoxRecorder(oldRecorder_);
+    platform::SetMessageBoxRecorder(nullptr);
     platform::InstallClock(nullptr);
-    std::error_code ignored;
-    fs::remove_all(gameFolder, ignored);
 }
 
 void GameHarness::Start() {

@@ -7,6 +7,7 @@
 #include "platform/headless_window.h"
 #include "platform/message_box.h"
 #include "shell/main_form.h"
+#include "support/sample_game_folder.h"
 
 #include <filesystem>
 #include <memory>
@@ -40,14 +41,14 @@ class GameHarness {
     TMode& Root() const { return *form->RootMode; }
     TMode* Current() const { return form->CurrentMode; }
     const TABitmap& BackBuffer() const { return form->Compositor->BackBuffer; }
+    const std::filesystem::path& GameFolder() const { return folder_.Path(); }
 
     platform::ManualClock clock;
     platform::HeadlessWindow window;
     std::unique_ptr<TMainForm> form;
     std::vector<std::string> messageBoxes;
-    std::filesystem::path gameFolder;
 
   private:
+    SampleGameFolder folder_{"e2e", SampleGameFolder::Saves::Copied};
     std::vector<std::string> arguments_;
-    platform::MessageBoxRecorder oldRecorder_;
 };

@@ -320,13 +320,15 @@ namespace {
 
 TEST(DebugLabels, WithTheDebugSwitchTheFrameShowsTheModeAndTheFrameRate) {
     std::vector<std::pair<std::string, std::string>> labels;
-    auto old = SetDebugLabelSink(
-        [&](const std::string& name, const std::string& text) { labels.emplace_back(name, text); });
     {
-        GameHarness game({"-debug"});
+        GameHarness game({"-debug"}, DefaultRootScreens(), false);
+        SetDebugLabelSink([&](const std::string& name, const std::string& text) {
+            labels.emplace_back(name, text);
+        });
+        game.Start();
         game.Frames(3);
     }
-    SetDebugLabelSink(old);
+    SetDebugLabelSink(nullptr);
     ASSERT_EQ(labels.size(), 6u);
     EXPECT_EQ(labels[0], (std::pair<std::string, std::string>{"Label9", "Root:1"}));
     EXPECT_EQ(labels[2], (std::pair<std::string, std::string>{"Label9", "Root:3"}));

@@ -27,9 +27,10 @@ TEST(SoundStartup, DummyDriverCountsAsADevice) {
 }
 
 TEST(SoundStartup, WithoutADeviceTheVolumesAreZero) {
-    platform::SimulateMissingAudioDevice(true);
     FakeRootScreens fakes;
-    GameHarness game{{}, fakes.Screens()};
+    GameHarness game{{}, fakes.Screens(), false};
+    platform::SimulateMissingAudioDevice(true);
+    game.Start();
     platform::SimulateMissingAudioDevice(false);
     EXPECT_EQ(game.form->NoSound, 1);
     EXPECT_EQ(game.form->Sound, nullptr);

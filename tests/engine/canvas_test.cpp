@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_fixtures.h"
 #include "engine/canvas.h"
+#include "support/pictures.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_fixtures.h"
 #include "engine/draw_helpers.h"
+#include "support/pictures.h"
 
 TEST(DrawHelpersTest, DigitsDrawTheirCellsSideBySide) {
     // A strip of 16 cells 2 pixels wide; cell p is opaque with blue byte p.

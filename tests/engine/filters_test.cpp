@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_fixtures.h"
 #include "engine/filters.h"
+#include "support/pictures.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "engine/gallery_list.h"
-#include "temp_game_folder.h"
+#include "support/temp_game_folder.h"
 
 #include <string>
 #include <vector>

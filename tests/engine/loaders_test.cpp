@@ -1,4 +1,5 @@
-#include "archive_fixture.h"
+#include "support/archive_bytes.h"
+#include "support/temp_game_folder.h"
 
 #include "engine/archives.h"
 #include "engine/image_list.h"
@@ -10,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace testfixture;
+using namespace archive_bytes;
 using platform::operator""_sj;
 
 namespace {
@@ -39,10 +40,10 @@ Bytes Ramp(int w, int h) {
     return platform::EncodePng(p);
 }
 
-class LoaderTest : public GameFolder {
+class LoaderTest : public TempGameFolder {
   protected:
     void SetUp() override {
-        GameFolder::SetUp();
+        TempGameFolder::SetUp();
         GraphArchive = &graph_;
         Graph2Archive = &graph2_;
         TextArchive = &text_;
@@ -50,7 +51,7 @@ class LoaderTest : public GameFolder {
     }
     void TearDown() override {
         GraphArchive = Graph2Archive = TextArchive = SoundArchive = nullptr;
-        GameFolder::TearDown();
+        TempGameFolder::TearDown();
     }
     void Archives(const std::vector<Entry>& graph, const std::vector<Entry>& graph2 = {},
                   const std::vector<Entry>& text = {}) {
@@ -235,7 +236,7 @@ TEST_F(LoaderTest, DrawImageFileBlendsByTheMask) {
     Archives({{"solid.png", Png(2, 1, 200, 0, 0)}});
     DrawImageFile(dest, 1, 1, "solid.png");
     dest.GetRGB(1, 1, r, g, b);
-    EXPECT_EQ(r, 200 * 127 / 128); // opaque: t = 1, (s * 127 + d) div 128
+    EXPECT_EQ(r, 200 * 127 / 128);         // opaque: t = 1, (s * 127 + d) div 128
     DrawImageFile(dest, 0, 0, "none.png"); // nothing to draw
 }
 

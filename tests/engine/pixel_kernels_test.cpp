@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_fixtures.h"
 #include "engine/bitmap.h"
+#include "support/pictures.h"
 
 namespace {
 

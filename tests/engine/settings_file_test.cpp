@@ -3,7 +3,7 @@
 #include "engine/records.h"
 #include "engine/settings_file.h"
 #include "platform/cp932.h"
-#include "temp_game_folder.h"
+#include "support/temp_game_folder.h"
 
 #include <cstring>
 
@@ -33,11 +33,6 @@ class SettingsFileTest : public TempGameFolder {
         MessageFontName.clear();
         ReadLabels.Clear();
         ReadLabels.Add("old");
-    }
-    void TearDown() override {
-        DebugMode = 0;
-        SetConfigWriter(platform::WriteNewFile);
-        TempGameFolder::TearDown();
     }
 };
 

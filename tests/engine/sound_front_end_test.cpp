@@ -31,11 +31,9 @@ class MapSource : public TSoundSource {
 class SoundFrontEndTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Settings = SettingsRecord{};
         Settings.SeVolume() = 32767;
         Settings.BgmVolume() = 32767;
         Settings.LoopVolume() = 16384;
-        AdvScreenState = AdvScreenStateRecord{};
         auto src = std::make_unique<MapSource>();
         source = src.get();
         source->files["SE102.wav"] = audio_writers::WaveFile(1, 8, 22050, {0x80, 0xFF, 0x00, 0x80});

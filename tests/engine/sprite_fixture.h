@@ -1,7 +1,6 @@
 #pragma once
 // A form over a headless window with one screen pushed over the root, and a clock the tests
 // step by hand.
-#include "bitmap_fixtures.h"
 #include "engine/app_state.h"
 #include "engine/compositor.h"
 #include "engine/mode.h"
@@ -10,6 +9,7 @@
 #include "engine/stg_bitmap.h"
 #include "platform/clock.h"
 #include "platform/headless_window.h"
+#include "support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,7 @@ struct SpriteTest : ::testing::Test {
         screen = new ScreenMode(form.RootMode.get());
         form.ResetInput();
     }
-    void TearDown() override {
-        InstantText = 0;
-        platform::InstallClock(nullptr);
-    }
+    void TearDown() override { platform::InstallClock(nullptr); }
     // A picture the test owns, placed in the screen.
     TModeSprite* Place(TModeSprite* s, TABitmap& picture, int x, int y, int z = 0, int alpha = 255,
                        bool keyed = false) {

@@ -1,16 +1,17 @@
-#include "archive_fixture.h"
+#include "support/archive_bytes.h"
+#include "support/temp_game_folder.h"
 
 #include "engine/storage.h"
 #include "platform/cp932.h"
 
 #include <gtest/gtest.h>
 
-using namespace testfixture;
+using namespace archive_bytes;
 using platform::operator""_sj;
 
 namespace {
 
-class StorageTest : public GameFolder {
+class StorageTest : public TempGameFolder {
   protected:
     TStorage& OpenArchive(const std::vector<Entry>& entries) {
         Write("Graph.nsr", ArchiveBytes(entries));

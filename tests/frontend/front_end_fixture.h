@@ -11,13 +11,13 @@
 #include "platform/file_resolver.h"
 #include "platform/headless_window.h"
 #include "platform/soft_audio_device.h"
+#include "support/sample_game_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 class TestMainForm : public TMainFormBase {
   public:
@@ -43,23 +43,11 @@ class NoSounds : public TSoundSource {
 class FrontEndTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        static int serial = 0;
-        folder_ = fs::temp_directory_path() /
-                  ("tolvek-fe-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "Save");
-        for (const auto& entry : fs::directory_iterator(GAME_DATA_DIR))
-            if (entry.path().filename() != "Save")
-                fs::create_symlink(entry.path(), folder_ / entry.path().filename());
-        platform::SetGameRoot(folder_);
+        platform::SetGameRoot(folder_.Path());
         platform::InstallClock(&clock);
         OpenGameArchives();
-        Settings = SettingsRecord{};
         Settings.LoopVolume() = Settings.BgmVolume() = Settings.SeVolume() = 20000;
-        IsRestoring = 0;
         CaptionHeight = window.CaptionHeight();
-        BgmVolumeChanged = 0;
         form = std::make_unique<TestMainForm>(window);
         auto device =
             std::make_unique<platform::SoftAudioDevice>(platform::SoftAudioDevice::Notify::Inline);
@@ -71,8 +59,6 @@ class FrontEndTest : public ::testing::Test {
         form.reset();
         CloseGameArchives();
         platform::InstallClock(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     TMode& Root() { return *form->RootMode; }
@@ -87,7 +73,9 @@ class FrontEndTest : public ::testing::Test {
     }
     int32_t LastSE() const { return form->Sound->CurrentSE; }
     int32_t LastBGM() const { return form->Sound->CurrentBGM; }
-    bool Exists(const std::string& rel) const { return std::filesystem::exists(folder_ / rel); }
+    bool Exists(const std::string& rel) const {
+        return std::filesystem::exists(folder_.Path() / rel);
+    }
 
     platform::ManualClock clock;
     platform::HeadlessWindow window;
@@ -95,5 +83,5 @@ class FrontEndTest : public ::testing::Test {
     platform::SoftAudioDevice* audio = nullptr;
 
   private:
-    std::filesystem::path folder_;
+    SampleGameFolder folder_{"fe"};
 };

@@ -10,10 +10,6 @@ class Gallery : public SaveScreenTest {
   protected:
     void SetUp() override {
         SaveScreenTest::SetUp();
-        CGTable = {};
-        EventTable = {};
-        CGSeenFlags = {};
-        EventSeenFlags = {};
         for (auto& row : CGTable)
             row.fill("-1");
         // Row 0: three pictures; row 1: all 18 cells; 7 rows make two pages.

@@ -1,9 +1,9 @@
-#include "../engine/temp_game_folder.h"
-#include "../world/small_world.h"
 #include "engine/app_state.h"
 #include "frontend/save_file.h"
 #include "platform/file_resolver.h"
 #include "platform/memory_stream.h"
+#include "support/small_world.h"
+#include "support/temp_game_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +45,6 @@ class SaveGame : public ::testing::Test {
   protected:
     void SetUp() override {
         CalendarStart = kCalendarStartValue;
-        GameState = {};
-        AdvScreenState = {};
-        GameProgress = {};
-        SavedIfResults = {};
-        SavedIfLinks = {};
         TurnHistory = std::make_unique<platform::MemoryStream>();
         world = Build([](WorldTables& t) { t.CampRows[A].Name.Set("ドイツ"_sj); });
         EmptyWorldOfUnits(*world);
@@ -240,7 +235,6 @@ class SaveFiles : public TempGameFolder {
     void SetUp() override {
         TempGameFolder::SetUp();
         CalendarStart = kCalendarStartValue;
-        GameProgress = {};
         GameProgress.PlayerCamp() = A;
         TurnHistory = std::make_unique<platform::MemoryStream>();
         MapThumbnail = std::make_unique<TStgBitmap>();

@@ -1,6 +1,6 @@
-#include "../world/small_world.h"
 #include "frontend/save_file.h"
 #include "save_screen_fixture.h"
+#include "support/small_world.h"
 
 #include <chrono>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "../engine/temp_game_folder.h"
 #include "frontend/save_file.h"
 #include "frontend/save_slots.h"
+#include "support/temp_game_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Replaces one of the five world tables of a small valid world by the input (its first byte
 // picks the table) and loads them; a world that loads is built and queried. Nothing may read
 // out of bounds, whatever the table holds.
-#include "../world/world_fixture.h"
 #include "platform/log.h"
+#include "support/table_lines_world.h"
 #include "world/slg_world.h"
 
 #include <cstdint>

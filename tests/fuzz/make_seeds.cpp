@@ -1,8 +1,9 @@
 // Writes small valid inputs for the fuzz targets, so fuzzing starts from real file layouts:
 // make_seeds <corpus folder>, one sub-folder per target.
-#include "../world/world_fixture.h"
 #include "engine/storage.h"
 #include "platform/picture.h"
+#include "support/archive_bytes.h"
+#include "support/table_lines_world.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -12,7 +13,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using archive_bytes::Bytes;
 
 void Save(const std::filesystem::path& path, const Bytes& bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -27,26 +28,6 @@ platform::Picture Sample(int w, int h) {
     for (std::size_t i = 0; i < p.Pixels.size(); ++i)
         p.Pixels[i] = static_cast<uint8_t>(i * 37);
     return p;
-}
-
-// Two entries, the layout the game's packer writes.
-Bytes Archive(const Bytes& a, const Bytes& b) {
-    Bytes out(kArchiveHeaderSize + 2 * kArchiveRecordSize, 0);
-    out[4] = 2;
-    const Bytes* data[2] = {&a, &b};
-    for (int i = 0; i < 2; ++i) {
-        const std::size_t rec = kArchiveHeaderSize + i * kArchiveRecordSize;
-        out[rec] = static_cast<uint8_t>('a' + i);
-        const uint32_t size = static_cast<uint32_t>(data[i]->size());
-        const uint32_t offset = static_cast<uint32_t>(out.size());
-        for (int k = 0; k < 4; ++k) {
-            out[rec + 52 + k] = static_cast<uint8_t>(size >> (8 * k));
-            out[rec + 56 + k] = static_cast<uint8_t>(offset >> (8 * k));
-        }
-        for (uint8_t byte : *data[i])
-            out.push_back(byte ^ kArchiveKey);
-    }
-    return out;
 }
 
 } // namespace
@@ -75,7 +56,8 @@ int main(int argc, char** argv) {
     Save(dir / "fuzz_pictures" / "pair_bmp", pair(0, bmp24));
     Save(dir / "fuzz_pictures" / "pair_png", pair(1, png));
     Save(dir / "fuzz_pictures" / "pair_jpeg", pair(2, jpeg));
-    Save(dir / "fuzz_archive" / "two", Archive(png, Bytes{'x', 'y'}));
+    Save(dir / "fuzz_archive" / "two",
+         archive_bytes::ArchiveBytes({{"a", png}, {"b", Bytes{'x', 'y'}}}));
     // The world-table target: the first byte picks the table the rest replaces.
     const TableSources world = fixture::Sources();
     const TableLines* tables[] = {&world.Area, &world.Camp, &world.Inst, &world.Arms, &world.Butai};

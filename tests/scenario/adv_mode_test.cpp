@@ -1,4 +1,3 @@
-#include "../engine/temp_game_folder.h"
 #include "engine/app_state.h"
 #include "engine/mode_form.h"
 #include "engine/records.h"
@@ -8,6 +7,7 @@
 #include "platform/headless_window.h"
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
+#include "support/temp_game_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +22,8 @@ class AdvModeTest : public TempGameFolder {
     void SetUp() override {
         TempGameFolder::SetUp();
         platform::InstallClock(&clock);
-        GameProgress = {};
-        GameState = {};
-        Settings = {};
-        SceneAlreadyRead = 0;
-        IsRestoring = 0;
-        CtrlSkip = 0;
-        ClickCount = 0;
-        SystemMessages.Clear();
         ScriptFileName = "mainscr.txt";
         SerifFileName = "mainsrf.txt";
-        StartLabel.clear();
         parent = new TMode(form.RootMode.get());
         parent->ModeName = "Parent";
     }

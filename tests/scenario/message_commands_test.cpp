@@ -1,4 +1,3 @@
-#include "../engine/temp_game_folder.h"
 #include "engine/app_state.h"
 #include "engine/message_text.h"
 #include "engine/mode_form.h"
@@ -10,6 +9,7 @@
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
 #include "scenario/message_commands.h"
+#include "support/temp_game_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +23,8 @@ class MessageCommandTest : public TempGameFolder {
     void SetUp() override {
         TempGameFolder::SetUp();
         platform::InstallClock(&clock);
-        GameProgress = {};
-        GameState = {};
-        Settings = {};
         Settings.TextAnimation() = 1;
         Settings.TextSpeed() = 2;
-        AdvScreenState = {};
-        SceneAlreadyRead = 0;
-        IsRestoring = 0;
-        CtrlSkip = 0;
-        ClickCount = 0;
-        BacklogActive = false;
-        InParentheses = false;
-        SystemMessages.Clear();
         ScriptFileName = "mainscr.txt";
         SerifFileName = "mainsrf.txt";
         parent = new TMode(form.RootMode.get());

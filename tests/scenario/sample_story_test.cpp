@@ -1,6 +1,5 @@
 // The generated sample story runs through the adventure mode: every event of the main scenario
 // reaches its hand-back and the opening closes, with no command the game does not know.
-#include "../engine/temp_game_folder.h"
 #include "engine/app_state.h"
 #include "engine/archives.h"
 #include "engine/debug_log.h"
@@ -17,6 +16,8 @@
 #include "scenario/message_commands.h"
 #include "scenario/scene_command_support.h"
 #include "scenario/xcript_statement.h"
+#include "support/sample_game_folder.h"
+#include "support/temp_game_folder.h"
 #include "world/strategy_mode.h"
 
 #include <gtest/gtest.h>
@@ -35,24 +36,15 @@ class SampleStory : public TempGameFolder {
     void SetUp() override {
         TempGameFolder::SetUp();
         for (const char* archive : {"Text.nsr", "Graph.nsr"})
-            std::filesystem::copy_file(std::filesystem::path(GAME_DATA_DIR) / archive,
-                                       root_ / archive);
+            std::filesystem::copy_file(SampleGameData() / archive, root_ / archive);
         std::filesystem::create_directories(root_ / "Save");
         OpenGameArchives();
         platform::InstallClock(&clock);
-        previousDebugMode_ = DebugMode;
         DebugMode = 1;
-        GameProgress = {};
-        GameState = {};
-        Settings = {};
         Settings.TextAnimation() = 1;
-        IsRestoring = 0;
-        SceneAlreadyRead = 0;
-        SystemMessages.Clear();
         parent = new TMode(form.RootMode.get());
     }
     void TearDown() override {
-        DebugMode = previousDebugMode_;
         platform::InstallClock(nullptr);
         CloseGameArchives();
         TempGameFolder::TearDown();
@@ -79,7 +71,6 @@ class SampleStory : public TempGameFolder {
     platform::HeadlessWindow window;
     TModeForm form{window};
     TMode* parent = nullptr;
-    uint8_t previousDebugMode_ = 0;
 };
 
 TEST_F(SampleStory, EveryEventOfTheMainScenarioHandsBack) {
@@ -144,7 +135,7 @@ class SampleWarStory : public SampleStory {
   protected:
     void SetUp() override {
         SampleStory::SetUp();
-        std::filesystem::copy(std::filesystem::path(GAME_DATA_DIR) / "text", root_ / "text",
+        std::filesystem::copy(SampleGameData() / "text", root_ / "text",
                               std::filesystem::copy_options::recursive);
         ScriptFileName = "mainscr.txt";
         SerifFileName = "mainsrf.txt";

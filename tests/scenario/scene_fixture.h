@@ -2,7 +2,6 @@
 // An adventure mode over a scratch game folder on a hand-driven clock, for the picture, sprite
 // and screen commands: pictures are written as loose files, the script ends with a marker so a
 // test sees when the commands before it have finished.
-#include "../engine/temp_game_folder.h"
 #include "engine/app_state.h"
 #include "engine/bitmap.h"
 #include "engine/compositor.h"
@@ -17,6 +16,7 @@
 #include "platform/headless_window.h"
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
+#include "support/temp_game_folder.h"
 
 #include <string>
 

@@ -2,13 +2,13 @@
 // A script interpreter over a scratch game folder, with a few recording commands:
 //   MARK x     records "MARK x" and finishes at once
 //   HOLD n x   records "HOLD x" on each of n frames, then finishes
-#include "../engine/temp_game_folder.h"
 #include "engine/app_state.h"
 #include "engine/debug_log.h"
 #include "engine/records.h"
 #include "engine/settings_file.h"
 #include "scenario/adventure_values.h"
 #include "scenario/xcript.h"
+#include "support/temp_game_folder.h"
 
 #include <memory>
 #include <string>
@@ -18,14 +18,7 @@ class ScriptTest : public TempGameFolder {
   protected:
     void SetUp() override {
         TempGameFolder::SetUp();
-        previousDebugMode_ = DebugMode;
         DebugMode = 1;
-        GameProgress = {};
-        GameState = {};
-        Settings = {};
-        ReadLabels.Clear();
-        SceneAlreadyRead = 0;
-        IsRestoring = 0;
         x = std::make_unique<TXcript>();
         x->OnEnd = [this] {
             trace.push_back("<end>");
@@ -40,10 +33,7 @@ class ScriptTest : public TempGameFolder {
             if (++op.Phase >= std::stoi(f[1])) op.Done();
         });
     }
-    void TearDown() override {
-        DebugMode = previousDebugMode_;
-        TempGameFolder::TearDown();
-    }
+    void TearDown() override { TempGameFolder::TearDown(); }
 
     // Puts the lines in as a loaded script would be, and prepares them.
     void Script(const std::vector<std::string>& lines) {
@@ -78,5 +68,4 @@ class ScriptTest : public TempGameFolder {
 
     std::unique_ptr<TXcript> x;
     std::vector<std::string> trace;
-    uint8_t previousDebugMode_ = 0;
 };

@@ -24,7 +24,6 @@ class DebugWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         DebugMode = 1;
-        GameProgress = GameProgressRecord{};
         form = std::make_unique<TMainForm>(window);
         auto fake = std::make_unique<FakeDebugUi>();
         ui = fake.get();
@@ -37,7 +36,6 @@ class DebugWindowTest : public ::testing::Test {
         DebugMode = 0;
         HideMessages = 0;
         DebugWipeEnemy = 0;
-        GameProgress = GameProgressRecord{};
     }
     // One frame of the window with what the test queued on the fake.
     void Frame() {
@@ -133,7 +131,6 @@ TEST_F(DebugWindowTest, GridShowsOneHundredElementsOfAPage) {
 TEST_F(DebugWindowTest, FlagSetWritesOnlyElementsOfTheRecord) {
     for (const int32_t element : {-1, 1300, 0, 1299, 555}) {
         SCOPED_TRACE(element);
-        GameProgress = GameProgressRecord{};
         const GameProgressRecord before = GameProgress;
         ui->typed = {{"SpinEdit4", element}, {"SpinEdit5", 77}};
         ui->press = {"Button5"};

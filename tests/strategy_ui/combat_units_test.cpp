@@ -1,6 +1,6 @@
-#include "../world/small_world.h"
 #include "platform/random.h"
 #include "strategy_ui/combat_units.h"
+#include "support/small_world.h"
 
 #include <gtest/gtest.h>
 

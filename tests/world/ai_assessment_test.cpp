@@ -1,7 +1,7 @@
 // Threat figures, front lines, power sums, the shuffled order and the factory search on the
 // small world.
 #include "platform/random.h"
-#include "small_world.h"
+#include "support/small_world.h"
 #include "world/ai_assessment.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/records.h"
 #include "move_fuzz.h"
 #include "platform/random.h"
-#include "small_world.h"
+#include "support/small_world.h"
 #include "world/ai_assessment.h"
 #include "world/ai_economy.h"
 

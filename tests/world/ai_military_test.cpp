@@ -2,7 +2,7 @@
 // rules by domain and the searches; and many seeded turns of both steps.
 #include "move_fuzz.h"
 #include "platform/random.h"
-#include "small_world.h"
+#include "support/small_world.h"
 #include "world/ai_assessment.h"
 #include "world/ai_economy.h"
 #include "world/ai_military.h"

@@ -2,12 +2,11 @@
 // the world whole, and the same seed gives the same orders.
 #include "engine/records.h"
 #include "move_fuzz.h"
-#include "platform/file_resolver.h"
 #include "platform/random.h"
+#include "support/sample_world.h"
 #include "world/ai_economy.h"
 #include "world/ai_military.h"
 #include "world/slg_world.h"
-#include "world/table_sources.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +16,7 @@
 namespace {
 
 std::unique_ptr<TSLGWorld> LoadSample() {
-    platform::SetGameRoot(GAME_DATA_DIR);
-    auto w = std::make_unique<TSLGWorld>();
-    int32_t serial = 0;
-    const auto error = w->LoadTables(LoadTableSources(), serial);
-    EXPECT_FALSE(error) << error->Describe();
-    w->BuildWorld();
-    w->PlaceButai(true);
+    auto w = LoadSampleWorld();
     w->PlayerCamp = w->CampAt(3);
     return w;
 }

@@ -1,5 +1,5 @@
 #include "platform/quicksort.h"
-#include "small_world.h"
+#include "support/small_world.h"
 #include "world/sort_orders.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +7,6 @@
 using namespace small_world;
 
 namespace {
-
-TButai* Put(TSLGWorld& w, int32_t area, int32_t slot, int32_t arms, int32_t camp = A) {
-    TButai* u = w.NewButai(w.AreaAt(area)->Slots[slot], arms);
-    u->SetCamp(w.CampAt(camp));
-    return u;
-}
 
 TEST(LookUps, ExactCaseSensitiveFirstRow) {
     auto w = Build([](WorldTables& t) {

@@ -1,18 +1,12 @@
 #include "engine/debug_log.h"
 #include "platform/log.h"
-#include "small_world.h"
+#include "support/small_world.h"
 
 #include <gtest/gtest.h>
 
 using namespace small_world;
 
 namespace {
-
-TButai* Put(TSLGWorld& w, int32_t area, int32_t slot, int32_t arms, int32_t camp = A) {
-    TButai* u = w.NewButai(w.AreaAt(area)->Slots[slot], arms);
-    u->SetCamp(w.CampAt(camp));
-    return u;
-}
 
 std::vector<int32_t> Route(const TButai* u) {
     std::vector<int32_t> r;

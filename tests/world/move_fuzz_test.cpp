@@ -1,5 +1,5 @@
 #include "move_fuzz.h"
-#include "small_world.h"
+#include "support/small_world.h"
 
 #include <gtest/gtest.h>
 

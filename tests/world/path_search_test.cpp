@@ -1,4 +1,4 @@
-#include "small_world.h"
+#include "support/small_world.h"
 
 #include <gtest/gtest.h>
 

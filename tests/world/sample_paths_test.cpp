@@ -1,26 +1,14 @@
 // Path searches and random orders on the generated sample world.
 #include "engine/records.h"
 #include "move_fuzz.h"
-#include "platform/file_resolver.h"
+#include "support/sample_world.h"
 #include "world/slg_world.h"
-#include "world/table_sources.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-std::unique_ptr<TSLGWorld> LoadSample() {
-    platform::SetGameRoot(GAME_DATA_DIR);
-    auto w = std::make_unique<TSLGWorld>();
-    int32_t serial = 0;
-    const auto error = w->LoadTables(LoadTableSources(), serial);
-    EXPECT_FALSE(error) << error->Describe();
-    w->BuildWorld();
-    w->PlaceButai(true);
-    return w;
-}
 
 // The cost of a link as the searches price it, for a unit whose start area has this owner.
 int64_t LinkCost(TSLGWorld& w, const TCamp* startOwner, int32_t v, int32_t k, bool sea) {
@@ -102,17 +90,17 @@ void CheckAllPaths(TSLGWorld& w, bool sea) {
 }
 
 TEST(SamplePaths, EveryLandPathIsShortestWithTheTieBreak) {
-    auto w = LoadSample();
+    auto w = LoadSampleWorld();
     CheckAllPaths(*w, false);
 }
 
 TEST(SamplePaths, EverySeaPathIsShortestWithTheTieBreak) {
-    auto w = LoadSample();
+    auto w = LoadSampleWorld();
     CheckAllPaths(*w, true);
 }
 
 TEST(SamplePaths, RandomOrdersKeepEveryInvariant) {
-    auto w = LoadSample();
+    auto w = LoadSampleWorld();
     GameState.ButaiSerial = 1000;
     move_fuzz::Run(*w, 1942, 4000);
 }

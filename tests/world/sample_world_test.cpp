@@ -3,10 +3,10 @@
 #include "engine/records.h"
 #include "engine/storage.h"
 #include "platform/cp932.h"
-#include "platform/file_resolver.h"
 #include "platform/picture.h"
+#include "support/sample_game_folder.h"
+#include "support/sample_world.h"
 #include "world/slg_world.h"
-#include "world/table_sources.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +19,7 @@ using platform::operator""_sj;
 
 class SampleWorld : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        platform::SetGameRoot(GAME_DATA_DIR);
-        world_ = new TSLGWorld();
-        int32_t serial = 0;
-        const auto error = world_->LoadTables(LoadTableSources(), serial);
-        ASSERT_FALSE(error) << error->Describe();
-        world_->BuildWorld();
-        world_->PlaceButai(true);
-    }
+    static void SetUpTestSuite() { world_ = LoadSampleWorld().release(); }
     static void TearDownTestSuite() {
         delete world_;
         world_ = nullptr;
@@ -174,7 +166,7 @@ bool IsRegion(const platform::Picture& p, int x, int y) {
 
 TEST_F(SampleWorld, MapPicturesAgreeWithTheTables) {
     TStorage archive;
-    ASSERT_TRUE(archive.OpenPath(std::filesystem::path(GAME_DATA_DIR) / "Graph.nsr"));
+    ASSERT_TRUE(archive.OpenPath(SampleGameData() / "Graph.nsr"));
     MapPictures m{Decode(archive, "EuropeMap_I.bmp"), Decode(archive, "EuropeMap_C.png"),
                   Decode(archive, "EuropeMapMini_o.bmp"), Decode(archive, "EuropeMap.bmp")};
     ASSERT_GE(m.Region.Width, 1469);
@@ -244,7 +236,7 @@ namespace {
 
 TEST_F(SampleWorld, EveryTableNamedPictureExists) {
     TStorage archive;
-    ASSERT_TRUE(archive.OpenPath(std::filesystem::path(GAME_DATA_DIR) / "Graph.nsr"));
+    ASSERT_TRUE(archive.OpenPath(SampleGameData() / "Graph.nsr"));
     const WorldTables& t = T();
     for (int i = 0; i < t.ArmsCount; ++i) {
         const std::string icon = t.ArmsRows[i].Icon.Str();

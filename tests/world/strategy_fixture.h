@@ -4,6 +4,7 @@
 #include "engine/app_state.h"
 #include "engine/records.h"
 #include "platform/file_resolver.h"
+#include "support/sample_game_folder.h"
 #include "world/strategy_mode.h"
 
 #include <gtest/gtest.h>
@@ -63,10 +64,7 @@ class StrategyFixture : public ::testing::Test {
     };
 
     void SetUp() override {
-        platform::SetGameRoot(GAME_DATA_DIR);
-        IsRestoring = 0;
-        AutoPlay = 0;
-        SystemMessages.Clear();
+        platform::SetGameRoot(SampleGameData());
         TurnHistory = std::make_unique<platform::MemoryStream>();
         mode = std::make_unique<TSLGMode>(nullptr);
         mode->SetDialogs(std::make_unique<FakeDialogs>(*this));
@@ -90,12 +88,14 @@ class StrategyFixture : public ::testing::Test {
         for (int guard = 0; guard < 10000; ++guard) {
             if (!posted.empty()) {
                 const uint32_t m = posted.front();
-                posted.pop_front();
                 if (m == WM_SLGCOMMAND) {
                     steps.push_back(mode->Phase);
+                    // Left queued, so that the next Play goes on with the next turn.
                     if (mode->Phase == phase::kTurnStart && GameProgress.Turn() == last) return;
+                    posted.pop_front();
                     mode->StepPhase();
                 } else {
+                    posted.pop_front();
                     mode->CombatStep();
                 }
                 continue;

@@ -1,7 +1,7 @@
 #include "platform/log.h"
+#include "support/table_lines_world.h"
 #include "world/csv_text.h"
 #include "world/table_loader.h"
-#include "world_fixture.h"
 
 #include <gtest/gtest.h>
 

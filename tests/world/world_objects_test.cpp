@@ -1,6 +1,6 @@
 #include "platform/log.h"
+#include "support/table_lines_world.h"
 #include "world/slg_world.h"
-#include "world_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -169,4 +169,11 @@ inline std::unique_ptr<TSLGWorld> Build() {
     return Build([](WorldTables&) {});
 }
 
+// A new unit of the given weapon type in an area's slot.
+inline TButai* Put(TSLGWorld& w, int32_t area, int32_t slot, int32_t arms, int32_t camp = A) {
+    TButai* u = w.NewButai(w.AreaAt(area)->Slots[slot], arms);
+    u->SetCamp(w.CampAt(camp));
+    return u;
+}
+
 } // namespace small_world

@@ -1,5 +1,5 @@
 #pragma once
-// Small pictures for the drawing tests.
+// Small pictures for the drawing tests: solid, noise, and reading or writing one pixel.
 #include <array>
 #include <cstdint>
 

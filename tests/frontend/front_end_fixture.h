@@ -11,6 +11,7 @@
 #include "platform/file_resolver.h"
 #include "platform/headless_window.h"
 #include "platform/soft_audio_device.h"
+#include "support/bare_main_form.h"
 #include "support/sample_game_folder.h"
 
 #include <gtest/gtest.h>
@@ -18,27 +19,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-
-class TestMainForm : public TMainFormBase {
-  public:
-    explicit TestMainForm(platform::Window& window) : TMainFormBase(window) { MainForm = this; }
-    ~TestMainForm() override {
-        FreeModeStack();
-        MainForm = nullptr;
-    }
-    void ApplyScreenMode() override { ++screenModeApplied; }
-    void SetFrameTimerEnabled(bool) override {}
-    void SetTimer1Enabled(bool) override {}
-    void Close() override {}
-    int screenModeApplied = 0;
-};
-
-class NoSounds : public TSoundSource {
-  public:
-    std::optional<std::vector<uint8_t>> LoadSound(const std::string&) override {
-        return std::nullopt;
-    }
-};
 
 class FrontEndTest : public ::testing::Test {
   protected:
@@ -48,7 +28,7 @@ class FrontEndTest : public ::testing::Test {
         OpenGameArchives();
         Settings.LoopVolume() = Settings.BgmVolume() = Settings.SeVolume() = 20000;
         CaptionHeight = window.CaptionHeight();
-        form = std::make_unique<TestMainForm>(window);
+        form = std::make_unique<BareMainForm>(window);
         auto device =
             std::make_unique<platform::SoftAudioDevice>(platform::SoftAudioDevice::Notify::Inline);
         audio = device.get();
@@ -79,7 +59,7 @@ class FrontEndTest : public ::testing::Test {
 
     platform::ManualClock clock;
     platform::HeadlessWindow window;
-    std::unique_ptr<TestMainForm> form;
+    std::unique_ptr<BareMainForm> form;
     platform::SoftAudioDevice* audio = nullptr;
 
   private:

@@ -15,7 +15,7 @@ class SaveScreenTest : public ::testing::Test {
         platform::InstallClock(&clock);
         OpenGameArchives();
         Settings.LoopVolume() = Settings.BgmVolume() = Settings.SeVolume() = 20000;
-        form = std::make_unique<TestMainForm>(window);
+        form = std::make_unique<BareMainForm>(window);
         form->Sound = std::make_unique<TSoundFrontEnd>(
             std::make_unique<platform::SoftAudioDevice>(platform::SoftAudioDevice::Notify::Inline),
             std::make_unique<NoSounds>());
@@ -42,7 +42,7 @@ class SaveScreenTest : public ::testing::Test {
 
     platform::ManualClock clock;
     platform::HeadlessWindow window;
-    std::unique_ptr<TestMainForm> form;
+    std::unique_ptr<BareMainForm> form;
 
   private:
     SampleGameFolder folder_{"saves"};

@@ -60,7 +60,7 @@ void PrintHistory(std::ostream& out, const platform::MemoryStream& history, int3
 class GoldenTurns : public StrategyFixture {};
 
 TEST_F(GoldenTurns, FiveComputerTurnsOfTheSampleWorld) {
-    SetComputerPlayerHooks(*mode, mode->Hooks());
+    computerPlayers = true;
     mode->Tick(nullptr, 0); // the world and the opening event
     mode->Tick(nullptr, 0); // the screen
     platform::SetRandSeed(20261219);

@@ -4,74 +4,40 @@
 // the dialogs' pictures drawn as plain blocks of known sizes. Dialogs open over the root and are
 // stepped a frame at a time.
 #include "engine/app_state.h"
-#include "engine/main_form_base.h"
 #include "engine/records.h"
 #include "platform/clock.h"
 #include "platform/file_resolver.h"
 #include "platform/headless_window.h"
 #include "platform/picture.h"
 #include "platform/soft_audio_device.h"
+#include "support/bare_main_form.h"
+#include "support/temp_game_folder.h"
 #include "world/strategy_mode.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
-#include <unistd.h>
 
-class DialogTestForm : public TMainFormBase {
-  public:
-    explicit DialogTestForm(platform::Window& window) : TMainFormBase(window) { MainForm = this; }
-    ~DialogTestForm() override {
-        FreeModeStack();
-        MainForm = nullptr;
-    }
-    void ApplyScreenMode() override {}
-    void SetFrameTimerEnabled(bool) override {}
-    void SetTimer1Enabled(bool) override {}
-    void Close() override {}
-};
-
-class SilentSounds : public TSoundSource {
-  public:
-    std::optional<std::vector<uint8_t>> LoadSound(const std::string&) override {
-        return std::nullopt;
-    }
-};
-
-class DialogTest : public ::testing::Test {
+class DialogTest : public TempGameFolder {
   protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        static int serial = 0;
-        folder_ = fs::temp_directory_path() /
-                  ("tolvek-dlg-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "graph");
-        previousRoot_ = platform::GameRoot();
-        platform::SetGameRoot(folder_);
+        TempGameFolder::SetUp();
         WritePictures();
         platform::InstallClock(&clock);
-        Settings = SettingsRecord{};
         Settings.SeVolume() = 20000;
         CaptionHeight = window.CaptionHeight();
-        MessageLines.Clear();
-        form = std::make_unique<DialogTestForm>(window);
+        form = std::make_unique<BareMainForm>(window);
         form->ResetInput();
         form->Sound = std::make_unique<TSoundFrontEnd>(
             std::make_unique<platform::SoftAudioDevice>(platform::SoftAudioDevice::Notify::Inline),
-            std::make_unique<SilentSounds>());
+            std::make_unique<NoSounds>());
     }
     void TearDown() override {
         form.reset();
         MessageLines.Clear();
         platform::InstallClock(nullptr);
-        platform::SetGameRoot(previousRoot_);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        TempGameFolder::TearDown();
     }
 
     TMode& Root() { return *form->RootMode; }
@@ -99,14 +65,12 @@ class DialogTest : public ::testing::Test {
             }
         const bool jpeg = platform::PictureKindOfName(name) == platform::PictureKind::Jpeg;
         const auto bytes = jpeg ? platform::EncodeJpeg(p, 95) : platform::EncodePng(p);
-        std::ofstream(folder_ / "graph" / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        Write("graph/" + name, bytes);
     }
 
     platform::ManualClock clock;
     platform::HeadlessWindow window;
-    std::unique_ptr<DialogTestForm> form;
+    std::unique_ptr<BareMainForm> form;
 
   private:
     void WritePictures() {
@@ -128,6 +92,4 @@ class DialogTest : public ::testing::Test {
         WritePicture("Mj14.png", 160, 14, 0);
         WritePicture("Mj14r.png", 160, 14, 0);
     }
-    std::filesystem::path folder_;
-    std::filesystem::path previousRoot_;
 };

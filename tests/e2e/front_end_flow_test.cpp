@@ -105,7 +105,7 @@ TEST_F(FrontEnd, TheSettingsScreenChangesTheSettingsAndAppliesThemOnOk) {
     EXPECT_EQ(game.Stack(), (Strings{"Root", "TitleMode"}));
     EXPECT_EQ(game.Current()->State, 2);
     EXPECT_EQ(game.form->Sound->CurrentBGM, 1); // the title starts its music again
-    EXPECT_TRUE(std::filesystem::exists(game.GameFolder() / "Save" / "config.sav"));
+    EXPECT_TRUE(std::filesystem::exists(game.gameFolder / "Save" / "config.sav"));
 
     // Full screen off again restores the window; a right click keeps the changes.
     ClickAt(game, kTitleButtonX, TitleButtonY(4));

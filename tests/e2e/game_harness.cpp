@@ -15,7 +15,7 @@ GameHarness::GameHarness(std::vector<std::string> arguments, TRootScreens screen
     platform::InstallClock(&clock);
     platform::SetMessageBoxRecorder(
         [this](const std::string&, const std::string& text) { messageBoxes.push_back(text); });
-    platform::SetGameRoot(GameFolder());
+    platform::SetGameRoot(gameFolder);
     form = std::make_unique<TMainForm>(window, std::move(screens));
     if (start) Start();
 }

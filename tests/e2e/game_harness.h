@@ -41,14 +41,15 @@ class GameHarness {
     TMode& Root() const { return *form->RootMode; }
     TMode* Current() const { return form->CurrentMode; }
     const TABitmap& BackBuffer() const { return form->Compositor->BackBuffer; }
-    const std::filesystem::path& GameFolder() const { return folder_.Path(); }
 
     platform::ManualClock clock;
     platform::HeadlessWindow window;
     std::unique_ptr<TMainForm> form;
     std::vector<std::string> messageBoxes;
+    // The game's own folder over the sample data, removed with the harness.
+    SampleGameFolder folder{"e2e", SampleGameFolder::Saves::Copied};
+    const std::filesystem::path gameFolder = folder.Path();
 
   private:
-    SampleGameFolder folder_{"e2e", SampleGameFolder::Saves::Copied};
     std::vector<std::string> arguments_;
 };

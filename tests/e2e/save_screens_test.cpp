@@ -21,8 +21,8 @@ TEST(SaveScreens, TheLoadScreenListsASaveTakesYAndNForItsDeleteQuestionAndARight
     TSaveHeaderRec h;
     h.Title.Set("A,B,C,D");
     h.Version[0] = 2;
-    std::filesystem::create_directories(game.GameFolder() / "Save");
-    std::ofstream(game.GameFolder() / "Save/Tolvek000.sav", std::ios::binary)
+    std::filesystem::create_directories(game.gameFolder / "Save");
+    std::ofstream(game.gameFolder / "Save/Tolvek000.sav", std::ios::binary)
         .write(reinterpret_cast<const char*>(&h), sizeof h);
     ASSERT_TRUE(ReachTitleMenu(game));
     auto* title = static_cast<TTitleMode*>(game.Current());

@@ -26,7 +26,8 @@ function(game_library name)
 endfunction()
 
 # The libraries from the bottom up; a test program resets the process-wide values of every
-# library up to the highest it links.
+# library up to the highest it links, and those of the SDL half when it links that (the shell
+# does).
 set(GAME_LAYERS platform engine world strategy_ui scenario frontend shell)
 
 # One GoogleTest program per test folder, from every .cpp in it, with the shared test support.
@@ -36,19 +37,28 @@ function(game_tests name)
   if(NOT sources)
     return()
   endif()
-  set(top -1)
+  set(top 0)
+  set(sdl OFF)
   foreach(dep ${ARG_DEPS})
     list(FIND GAME_LAYERS ${dep} index)
     if(index GREATER top)
       set(top ${index})
+    endif()
+    if(dep STREQUAL "platform_sdl" OR dep STREQUAL "shell")
+      set(sdl ON)
     endif()
   endforeach()
   set(support ${PROJECT_SOURCE_DIR}/tests/support)
   set(resets)
   foreach(index RANGE ${top})
     list(GET GAME_LAYERS ${index} layer)
-    list(APPEND resets ${support}/process_values/${layer}.cpp)
+    if(EXISTS ${support}/process_values/${layer}.cpp)
+      list(APPEND resets ${support}/process_values/${layer}.cpp)
+    endif()
   endforeach()
+  if(sdl)
+    list(APPEND resets ${support}/process_values/platform_sdl.cpp)
+  endif()
   add_executable(${name} ${sources} ${support}/test_main.cpp ${resets})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE GAME_DATA_DIR="${GAME_DATA_DIR}"

@@ -1,7 +1,7 @@
 // The strategy-world commands, statement by statement, on the small world: each group is a table
 // of statements and the change each makes in the world or in the script's variables.
-#include "../engine/temp_game_folder.h"
-#include "../world/small_world.h"
+#include "support/temp_game_folder.h"
+#include "support/small_world.h"
 #include "engine/app_state.h"
 #include "engine/debug_log.h"
 #include "engine/records.h"

@@ -5,7 +5,7 @@
 #include "engine/records.h"
 #include "platform/file_resolver.h"
 #include "platform/log.h"
-#include "small_world.h"
+#include "support/small_world.h"
 #include "world/strategy_mode.h"
 #include "world/world_operations.h"
 

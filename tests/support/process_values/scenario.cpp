@@ -1,7 +1,6 @@
-// The adventure side's process-wide values and the hooks the layers above install.
+// The adventure side's process-wide values and the hook the layers above install.
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
-#include "scenario/sound_flow_commands.h"
 #include "support/process_reset.h"
 
 namespace {
@@ -10,7 +9,6 @@ void ResetScenarioValues() {
     CtrlSkip = 0;
     ClickCount = 0;
     SceneAlreadyRead = 0;
-    MarkStoryEnded = nullptr;
     TAdvMode::CreateConfigMode = nullptr;
 }
 

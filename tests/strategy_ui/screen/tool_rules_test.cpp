@@ -1,6 +1,6 @@
 // When the strategy screen's tool buttons are enabled, on the small world (A, the player, holds
 // L0 and L1; B is allied; C is hostile).
-#include "../../world/small_world.h"
+#include "support/small_world.h"
 #include "strategy_ui/screen/tool_rules.h"
 #include "world/strategy_mode.h"
 

@@ -1,7 +1,7 @@
 // When the strategy screen's tool buttons are enabled, on the small world (A, the player, holds
 // L0 and L1; B is allied; C is hostile).
-#include "support/small_world.h"
 #include "strategy_ui/screen/tool_rules.h"
+#include "support/small_world.h"
 #include "world/strategy_mode.h"
 
 #include <gtest/gtest.h>

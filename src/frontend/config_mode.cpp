@@ -4,10 +4,10 @@
 #include "engine/compositor.h"
 #include "engine/debug_log.h"
 #include "engine/main_form_base.h"
+#include "engine/mode_results.h"
 #include "engine/records.h"
 #include "engine/screen_helpers.h"
 #include "engine/settings_file.h"
-#include "frontend/front_end_results.h"
 #include "platform/arith.h"
 
 #include <algorithm>

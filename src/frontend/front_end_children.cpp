@@ -1,6 +1,6 @@
 #include "frontend/front_end_children.h"
 
-#include "frontend/front_end_results.h"
+#include "engine/mode_results.h"
 #include "frontend/gallery_mode.h"
 #include "frontend/save_load_mode.h"
 #include "scenario/adv_mode.h"

@@ -6,6 +6,7 @@
 #include "engine/compositor.h"
 #include "engine/gallery_list.h"
 #include "engine/main_form_base.h"
+#include "engine/mode_results.h"
 #include "engine/picture_io.h"
 #include "engine/screen_helpers.h"
 #include "engine/stg_bitmap.h"
@@ -116,13 +117,13 @@ void TGalleryMode::Tick(TObject* /*Sender*/, int32_t /*Lag*/) {
         } else {
             // Nothing to replay with: the replay ends at once.
             State = -1;
-            Result = kResultAdvReturn;
+            Result = ResultAdvReturn;
         }
         break;
     }
     case -1:
         MarkDirty();
-        if (Result == kResultAdvReturn) {
+        if (Result == ResultAdvReturn) {
             PlayBGM(0);
             Viewer->Visible = 0;
             State = 2;
@@ -334,7 +335,7 @@ void TGalleryMode::RightClick(TModeSprite* Sprite) {
         BackToGrid();
         return;
     }
-    Notify(TModeMessage{this, ParentMode, kResultClosed});
+    Notify(TModeMessage{this, ParentMode, ResultClosed});
     PlayBGM(0);
     State = 99;
 }

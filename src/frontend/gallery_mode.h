@@ -15,8 +15,6 @@
 
 class TGalleryMode : public TMode {
   public:
-    static constexpr int32_t kResultClosed = 21;
-    static constexpr int32_t kResultAdvReturn = 0x400000;
     static constexpr int32_t kThumbnails = 6;
 
     explicit TGalleryMode(TMode* Owner);

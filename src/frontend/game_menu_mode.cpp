@@ -2,8 +2,8 @@
 
 #include "engine/compositor.h"
 #include "engine/main_form_base.h"
+#include "engine/mode_results.h"
 #include "engine/screen_helpers.h"
-#include "frontend/front_end_results.h"
 
 namespace {
 constexpr int32_t kDialogX = 235;
@@ -48,7 +48,7 @@ void TGameMenuMode::Tick(TObject* /*Sender*/, int32_t /*Lag*/) {
 
 void TGameMenuMode::ItemClick(int32_t Tag) {
     if (MainForm) MainForm->PlaySE(kClickSound);
-    if (ParentMode) ParentMode->Result = 0x800000 + Tag;
+    if (ParentMode) ParentMode->Result = ResultMenu + Tag;
     State = 99;
 }
 

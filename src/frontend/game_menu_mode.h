@@ -1,6 +1,6 @@
 #pragma once
 // The in-game menu over the strategy screen: five items, each closing the menu with
-// 0x800000 + its tag; a right click resumes.
+// ResultMenu + its tag; a right click resumes.
 #include "engine/mode.h"
 #include "engine/sprite.h"
 

@@ -4,6 +4,7 @@
 #include "engine/compositor.h"
 #include "engine/general_routines.h"
 #include "engine/main_form_base.h"
+#include "engine/mode_results.h"
 #include "engine/picture_io.h"
 #include "engine/screen_helpers.h"
 #include "engine/text_draw.h"
@@ -244,13 +245,13 @@ void TSaveLoadMode::Execute() {
     PlaySE(kClickSound);
     if (Selected < 0) {
         PlaySE(kRefusedSound);
-        Report(kResultClosed);
+        Report(ResultClosed);
         return;
     }
     const auto entry = static_cast<std::size_t>(TopIndex + Selected);
     if (IsSave) {
         if (!WriteSaveFile()) throw std::runtime_error("the game could not be saved");
-        Report(kResultClosed);
+        Report(ResultClosed);
         return;
     }
     if (Slots.Keys[entry] != CurrentVersionKey()) {
@@ -263,7 +264,7 @@ void TSaveLoadMode::Execute() {
     }
     IsRestoring = TopIndex + Selected + 1;
     LoadFileName = Slots.FileNames[entry];
-    Report(kResultLoadChosen);
+    Report(ResultLoadChosen);
 }
 
 bool TSaveLoadMode::WriteSaveFile() {
@@ -293,7 +294,7 @@ void TSaveLoadMode::SaveClick() {
         PlaySE(kRefusedSound);
         throw std::runtime_error("the game could not be saved");
     }
-    Report(kResultClosed);
+    Report(ResultClosed);
 }
 
 void TSaveLoadMode::SetControlsEnabled(bool Enabled) {
@@ -381,5 +382,5 @@ void TSaveLoadMode::MouseWheelDown(TObject* Sender, TShiftState Shift, TPoint Mo
 
 void TSaveLoadMode::RightClick(TModeSprite* Sprite) {
     TMode::RightClick(Sprite);
-    Report(kResultClosed);
+    Report(ResultClosed);
 }

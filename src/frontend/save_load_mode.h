@@ -19,9 +19,6 @@ class TSLGWorld;
 // The delete question takes the keys Y and N as every question box of the game does.
 class TSaveLoadMode : public TMode, public TYesNoDialog {
   public:
-    static constexpr int32_t kResultLoadChosen = 20;
-    static constexpr int32_t kResultClosed = 21;
-
     TSaveLoadMode(TMode* Owner, bool IsSave);
     ~TSaveLoadMode() override;
 

@@ -3,11 +3,11 @@
 #include "engine/app_state.h"
 #include "engine/compositor.h"
 #include "engine/main_form_base.h"
+#include "engine/mode_results.h"
 #include "engine/screen_helpers.h"
 #include "engine/text_draw.h"
 #include "frontend/config_mode.h"
 #include "frontend/front_end_children.h"
-#include "frontend/front_end_results.h"
 #include "platform/cp932.h"
 
 using platform::operator""_sj;
@@ -147,7 +147,7 @@ void TTitleMode::StepCrossfade() {
 
 void TTitleMode::ReadChildResult() {
     if (Compositor) Compositor->Dirty = 1;
-    if (Result != -1 && ((Result >> 16) & 0xFF) == (ResultAdventureClass >> 16)) {
+    if (Result != -1 && (Result & result_part::kClass) == ResultAdvReturn) {
         State = 4;
     } else if (Result == ResultGameEnded) {
         State = 4;

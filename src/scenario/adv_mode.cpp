@@ -265,10 +265,10 @@ void TAdvMode::Close() {
 }
 
 void TAdvMode::ChildClosed() {
-    if (Result == 1) {
+    if (Result == ResultLicenseClosed) {
         if (Script.Pending) Script.Pending->Phase = 999;
         State = kRunning;
-    } else if (Result == 21) {
+    } else if (Result == ResultClosed) {
         State = kRunning;
         if (MainForm && MainForm->Sound) MainForm->PlayBGM(MainForm->Sound->CurrentBGM);
     }

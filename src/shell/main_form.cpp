@@ -91,7 +91,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     CreateHintSprite();
     ReadLabels.Clear();
     AdvScreenState.Bgm = 0;
-    RootMode->State = 1;
+    RootMode->State = root_state::kStartUp;
     TitleMenuShown = 0;
     IsRestoring = 0;
     for (auto& slot : GameState.AddedScripts)

@@ -3,7 +3,7 @@
 // keys, full screen, the root flow between the front-end screens and the strategy game, and
 // shut-down. It is the message loop's handler; the loop belongs to it.
 #include "engine/main_form_base.h"
-#include "frontend/front_end_results.h"
+#include "engine/mode_results.h"
 #include "platform/audio_device.h"
 #include "platform/debug_ui.h"
 #include "platform/event_loop.h"

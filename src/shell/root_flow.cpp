@@ -6,47 +6,47 @@
 void TMainForm::RootFlowStep() {
     TMode* root = RootMode.get();
     switch (root->State) {
-    case -1:
+    case root_state::kWaitChild:
         switch (root->Result) {
         case ResultNewGame:
-            root->State = 4;
+            root->State = root_state::kSelection;
             break;
         case ResultLoadGame:
-            root->State = 5;
+            root->State = root_state::kLoadGame;
             break;
         case ResultQuit:
-            root->State = 8;
+            root->State = root_state::kQuit;
             break;
         case ResultGameEnded:
         case ResultClosed:
-            root->State = 3;
+            root->State = root_state::kTitle;
             break;
         default:
             break;
         }
         break;
-    case 1:
-        root->State = 3;
+    case root_state::kStartUp:
+        root->State = root_state::kTitle;
         break;
-    case 3:
-        root->State = 99;
+    case root_state::kTitle:
+        root->State = root_state::kScreenOpen;
         screens_.Title(root); // its creation sets the root's state and result to -1
         break;
-    case 4:
+    case root_state::kSelection:
         screens_.Selection(root);
-        root->State = 9;
+        root->State = root_state::kSelectionClosed;
         break;
-    case 5:
+    case root_state::kLoadGame:
         StartStrategyGame();
         break;
-    case 8:
+    case root_state::kQuit:
         Close();
         break;
-    case 9:
+    case root_state::kSelectionClosed:
         if (SelectedCamp != -1)
             StartStrategyGame();
         else
-            root->State = 3;
+            root->State = root_state::kTitle;
         break;
     default:
         break;
@@ -54,7 +54,7 @@ void TMainForm::RootFlowStep() {
 }
 
 void TMainForm::StartStrategyGame() {
-    RootMode->State = 99;
+    RootMode->State = root_state::kScreenOpen;
     ScriptFileName = "mainscr.txt";
     SerifFileName = "mainsrf.txt";
     // A pending restore (IsRestoring) makes the strategy mode load the chosen save.

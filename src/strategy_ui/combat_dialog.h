@@ -3,8 +3,8 @@
 // closes by itself. An animated battle plays its report records one by one on a screen and
 // waits for OK.
 #include "engine/mode.h"
+#include "engine/mode_results.h"
 #include "strategy_ui/combat_resolution.h"
-#include "world/strategy_mode.h" // ResultCombat
 
 #include <cstdint>
 #include <functional>

@@ -201,7 +201,7 @@ void TSLGMode::FactionPhase2() {
         queue.erase(queue.begin() + i);
     }
 
-    ChildMode = 0;
+    ChildMode = child_mode::kSetUp;
     if (CombatQueue.Count() > 0) {
         platform::ListQuickSort(queue, CompareCombatKey);
         PlayBGM(3);

@@ -14,11 +14,6 @@ using platform::operator""_sj;
 
 platform::StringList MessageLines;
 
-namespace {
-// What the root mode and the parent read when the strategy game has ended.
-constexpr int32_t kResultGameEnded = 10;
-} // namespace
-
 TSLGMode::TSLGMode(TMode* Owner)
     : TStrategyMode(Owner), world_(std::make_unique<TSLGWorld>()),
       screen_(std::make_unique<TNullSLGScreen>()),
@@ -33,8 +28,8 @@ TSLGMode::TSLGMode(TMode* Owner)
 TSLGMode::~TSLGMode() {
     CombatQueue.Clear();
     world_->FreeWorld();
-    if (RootMode && RootMode != this) RootMode->Result = kResultGameEnded;
-    if (ParentMode) ParentMode->Result = kResultGameEnded;
+    if (RootMode && RootMode != this) RootMode->Result = ResultGameEnded;
+    if (ParentMode) ParentMode->Result = ResultGameEnded;
     MessageLines.Clear();
     IsRestoring = 0;
     if (MainForm && MainForm->SLGMode == this) MainForm->SLGMode = nullptr;

@@ -16,30 +16,6 @@
 #include <string>
 #include <string_view>
 
-// Result classes of the strategy mode's children (bits 16-23; sub-code in bits 8-15, answer in
-// bits 0-7).
-// Class 0 answers 20 (a save chosen) and 21 (the save/load or settings screen closed) are the
-// front-end screens' own codes.
-inline constexpr int32_t ResultInfoDlg = 0x10000;
-inline constexpr int32_t ResultConfirmOk = 0x20000;
-inline constexpr int32_t ResultConfirmYesNo = 0x30000;
-inline constexpr int32_t ResultCombat = 0x40000;
-inline constexpr int32_t ResultBuild = 0x50000;
-inline constexpr int32_t ResultProduct = 0x60000;
-inline constexpr int32_t ResultDevelop = 0x70000;
-inline constexpr int32_t ResultCustom = 0x90000;
-inline constexpr int32_t ResultSelectButai = 0x100000;
-inline constexpr int32_t ResultCarrier = 0x110000;
-inline constexpr int32_t ResultMenu = 0x800000;
-
-// Sub-codes of the message boxes.
-namespace message_box {
-inline constexpr int32_t kReport = 0x1000;      // turn report; game-over notice
-inline constexpr int32_t kQueuedLines = 0x2100; // lines queued by the info phase
-inline constexpr int32_t kSystemLines = 0xFF00; // the script's system messages
-inline constexpr int32_t kFactionEnd = 0x100;   // surrender lines after the move phase
-} // namespace message_box
-
 // The values of TSLGMode::Phase.
 namespace phase {
 inline constexpr int32_t kTurnStart = 1;

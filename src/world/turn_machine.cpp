@@ -13,9 +13,6 @@ namespace {
 // Areas that the allies must hold for the all-areas victory, fixed by the map.
 constexpr int32_t kVictoryAreas = 78;
 constexpr int32_t kLastTurn = 9999;
-// The save/load and settings screens' answers (class 0).
-constexpr int32_t kLoadChosen = 20;
-constexpr int32_t kScreenClosed = 21;
 
 void Unmark(TButai* u) {
     u->Marked = 0;
@@ -228,14 +225,14 @@ void TSLGMode::PhaseButtonClick() {
 void TSLGMode::DispatchChildResult() {
     const int32_t result = Result;
     if (result == -1) return;
-    const int32_t cls = result & 0xFF0000;
-    const int32_t sub = result & 0xFF00;
-    const int32_t answer = result & 0xFF;
+    const int32_t cls = result & result_part::kClass;
+    const int32_t sub = result & result_part::kSubCode;
+    const int32_t answer = result & result_part::kAnswer;
     // The result is taken: a dialog opened by a reaction leaves its own.
     Result = -1;
     TSLGWorld& w = World();
-    if (cls == 0 && sub == 0 && answer == kLoadChosen) {
-        ChildMode = 99;
+    if (cls == 0 && sub == 0 && answer == ResultLoadChosen) {
+        ChildMode = child_mode::kGameLoaded;
         w.SelectedArea = nullptr;
         // A game loaded after the ending plays on.
         GameEnded = 0;
@@ -244,7 +241,7 @@ void TSLGMode::DispatchChildResult() {
             return;
         }
         ModeState = mode_state::kRunning;
-    } else if (cls == 0 && sub == 0 && answer == kScreenClosed) {
+    } else if (cls == 0 && sub == 0 && answer == ResultClosed) {
         PlayBGM(2);
         ModeState = GameEnded ? mode_state::kHalted : mode_state::kRunning;
     } else if (cls == ResultInfoDlg && sub == message_box::kReport) {
@@ -261,10 +258,10 @@ void TSLGMode::DispatchChildResult() {
             AdvancePhaseState();
             Post(WM_SLGCOMMAND);
             break;
-        case 0x1100:
-        case 0x1200:
-        case 0x1300:
-        case 0x1400:
+        case message_box::kPlayerDefends:
+        case message_box::kPlayerAttacks:
+        case message_box::kBattleInPlayerArea:
+        case message_box::kOperationCancelled:
             Post(WM_SLGCOMMAND2);
             break;
         case message_box::kFactionEnd:
@@ -280,11 +277,11 @@ void TSLGMode::DispatchChildResult() {
         }
     } else if (cls == ResultConfirmYesNo) {
         ModeState = mode_state::kRunning;
-        if (answer == 1 && ConfirmYesHandler) ConfirmYesHandler();
-        if (answer == 2 && ConfirmNoHandler) ConfirmNoHandler();
+        if (answer == confirm_answer::kYes && ConfirmYesHandler) ConfirmYesHandler();
+        if (answer == confirm_answer::kNo && ConfirmNoHandler) ConfirmNoHandler();
     } else if (cls == ResultCombat) {
         ModeState = mode_state::kRunning;
-        ChildMode = 36;
+        ChildMode = child_mode::kBattleEnded;
         Post(WM_SLGCOMMAND2);
     } else if (cls == ResultBuild || cls == ResultProduct || cls == ResultDevelop) {
         ModeState = mode_state::kRunning;
@@ -302,7 +299,7 @@ void TSLGMode::DispatchChildResult() {
         screen_->DrawBottomBar();
     } else if (cls == ResultSelectButai) {
         ModeState = mode_state::kRunning;
-        ChildMode = 14;
+        ChildMode = child_mode::kAnimatedBattle;
         Post(WM_SLGCOMMAND2);
     } else if (cls == ResultCarrier) {
         ModeState = mode_state::kRunning;
@@ -313,7 +310,7 @@ void TSLGMode::DispatchChildResult() {
         screen_->ShowSelection(w.SelectedArea, 0, 0);
     } else if (cls == ResultAdvReturn) {
         ReactToAdventureReturn();
-    } else if ((result & ~0xFF) == ResultMenu) {
+    } else if ((result & ~result_part::kAnswer) == ResultMenu) {
         ReactToMenu(answer);
     } else {
         // Unknown: the game goes on through input and posted messages.
@@ -336,20 +333,20 @@ void TSLGMode::AfterReportClosed() {
 void TSLGMode::ReactToMenu(int32_t item) {
     ModeState = SavedModeState;
     switch (item) {
-    case 1:
+    case menu_item::kSave:
         dialogs_->OpenSave();
         break;
-    case 2:
+    case menu_item::kLoad:
         dialogs_->OpenLoad();
         break;
-    case 3:
+    case menu_item::kConfig:
         dialogs_->OpenConfig();
         break;
-    case 5:
+    case menu_item::kLeave:
         ModeState = mode_state::kLeave;
         break;
     default:
-        break; // 4 resumes
+        break; // kResume
     }
 }
 
@@ -378,12 +375,12 @@ void TSLGMode::ReactToAdventureReturn() {
         return;
     case event_code::kAfterBattle:
         GameProgress.EventCode() = event_code::kFaction;
-        ChildMode = 33;
+        ChildMode = child_mode::kAfterBattle;
         Post(WM_SLGCOMMAND2);
         return;
     case event_code::kBeforeBattle:
         GameProgress.EventCode() = event_code::kFaction;
-        ChildMode = 4;
+        ChildMode = child_mode::kEncounter;
         Post(WM_SLGCOMMAND2);
         return;
     default:

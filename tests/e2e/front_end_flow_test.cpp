@@ -1,9 +1,9 @@
 // The front-end screens driven through the whole game loop with the sample data: the title's
 // buttons, the side selection, the settings screen and the in-game menu.
 #include "engine/app_state.h"
+#include "engine/mode_results.h"
 #include "engine/records.h"
 #include "frontend/front_end_children.h"
-#include "frontend/front_end_results.h"
 #include "frontend/game_menu_mode.h"
 #include "game_harness.h"
 #include "shell/placeholder_screens.h"
@@ -141,7 +141,7 @@ TEST(FrontEndMenu, TheInGameMenuReportsItsItemToTheStrategyMode) {
     struct Case {
         int item; // 0: a right click
         int32_t result;
-    } cases[] = {{3, ResultMenuConfig}, {0, ResultMenuResume}, {5, ResultMenuItem5}};
+    } cases[] = {{3, ResultMenuConfig}, {0, ResultMenuResume}, {5, ResultMenuLeave}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         strategy->OverlayChild(new TGameMenuMode(strategy));

@@ -1,5 +1,6 @@
 #include "engine/mode.h"
 #include "engine/mode_form.h"
+#include "engine/mode_results.h"
 #include "platform/headless_window.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,7 @@ TEST_F(Stack, DeactivateAndActivateKeepTheResidentModesOwnState) {
         EXPECT_EQ(sender, adventure);
         ++activated;
     };
-    strategy->Result = 0x400000;
+    strategy->Result = ResultAdvReturn;
     adventure->Deactivate();
     EXPECT_EQ(form.CurrentMode, strategy);
     EXPECT_EQ(form.Compositor->Mode, strategy);

@@ -1,8 +1,8 @@
 #include "engine/app_state.h"
+#include "engine/mode_results.h"
 #include "engine/sound_front_end.h"
 #include "front_end_fixture.h"
 #include "frontend/config_mode.h"
-#include "frontend/front_end_results.h"
 
 namespace {
 

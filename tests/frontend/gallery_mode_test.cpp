@@ -1,4 +1,5 @@
 #include "engine/gallery_list.h"
+#include "engine/mode_results.h"
 #include "frontend/gallery_mode.h"
 #include "save_screen_fixture.h"
 
@@ -110,7 +111,7 @@ TEST_F(Gallery, ASeenEventWithoutPictureIsReplayedAndTheGridComesBack) {
     EXPECT_EQ(g->State, 2);
     EXPECT_EQ(g->Tab, 1);
     g->RightClick(nullptr);
-    EXPECT_EQ(Root().Result, TGalleryMode::kResultClosed);
+    EXPECT_EQ(Root().Result, ResultClosed);
     Frame();
     EXPECT_EQ(form->CurrentMode, &Root());
     EXPECT_EQ(SkipReadSuppressed, 0);

@@ -1,5 +1,5 @@
+#include "engine/mode_results.h"
 #include "front_end_fixture.h"
-#include "frontend/front_end_results.h"
 #include "frontend/game_menu_mode.h"
 
 namespace {
@@ -14,7 +14,7 @@ struct GameMenu : FrontEndTest {
 
 TEST_F(GameMenu, EachItemClosesWithItsCodeAndTheClickSound) {
     const int32_t codes[] = {ResultMenuSave, ResultMenuLoad, ResultMenuConfig, ResultMenuResume,
-                             ResultMenuItem5};
+                             ResultMenuLeave};
     for (int32_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         form->Sound->PlaySE(0, false);

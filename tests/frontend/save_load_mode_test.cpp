@@ -1,3 +1,4 @@
+#include "engine/mode_results.h"
 #include "frontend/save_file.h"
 #include "save_screen_fixture.h"
 #include "support/small_world.h"
@@ -51,7 +52,7 @@ TEST_F(SaveLoadScreen, WithNoSaveEveryPanelIsDisabledAndExecuteCloses) {
     for (TButtonSprite* panel : screen->Panels)
         EXPECT_FALSE(panel->Enabled);
     screen->Execute();
-    EXPECT_EQ(Root().Result, TSaveLoadMode::kResultClosed);
+    EXPECT_EQ(Root().Result, ResultClosed);
     EXPECT_EQ(LastSE(), 110);
     Frame();
     EXPECT_EQ(form->CurrentMode, &Root());
@@ -69,7 +70,7 @@ TEST_F(SaveLoadScreen, ASecondClickOnTheSelectedPanelLoadsIt) {
     EXPECT_EQ(LastSE(), 904);
     EXPECT_EQ(Root().Result, -1);
     screen->SlotClick(1);
-    EXPECT_EQ(Root().Result, TSaveLoadMode::kResultLoadChosen);
+    EXPECT_EQ(Root().Result, ResultLoadChosen);
     EXPECT_EQ(IsRestoring, 2);
     EXPECT_EQ(LoadFileName, "Save\\Tolvek000.sav");
 }
@@ -129,7 +130,7 @@ TEST_F(SaveLoadScreen, SavingTakesTheLowestFreeNumberOrKeepsTheSelectedOne) {
     EXPECT_TRUE(screen->SaveButton->Visible);
     EXPECT_FALSE(screen->DeleteButton->Visible);
     screen->SaveClick();
-    EXPECT_EQ(Root().Result, TSaveLoadMode::kResultClosed);
+    EXPECT_EQ(Root().Result, ResultClosed);
     EXPECT_EQ(ReadSaveHeader(SaveFileName(1))->SavedAt.Get(), "2026/01/01 00:00:00");
     Frame();
 
@@ -139,7 +140,7 @@ TEST_F(SaveLoadScreen, SavingTakesTheLowestFreeNumberOrKeepsTheSelectedOne) {
     const std::string second = screen->Slots.FileNames[1];
     screen->SlotClick(1);
     screen->Execute();
-    EXPECT_EQ(Root().Result, TSaveLoadMode::kResultClosed);
+    EXPECT_EQ(Root().Result, ResultClosed);
     EXPECT_EQ(VersionKey(ReadSaveHeader(second)->Version), "030100");
     EXPECT_FALSE(std::filesystem::exists(Path("Save/Tolvek003.sav")));
 }
@@ -179,7 +180,7 @@ TEST_F(SaveLoadScreen, ScrollingAndAThumbDragReleasedAnywhereRefreshThePanels) {
 TEST_F(SaveLoadScreen, ARightClickCloses) {
     TSaveLoadMode* screen = Open(false);
     screen->RightClick(nullptr);
-    EXPECT_EQ(Root().Result, TSaveLoadMode::kResultClosed);
+    EXPECT_EQ(Root().Result, ResultClosed);
     Frame();
     EXPECT_EQ(form->CurrentMode, &Root());
 }

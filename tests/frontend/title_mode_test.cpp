@@ -1,7 +1,7 @@
 #include "engine/compositor.h"
+#include "engine/mode_results.h"
 #include "front_end_fixture.h"
 #include "frontend/front_end_children.h"
-#include "frontend/front_end_results.h"
 #include "frontend/title_mode.h"
 #include "platform/cp932.h"
 
@@ -20,7 +20,7 @@ struct Title : FrontEndTest {
         savedScreens = FrontEndScreens();
         // The opening story is the adventure mode's to test: here it hands back at once.
         FrontEndScreens().Adventure = [](TMode* owner) -> TMode* {
-            return new TReportingMode(owner, "AdvMode", ResultAdventureClass);
+            return new TReportingMode(owner, "AdvMode", ResultAdvReturn);
         };
         form->TitleMenuShown = 0;
     }
@@ -171,8 +171,8 @@ TEST_F(Title, AChildsResultLeadsBackToTheMenuOrIntoALoadedGame) {
         int32_t result, restoring;
         int32_t next, rootResult;
     } cases[] = {
-        {ResultAdventureClass, 0, 4, -1},
-        {ResultAdventureClass + 0x12, 0, 4, -1},
+        {ResultAdvReturn, 0, 4, -1},
+        {ResultAdvReturn + 0x12, 0, 4, -1},
         {ResultGameEnded, 0, 4, -1},
         {ResultLoadChosen, 0, 2, -1},
         {ResultLoadChosen, 2, 99, ResultLoadGame},

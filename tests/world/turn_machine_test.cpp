@@ -155,14 +155,14 @@ TEST_F(TurnMachine, ChildResultsAreDispatched) {
         int32_t state;
         std::deque<uint32_t> posts;
     } cases[] = {
-        {"system lines read", ResultConfirmOk + 0xFF00, 99, {WM_SLGCOMMAND}},
-        {"battle notice", ResultConfirmOk + 0x1200, -1, {WM_SLGCOMMAND2}},
+        {"system lines read", ResultConfirmOk + message_box::kSystemLines, 99, {WM_SLGCOMMAND}},
+        {"battle notice", ResultConfirmOk + message_box::kPlayerAttacks, -1, {WM_SLGCOMMAND2}},
         {"combat", ResultCombat, 99, {WM_SLGCOMMAND2}},
         {"select units", ResultSelectButai, 99, {WM_SLGCOMMAND2}},
         {"build", ResultBuild, 99, {}},
-        {"screen closed", 21, 99, {}},
+        {"screen closed", ResultClosed, 99, {}},
         {"unknown", 0x123456, -1, {}},
-        {"yes/no", ResultConfirmYesNo + 1, 99, {}},
+        {"yes/no", ResultConfirmYesNo + confirm_answer::kYes, 99, {}},
     };
     for (const Case& c : cases) {
         Dispatch(c.result);
@@ -170,9 +170,9 @@ TEST_F(TurnMachine, ChildResultsAreDispatched) {
         EXPECT_EQ(posted, c.posts) << c.name;
     }
     Dispatch(ResultCombat);
-    EXPECT_EQ(mode->ChildMode, 36);
+    EXPECT_EQ(mode->ChildMode, child_mode::kBattleEnded);
     Dispatch(ResultSelectButai);
-    EXPECT_EQ(mode->ChildMode, 14);
+    EXPECT_EQ(mode->ChildMode, child_mode::kAnimatedBattle);
 
     mode->Phase = phase::kMove;
     Dispatch(ResultConfirmOk + message_box::kFactionEnd);
@@ -180,13 +180,13 @@ TEST_F(TurnMachine, ChildResultsAreDispatched) {
     EXPECT_EQ(posted, (std::deque<uint32_t>{WM_SLGCOMMAND}));
 
     mode->SavedModeState = mode_state::kHalted;
-    Dispatch(ResultMenu + 4);
+    Dispatch(ResultMenuResume);
     EXPECT_EQ(mode->ModeState, mode_state::kHalted);
     mode->GameEnded = 1;
-    Dispatch(21);
+    Dispatch(ResultClosed);
     EXPECT_EQ(mode->ModeState, mode_state::kHalted);
     mode->SavedModeState = mode_state::kRunning;
-    Dispatch(ResultMenu + 5);
+    Dispatch(ResultMenuLeave);
     EXPECT_EQ(mode->ModeState, mode_state::kLeave);
 }
 
@@ -214,7 +214,7 @@ TEST_F(TurnMachine, AdventureReturnByEventCode) {
 
     GameProgress.EventCode() = event_code::kAfterBattle;
     Dispatch(ResultAdvReturn);
-    EXPECT_EQ(mode->ChildMode, 33);
+    EXPECT_EQ(mode->ChildMode, child_mode::kAfterBattle);
     EXPECT_EQ(GameProgress.EventCode(), event_code::kFaction);
     EXPECT_EQ(posted, (std::deque<uint32_t>{WM_SLGCOMMAND2}));
 

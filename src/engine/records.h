@@ -272,6 +272,9 @@ extern GameStateRecord GameState;
 extern AdvScreenStateRecord AdvScreenState;
 extern SavedIfResultsRecord SavedIfResults;
 extern SavedIfLinksRecord SavedIfLinks;
+// A new story from its first statement: the script and dialogue positions, no background,
+// standing picture or music.
+void ResetStoryPosition();
 // Year, turn offset and the first month of the cold-wave window: set at start-up to (1942, 19, 1).
 extern std::array<int32_t, 3> CalendarStart;
 inline constexpr std::array<int32_t, 3> kCalendarStartValue = {1942, 19, 1};

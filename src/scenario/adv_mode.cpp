@@ -212,12 +212,7 @@ void TAdvMode::ShowMessageWindow(bool Show) {
 
 void TAdvMode::ResetScene() {
     if (IsRestoring || Script.RunMode == 1) return;
-    GameState.ScriptPC = 0;
-    GameState.SerifLine = 0;
-    AdvScreenState.Background = 0;
-    AdvScreenState.Standing[0] = AdvScreenStateRecord::kNoPicture;
-    AdvScreenState.Standing[1] = AdvScreenStateRecord::kNoPicture;
-    AdvScreenState.Bgm = 0;
+    ResetStoryPosition();
 }
 
 void TAdvMode::LoadScript() {

@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "strategy_ui/combat_resolution.h"
 #include "world/domain_tables.h"
+#include "world/weapon_kinds.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ int32_t OrderWeight(int32_t domain) {
 }
 
 int32_t ShotsFor(const CombatUnit& u) {
-    return u.Arms->Kind == 13 ? 3 : 1;
+    return u.Arms->Kind == KindRocketLauncher ? 3 : 1;
 }
 
 } // namespace
@@ -37,12 +38,12 @@ int32_t CombatUnit::Strength(int32_t column) const {
 }
 
 bool CombatUnit::IsInfantry() const {
-    return Arms && (Arms->Kind == 14 || Arms->Kind == 15);
+    return Arms && (Arms->Kind == KindInfantry || Arms->Kind == KindArmouredInfantry);
 }
 
 bool CombatUnit::CarriesInfantry() const {
-    return Arms && Arms->Domain == DomainLand && Rider && Rider->Arms && Rider->Arms->Kind == 14 &&
-           Rider->Count > 0;
+    return Arms && Arms->Domain == DomainLand && Rider && Rider->Arms &&
+           Rider->Arms->Kind == KindInfantry && Rider->Count > 0;
 }
 
 bool CombatResolver::OwnerAllied() const {
@@ -104,7 +105,7 @@ void CombatResolver::PrepareActions() {
                 const bool slower = (airOverLand && side == 1) || (airOverLandDefence && side == 0);
                 if (faster) s = platform::WrapAdd(s, 20);
                 if (slower) s = u->Arms->Speed / 2;
-                if (u->Arms->Kind == 9 || u->Arms->Kind == 1) s = 0;
+                if (u->Arms->Kind == KindTankDestroyer || u->Arms->Kind == KindRocketPlane) s = 0;
                 speed[side][i] = s;
             }
         for (int i = 0; i < 6; ++i)

@@ -7,6 +7,7 @@
 #include "platform/cp932.h"
 #include "platform/random.h"
 #include "world/domain_tables.h"
+#include "world/weapon_kinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,13 +77,13 @@ CombatResolver::Target CombatResolver::ChooseIndirect(const CombatUnit& a) {
     const int32_t kind = a.Arms->Kind;
     const CombatArea* area = battle_.TargetArea;
     Target t;
-    if ((kind == 3 || kind == 12) && a.Side == 0 && area && area->Land &&
+    if ((kind == KindBomber || kind == KindMortar) && a.Side == 0 && area && area->Land &&
         battle_.Formation[1] != 2 && OwnerAllied()) {
         t.inst = true;
         return t;
     }
     bool rowHeld = false;
-    if (kind != 13) {
+    if (kind != KindRocketLauncher) {
         int32_t order[6] = {0, 1, 2, 3, 4, 5};
         Shuffle(order);
         t.unit = FirstAlive(other, order, 6);
@@ -107,7 +108,7 @@ CombatResolver::Target CombatResolver::ChooseDirect(const CombatUnit& a) {
     Target t;
     if (a.FrontSlot >= 3) return t;
     const int32_t kind = a.Arms->Kind;
-    if ((kind == 3 || kind == 12) && a.Side == 0 && OwnerAllied()) {
+    if ((kind == KindBomber || kind == KindMortar) && a.Side == 0 && OwnerAllied()) {
         t.inst = true;
         return t;
     }
@@ -142,7 +143,7 @@ int32_t CombatResolver::AirDamage(CombatUnit& a, CombatUnit& t, int32_t half) {
     const bool critical = aClass == 2 ? cap > r - ev / 10 : r < 5;
     if (critical) base *= 10.0;
     if (aClass != 2) ev = WrapMul(ev, 6) / 5;
-    if (a.Arms->Kind == 10 && t.Arms->Kind == 3) base *= 1.5;
+    if (a.Arms->Kind == KindAntiAir && t.Arms->Kind == KindBomber) base *= 1.5;
     const double before = base;
     int32_t evasion = Round(FloatDraw() * ev);
     if (t.Fatigue > 0) evasion = Trunc(evasion / std::sqrt(static_cast<double>(t.Fatigue)));
@@ -249,7 +250,7 @@ int32_t CombatResolver::InstDamage(CombatUnit& a, CombatInst& inst) {
     const int32_t r = platform::Random(a.Morale / 2) + 50;
     int32_t damage = Round(r * (base / (factor * 10.0)) / 100.0);
     if (a.IsInfantry()) damage = WrapMul(damage, 2);
-    if (a.Arms->Kind == 12 && platform::Random(6) == 0) damage = WrapMul(damage, 2);
+    if (a.Arms->Kind == KindMortar && platform::Random(6) == 0) damage = WrapMul(damage, 2);
     if (a.CarriesInfantry()) damage = WrapMul(damage, 2);
     const bool protectedSlot =
         inst.SlotIndex == 0 && inst.MaxHP > 0 && a.Arms->Atk[2] < 1000 &&
@@ -311,7 +312,7 @@ void CombatResolver::ResolveAction() {
         AirborneLanding(a);
     }
     if (--a.ShotsLeft <= 0) {
-        a.ShotsLeft = a.Arms->Kind == 13 ? 3 : 1;
+        a.ShotsLeft = a.Arms->Kind == KindRocketLauncher ? 3 : 1;
         queue_.pop_front();
     }
 }
@@ -335,8 +336,8 @@ void CombatResolver::QueueEffects(CombatUnit& a, const Target& target, int32_t d
     CombatUnit* t = target.unit;
     int32_t sound = 121;
     const int32_t kind = a.Arms->Kind;
-    if (kind == 0 || kind == 14 || kind == 15) sound = 122;
-    if (kind == 2 || kind == 3) sound = 123;
+    if (kind == KindFighter || kind == KindInfantry || kind == KindArmouredInfantry) sound = 122;
+    if (kind == KindAttacker || kind == KindBomber) sound = 123;
     if (t && ClassOf(*t) == 2) sound = 122;
     effects_
         .Push(EffectAttack, a.PanelIndex, &a,
@@ -383,7 +384,8 @@ void CombatResolver::QueueEffects(CombatUnit& a, const Target& target, int32_t d
 void CombatResolver::AirborneLanding(CombatUnit& a) {
     CombatUnit* rider = a.Rider;
     const CombatArea* area = battle_.TargetArea;
-    if (a.Arms->Kind != 6 || !rider || a.Count == 0 || rider->Count <= 0 || !area) return;
+    if (a.Arms->Kind != KindTransportPlane || !rider || a.Count == 0 || rider->Count <= 0 || !area)
+        return;
     if (area->Owner >= 0 && world_.Allied && world_.Allied(area->Owner, a.Camp)) return;
     effects_
         .Push(EffectDestroyed, a.PanelIndex, &a,
@@ -417,6 +419,7 @@ void ApplyHit(const TEffect& e) {
         }
     }
     u.Count = std::max(0, u.Count - e.Damage);
-    if (u.Arms->Kind == 6 && u.Rider) u.Rider->Count = std::min(u.Rider->Count, u.Count);
+    if (u.Arms->Kind == KindTransportPlane && u.Rider)
+        u.Rider->Count = std::min(u.Rider->Count, u.Count);
     if (u.Count == 0 && DebugMode) DebugLog("撃破："_sj + u.Arms->ShortName);
 }

@@ -1,5 +1,6 @@
 // The fixed tables of the battle rules.
 #include "strategy_ui/combat_resolution.h"
+#include "world/weapon_kinds.h"
 
 #include <array>
 
@@ -47,10 +48,12 @@ constexpr HomeRange kHomeRanges[] = {
 } // namespace
 
 int32_t KindAttackColumn(int32_t kind) {
-    if (kind >= 0 && kind <= 7) return 0;
-    if (kind >= 8 && kind <= 15) return 1;
-    if (kind == 16 || kind == 17 || kind == 18 || kind == 20) return 3;
-    if (kind == 19) return 4;
+    if (kind >= KindFighter && kind <= KindMissile) return 0;
+    if (kind >= KindTank && kind <= KindArmouredInfantry) return 1;
+    if (kind == KindDestroyer || kind == KindWarship || kind == KindCarrier ||
+        kind == KindTransportShip)
+        return 3;
+    if (kind == KindSubmarine) return 4;
     return -1;
 }
 

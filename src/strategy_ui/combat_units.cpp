@@ -1,6 +1,7 @@
 #include "strategy_ui/combat_units.h"
 
 #include "engine/records.h"
+#include "world/order_states.h"
 #include "world/slg_objects.h"
 #include "world/slg_world.h"
 
@@ -92,7 +93,7 @@ void TCombatViews::Build(TSLGWorld& world, TButai* const (&front)[2][6], TArea* 
         c->Unload(0, 6);
         if (areaSource_ && areaSource_->Slots[0]) r->SetInst(areaSource_->Slots[0]);
         r->ClearOrders();
-        rider.State = 6;
+        rider.State = order_state::kAirborne;
     };
     World.PlayerCamp = world.PlayerCamp ? world.PlayerCamp->Index : -1;
     World.Hard = GameProgress.Difficulty() == 1;

@@ -3,12 +3,12 @@
 // lengths and total power per faction, the shuffled area order, and the factory search.
 // All of it is scratch in the world objects, recomputed by the steps and never saved.
 #include "world/slg_world.h"
+#include "world/weapon_kinds.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-constexpr int32_t KindCount = 21;
 constexpr int32_t NoThreat = 999999;
 
 // order[i] := i, then AreaCount exchanges with Random(AreaCount), in that order.

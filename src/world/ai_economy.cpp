@@ -9,8 +9,11 @@
 #include "platform/quicksort.h"
 #include "platform/random.h"
 #include "world/ai_assessment.h"
+#include "world/ai_shared.h"
 #include "world/domain_tables.h"
+#include "world/order_states.h"
 #include "world/sort_orders.h"
+#include "world/weapon_kinds.h"
 #include "world/world_tables.h"
 
 #include <algorithm>
@@ -19,24 +22,16 @@
 
 using platform::operator""_sj;
 
-const int32_t DesiredMix[21] = {2, 2, 6, 4, 2, 2, 2, 2, 6, 2, 4, 6, 2, 6, 4, 2, 2, 2, 2, 4, 0};
+const int32_t DesiredMix[KindCount] = {2, 2, 6, 4, 2, 2, 2, 2, 6, 2, 4,
+                                       6, 2, 6, 4, 2, 2, 2, 2, 4, 0};
 
 namespace {
 
 constexpr int32_t MixSum = 64;
-constexpr int32_t KindInfantry = 14;
-constexpr int32_t KindCarrier = 18;
-constexpr int32_t KindCarrierAircraft = 4;
 
-std::string S(int32_t v) {
-    return std::to_string(v);
-}
-std::string Name(const TArea& a) {
-    return a.Row->Name.Str();
-}
-std::string Name(const TCamp* c) {
-    return c ? c->Row->Name.Str() : std::string();
-}
+using ai::IsPlayers;
+using ai::Name;
+using ai::S;
 
 // The faction's request slots seen through the request list. The row's slots are copied in
 // and written back when the view goes away.
@@ -81,22 +76,11 @@ void Pay(TCamp& c, int32_t funds, int32_t indus) {
     c.Row->Indus = platform::WrapSub(c.Row->Indus, indus);
 }
 
-bool Used(const TInst* inst) {
-    return inst && !inst->IsNone();
-}
-
 int32_t SlotMask(const TArea& a) {
     int32_t mask = 0;
     for (const TInst* inst : a.Slots)
-        if (Used(inst)) mask |= inst->Data.Category;
+        if (SlotUsed(inst)) mask |= inst->Data.Category;
     return mask;
-}
-
-int32_t CountButaiOfArms(const TSLGWorld& world, const TCamp* camp, int32_t arms) {
-    int32_t n = 0;
-    for (const TButai* u : world.ButaiList.Items())
-        if (u->Camp == camp && u->Rec.ArmsIndex == arms && !u->IsFreed()) ++n;
-    return n;
 }
 
 int32_t CountKindOfCamp(const TArea& a, const TCamp* camp, int32_t kind) {
@@ -104,10 +88,6 @@ int32_t CountKindOfCamp(const TArea& a, const TCamp* camp, int32_t kind) {
     for (const TButai* u : a.MainUnits())
         if (u->Camp == camp && u->Arms && u->Arms->Kind == kind) ++n;
     return n;
-}
-
-bool IsPlayers(const TSLGWorld& world, const TButai* u) {
-    return world.PlayerCamp && u->Camp == world.PlayerCamp;
 }
 
 // A faction that already fields many cheap units of the type levels a random unit of the area
@@ -140,7 +120,7 @@ void OrderUnits(TSLGWorld& world, TArea& a, TCamp& owner, int32_t t, int32_t s, 
         OrderButai(world, *a.Slots[s], t);
         if (type.Kind == KindCarrier) {
             CampRequests req(owner);
-            req.List().Add(KindCarrierAircraft, 0);
+            req.List().Add(CargoKindFor(type.Kind), 0);
         }
         DebugLog(label + Name(a) + " " + Name(&owner) + " " + type.ShortName.Str());
     }
@@ -163,9 +143,13 @@ bool ProduceAt(TSLGWorld& world, TArea& a, TCamp& owner, int32_t t, int32_t extr
 
 // Kinds a production mask allows: bit 1 land factories, bit 2 docks, bit 4 air factories.
 bool KindAllowed(int32_t kind, int32_t mask) {
-    if (!(mask & 1) && kind >= 7 && kind <= 15) return false;
-    if (!(mask & 2) && (kind == 5 || (kind >= 16 && kind <= 20))) return false;
-    if (!(mask & 4) && ((kind >= 0 && kind <= 4) || kind == 6)) return false;
+    if (!(mask & 1) && kind >= KindMissile && kind <= KindArmouredInfantry) return false;
+    if (!(mask & 2) &&
+        (kind == KindFlyingBoat || (kind >= KindDestroyer && kind <= KindTransportShip)))
+        return false;
+    if (!(mask & 4) &&
+        ((kind >= KindFighter && kind <= KindCarrierAircraft) || kind == KindTransportPlane))
+        return false;
     return true;
 }
 
@@ -197,7 +181,7 @@ void CapitalGarrison(TSLGWorld& world, TArea& a, TCamp& owner) {
     }
     if (!pick || !a.Slots[0]) return;
     for (const TButai* u : a.MainUnits())
-        if (u->Rec.State == 3) return;
+        if (u->Rec.State == order_state::kInProduction) return;
     Pay(owner, pick->ProdFunds, pick->ProdIndus);
     OrderButai(world, *a.Slots[0], pick->Index);
     DebugLog("守備隊生産 "_sj + Name(a) + " " + Name(&owner) + " " + pick->ShortName.Str());
@@ -243,7 +227,7 @@ void StartDevelopments(TSLGWorld& world, const std::vector<int32_t>& order) {
             if (!a || a->Owner != &c || &c == world.PlayerCamp || a->HasHostileButai(&c)) continue;
             for (int32_t s = 0; s < SlotCount && c.DevTarget != -1; ++s) {
                 TInst* inst = a->Slots[s];
-                if (!Used(inst) || !(inst->Data.Features & 2)) continue;
+                if (!SlotUsed(inst) || !(inst->Data.Features & 2)) continue;
                 const int32_t ti = c.DevTarget;
                 if (ti < 0 || ti >= world.Tables().ArmsCount) {
                     c.DevTarget = -1;
@@ -270,7 +254,7 @@ void StartDevelopments(TSLGWorld& world, const std::vector<int32_t>& order) {
 void SupplyUnits(TSLGWorld& world, TArea& a, TCamp& owner) {
     const std::vector<TButai*> units = a.MainUnits();
     for (TButai* u : units)
-        if ((world.GetRelation(u->Camp, &owner) & 1) && !IsPlayers(world, u) &&
+        if ((world.GetRelation(u->Camp, &owner) & 1) && !IsPlayers(world, *u) &&
             !a.HasHostileButai(u->Camp))
             u->Supply();
 }
@@ -286,7 +270,7 @@ void Build(TSLGWorld& world, TArea& a, TCamp& owner) {
     const TInstRec& type = tab.InstTypeRows[static_cast<std::size_t>(t)];
     for (int32_t s = 0; s < SlotCount; ++s) {
         TInst* inst = a.Slots[s];
-        if (!Used(inst) || inst->Data.HP == 0 || inst->Data.Countdown != 0) continue;
+        if (!SlotUsed(inst) || inst->Data.HP == 0 || inst->Data.Countdown != 0) continue;
         for (int32_t j = 0; j < 5; ++j) {
             if (!IsSameName(inst->Data.UpgradeTo[j], type.Name)) continue;
             if (type.Category == 8 && (!owner.HasDevelopedKind8() || a.HasNeighbourCategory8()))
@@ -357,14 +341,14 @@ void PlannedProduction(TSLGWorld& world, TArea& a, TCamp& owner, int32_t r) {
 void Refit(TSLGWorld& world, TArea& a, TCamp& owner) {
     WorldTables& tab = world.Tables();
     for (TInst* inst : a.Slots) {
-        if (!Used(inst) || a.HasHostileButai(&owner)) continue;
+        if (!SlotUsed(inst) || a.HasHostileButai(&owner)) continue;
         const std::vector<TButai*> units = inst->Butais.Items();
         for (TButai* u : units) {
             for (int32_t j = 4; j >= 0; --j) {
                 if (u->IsFreed() || !u->Arms) break;
                 TArmsRec* target = ProductArms(world, u->Arms->RefitName[j].View());
                 if (!target || target->DevState != 1 || u->Camp != &owner ||
-                    !owner.HasArms(target->Index) || u->Rec.State != 0)
+                    !owner.HasArms(target->Index) || u->Rec.State != order_state::kStandby)
                     continue;
                 const int32_t cf = (target->ProdFunds - u->Arms->ProdFunds) / 2;
                 const int32_t ci = (target->ProdIndus - u->Arms->ProdIndus) / 2;
@@ -382,12 +366,14 @@ void Refit(TSLGWorld& world, TArea& a, TCamp& owner) {
 void LoadCarriers(TSLGWorld& world, TArea& a, TCamp& owner) {
     const std::vector<TButai*> units = a.MainUnits();
     for (TButai* c : units) {
-        if (!c->Arms || c->Arms->CarryCapacity <= 0 || c->Rec.State != 0 || IsPlayers(world, c))
+        if (!c->Arms || c->Arms->CarryCapacity <= 0 || c->Rec.State != order_state::kStandby ||
+            IsPlayers(world, *c))
             continue;
         for (TButai* r : units) {
-            if (r == c || !r->Arms || IsPlayers(world, r) || r->Carrier) continue;
+            if (r == c || !r->Arms || IsPlayers(world, *r) || r->Carrier) continue;
             if (!(world.GetRelation(r->Camp, c->Camp) & 1) || !owner.IsAllied(c->Camp)) continue;
-            if (r->Rec.State != 0 || r->Arms->Kind != c->Arms->CargoKind || r->Arms->Loadable != 1)
+            if (r->Rec.State != order_state::kStandby || r->Arms->Kind != c->Arms->CargoKind ||
+                r->Arms->Loadable != 1)
                 continue;
             LoadButai(*c, *r);
             DebugLog("搭載："_sj + c->Arms->ShortName.Str() + "<" + r->Arms->ShortName.Str());
@@ -431,7 +417,7 @@ TButai* OrderButai(TSLGWorld& world, TInst& inst, int32_t arms) {
     TButai* u = world.NewButai(&inst, arms);
     if (!u) return nullptr;
     u->Rec.TurnsLeft = world.Tables().ArmsRows[static_cast<std::size_t>(arms)].ProdTurns;
-    u->Rec.State = 3;
+    u->Rec.State = order_state::kInProduction;
     return u;
 }
 
@@ -443,9 +429,9 @@ int32_t ChooseBestArms(TSLGWorld& world, TCamp& camp, int32_t mask) {
         int64_t score = ArmsScore(*t);
         const int32_t d1 = platform::Random(10), d2 = platform::Random(10),
                       d3 = platform::Random(10);
-        if (d1 > 5 && t->Kind == 10) score *= 10;
-        if (d2 > 5 && t->Kind == 2) score *= 10;
-        if (d3 > 5 && t->Kind == 8) score *= 10;
+        if (d1 > 5 && t->Kind == KindAntiAir) score *= 10;
+        if (d2 > 5 && t->Kind == KindAttacker) score *= 10;
+        if (d3 > 5 && t->Kind == KindTank) score *= 10;
         if (score > bestScore) {
             bestScore = static_cast<int32_t>(std::min<int64_t>(score, INT32_MAX));
             best = t->Index;
@@ -503,7 +489,7 @@ int32_t ReviewProduction(TSLGWorld& world, TCamp& camp, int32_t mask) {
         const TArmsRec* t = ProductArms(world, p.View());
         if (!t || t->DevState != 1) continue;
         if ((t->Kind == pick && t->ProdFunds < camp.Row->Money && t->ProdIndus < camp.Row->Indus) ||
-            (pick == 8 && t->Kind == 9))
+            (pick == KindTank && t->Kind == KindTankDestroyer))
             candidates.push_back(t->Index);
     }
     if (candidates.empty()) return -1;
@@ -555,14 +541,14 @@ int32_t ChooseBuildType(TSLGWorld& world, TArea& a) {
     };
     int32_t d = -1;
     for (int32_t s = 1; s < SlotCount; ++s)
-        if (Used(a.Slots[s]) && (a.Slots[s]->Data.Features & 2)) d = s;
+        if (SlotUsed(a.Slots[s]) && (a.Slots[s]->Data.Features & 2)) d = s;
     if (d != -1) {
         int32_t sites = 0, owned = 0;
         for (const TArea* x : world.Areas) {
             if (!x) continue;
             if (x->Owner == &owner) ++owned;
             for (int32_t s = 1; s < SlotCount; ++s)
-                if (Used(x->Slots[s]) && (x->Slots[s]->Data.Features & 2)) ++sites;
+                if (SlotUsed(x->Slots[s]) && (x->Slots[s]->Data.Features & 2)) ++sites;
         }
         if (sites < owned / 2) {
             const TInstRec* up = typeNamed(a.Slots[d]->Data.UpgradeTo[0].View());
@@ -585,7 +571,7 @@ int32_t ChooseBuildType(TSLGWorld& world, TArea& a) {
     TListRandom choice;
     int32_t added = 0;
     for (const TInst* inst : a.Slots) {
-        if (!Used(inst) || inst->Data.Countdown != 0) continue;
+        if (!SlotUsed(inst) || inst->Data.Countdown != 0) continue;
         for (const auto& up : inst->Data.UpgradeTo) {
             const int32_t ti = world.InstTypeIndexByName(up.View());
             if (ti < 0 || ti >= tab.InstTypeCount) continue;
@@ -610,7 +596,7 @@ bool LoadButai(TButai& carrier, TButai& unit) {
     for (int32_t i = 0; i < capacity; ++i)
         if (!carrier.Carried[i]) {
             carrier.Carried[i] = &unit;
-            unit.Rec.State = 5;
+            unit.Rec.State = order_state::kCarried;
             unit.Rec.CarrierSerial = carrier.Rec.Serial;
             unit.Carrier = &carrier;
             return true;

@@ -7,7 +7,7 @@
 #include <functional>
 
 // The production mix the factions aim at, by weapon kind.
-extern const int32_t DesiredMix[21];
+extern const int32_t DesiredMix[KindCount];
 
 // The whole step. `showArea` is called after each area's armament pass (the screen shows the
 // minimap there when Caps Lock is off); the caller hides and shows the map sprites around it.

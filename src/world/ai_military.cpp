@@ -7,8 +7,11 @@
 #include "platform/quicksort.h"
 #include "platform/random.h"
 #include "world/ai_assessment.h"
+#include "world/ai_shared.h"
 #include "world/domain_tables.h"
+#include "world/order_states.h"
 #include "world/sort_orders.h"
+#include "world/weapon_kinds.h"
 
 #include <algorithm>
 
@@ -16,23 +19,9 @@ using platform::operator""_sj;
 
 namespace {
 
-constexpr int32_t KindMissile = 7;
-constexpr int32_t KindAntiAir = 10;
-constexpr int32_t KindInfantry = 14;
-constexpr int32_t KindCarrierAircraft = 4;
-constexpr int32_t KindCarrier = 18;
-constexpr int32_t KindFlyingBoat = 5;
-constexpr int32_t KindBomber = 3;
-
-std::string S(int32_t v) {
-    return std::to_string(v);
-}
-std::string Name(const TArea* a) {
-    return a ? a->Row->Name.Str() : std::string();
-}
-std::string Name(const TCamp* c) {
-    return c ? c->Row->Name.Str() : std::string();
-}
+using ai::IsPlayers;
+using ai::Name;
+using ai::S;
 std::string ShortName(const TButai& u) {
     return u.Arms ? u.Arms->ShortName.Str() : std::string();
 }
@@ -47,9 +36,6 @@ int32_t Dist(const TSLGWorld& w, int32_t a, int32_t b) {
     if (a < 0 || b < 0 || a >= MaxAreas || b >= MaxAreas) return 9999;
     return w.Tables().AreaDist[a][b];
 }
-bool IsPlayers(const TSLGWorld& w, const TButai& u) {
-    return w.PlayerCamp && u.Camp == w.PlayerCamp;
-}
 bool Allied(const TSLGWorld& w, const TCamp* a, const TCamp* b) {
     return (w.GetRelation(a, b) & 1) != 0;
 }
@@ -61,9 +47,6 @@ int32_t Kind(const TButai& u) {
 }
 int32_t Range(const TButai& u) {
     return u.Arms ? u.Arms->Range : 0;
-}
-bool Used(const TInst* inst) {
-    return inst && !inst->IsNone();
 }
 bool IsCapital(const TArea& a, const TCamp& owner) {
     return a.Row->Name == owner.Row->Capital.View();
@@ -81,7 +64,7 @@ void OrderStep(TSLGWorld& w, TButai& u, TArea* from, int32_t range, int32_t doma
 std::vector<TButai*> AllUnits(const TArea& a) {
     std::vector<TButai*> units;
     for (const TInst* inst : a.Slots)
-        if (Used(inst))
+        if (SlotUsed(inst))
             units.insert(units.end(), inst->Butais.Items().begin(), inst->Butais.Items().end());
     return units;
 }
@@ -281,8 +264,10 @@ void QuietAreaOrders(TSLGWorld& w, TButai& u, TArea& a, int32_t yojo) {
 std::vector<TButai*> Candidates(TSLGWorld& w, const TArea& a, const TCamp& owner) {
     std::vector<TButai*> list;
     for (TButai* u : AllUnits(a)) {
-        if (!Allied(w, u->Camp, &owner) || u->Rec.State == 3 || u->Rec.State == 1) continue;
-        if (Kind(*u) == KindInfantry && u->Rec.State == 5) continue;
+        if (!Allied(w, u->Camp, &owner) || u->Rec.State == order_state::kInProduction ||
+            u->Rec.State == order_state::kRefit)
+            continue;
+        if (Kind(*u) == KindInfantry && u->Rec.State == order_state::kCarried) continue;
         if (u->Rec.ScriptCreated != 0 || u->Rec.ScriptOrdered == 1 || u->Rec.Morale <= 50 ||
             IsPlayers(w, *u))
             continue;
@@ -425,12 +410,12 @@ int32_t FindTargetSlot(TSLGWorld& w, const TCamp* f, const TArea& t) {
     int32_t s = -1;
     for (int32_t i = SlotCount - 1; i >= 0 && s == -1; --i) {
         const TInst* inst = t.Slots[i];
-        if (Used(inst) && (inst->Data.Category & 4) && inst->Data.HP != 0) s = i;
+        if (SlotUsed(inst) && (inst->Data.Category & 4) && inst->Data.HP != 0) s = i;
     }
     if (s == -1 && !t.IsSea()) {
         for (int32_t i = SlotCount - 1; i >= 0 && s == -1; --i) {
             const TInst* inst = t.Slots[i];
-            if (Used(inst) && !inst->IsVacant() && inst->Data.HP != 0) s = i;
+            if (SlotUsed(inst) && !inst->IsVacant() && inst->Data.HP != 0) s = i;
         }
     }
     if (!t.IsLand()) s = 0;

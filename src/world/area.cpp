@@ -3,14 +3,12 @@
 #include "platform/cp932.h"
 #include "platform/log.h"
 #include "world/domain_tables.h"
+#include "world/order_states.h"
 #include "world/slg_world.h"
 
 using platform::operator""_sj;
 
 namespace {
-bool Used(const TInst* inst) {
-    return inst && !inst->IsNone();
-}
 const std::vector<TButai*>& NoUnits() {
     static const std::vector<TButai*> none;
     return none;
@@ -47,7 +45,7 @@ void TArea::Recount() {
     Defence = 0;
     const bool minorOwner = Owner && Owner->Index < 3;
     for (const TInst* inst : Slots) {
-        if (!Used(inst)) continue;
+        if (!SlotUsed(inst)) continue;
         const TInstRec& d = inst->Data;
         if (d.Defence > Defence && d.HP != 0) Defence = d.Defence;
         if ((d.Flags & 2) && (d.HP != 0 || minorOwner))
@@ -55,7 +53,8 @@ void TArea::Recount() {
         if ((d.Flags & 4) && d.HP != 0) Capacity[2] = platform::WrapAdd(Capacity[2], d.Capacity);
         for (const TButai* u : inst->Butais.Items()) {
             const int32_t g = DomainGroup(u->Domain());
-            if (u->Rec.Count != 0 && u->Rec.State != 5 && g >= 0) ++ButaiCount[g];
+            if (u->Rec.Count != 0 && u->Rec.State != order_state::kCarried && g >= 0)
+                ++ButaiCount[g];
         }
     }
     Defence = platform::WrapAdd(Defence, Row->DefenceBonus);
@@ -138,7 +137,7 @@ bool TArea::HasRoomFor(const TButai* unit) {
     Recount();
     bool sideSlotUsed = false;
     for (int k = 1; k < SlotCount; ++k)
-        sideSlotUsed = sideSlotUsed || Used(Slots[k]);
+        sideSlotUsed = sideSlotUsed || SlotUsed(Slots[k]);
     switch (unit->Domain()) {
     case DomainLand:
     case DomainMissile:
@@ -157,7 +156,7 @@ int32_t TArea::ControlRate() const {
     int64_t hp = 0, maxHp = 0;
     bool any = false;
     for (const TInst* inst : Slots) {
-        if (!Used(inst) || inst->IsVacant()) continue;
+        if (!SlotUsed(inst) || inst->IsVacant()) continue;
         any = true;
         hp += inst->Data.HP;
         maxHp += inst->Data.MaxHP;
@@ -171,7 +170,7 @@ int32_t TArea::ControlRate() const {
 }
 
 int32_t TArea::StrengthFor(int32_t campIndex) const {
-    if (!Used(Slots[0])) return 0;
+    if (!SlotUsed(Slots[0])) return 0;
     return Slots[0]->GarrisonStrength(campIndex);
 }
 
@@ -199,7 +198,7 @@ int32_t TArea::StrongestCamp() const {
 }
 
 int32_t TArea::SumAlliedAtk(const TCamp* camp, int atk) const {
-    if (!Used(Slots[0])) return 0;
+    if (!SlotUsed(Slots[0])) return 0;
     int32_t sum = 0;
     for (const TButai* u : MainUnits())
         if (u->Arms && u->Camp && (Mode->GetRelation(u->Camp, camp) & 1))
@@ -215,7 +214,7 @@ int32_t TArea::SeaPowerFor(const TCamp* camp) const {
 }
 
 int32_t TArea::AirPowerFor(const TCamp* camp) const {
-    if (!Used(Slots[0])) return 0;
+    if (!SlotUsed(Slots[0])) return 0;
     int32_t sum = 0;
     for (const TButai* u : MainUnits())
         if (u->Arms && u->Camp && (Mode->GetRelation(u->Camp, camp) & 1))
@@ -224,7 +223,7 @@ int32_t TArea::AirPowerFor(const TCamp* camp) const {
 }
 
 int32_t TArea::TransportPowerFor(const TCamp* camp) const {
-    if (!Used(Slots[0])) return 0;
+    if (!SlotUsed(Slots[0])) return 0;
     const WorldTables& t = Mode->Tables();
     int32_t sum = 0;
     for (const TButai* u : MainUnits()) {
@@ -238,7 +237,7 @@ int32_t TArea::TransportPowerFor(const TCamp* camp) const {
 }
 
 int32_t TArea::HostileLandPower(const TCamp* camp) const {
-    if (!Used(Slots[0])) return 0;
+    if (!SlotUsed(Slots[0])) return 0;
     int32_t sum = 0;
     for (const TButai* u : MainUnits())
         if (u->Arms && u->Camp && Mode->GetRelation(u->Camp, camp) == 0)
@@ -247,7 +246,7 @@ int32_t TArea::HostileLandPower(const TCamp* camp) const {
 }
 
 int32_t TArea::HostileStrikePower(const TCamp* camp, int32_t classMask) const {
-    if (!Used(Slots[0])) return 0;
+    if (!SlotUsed(Slots[0])) return 0;
     int32_t sum = 0;
     for (const TButai* u : MainUnits())
         if (u->Arms && u->Camp && Mode->GetRelation(u->Camp, camp) == 0 &&
@@ -266,7 +265,7 @@ int32_t TArea::FindPortSlot(const TCamp* camp) const {
     if (!(Mode->GetRelation(Owner, camp) & 1)) return -1;
     int32_t found = -1;
     for (int k = 0; k < SlotCount; ++k)
-        if (Used(Slots[k]) && (Slots[k]->Data.Flags & 2) && Slots[k]->Data.HP != 0) found = k;
+        if (SlotUsed(Slots[k]) && (Slots[k]->Data.Flags & 2) && Slots[k]->Data.HP != 0) found = k;
     return found;
 }
 
@@ -274,14 +273,14 @@ int32_t TArea::FindAirBaseSlot(const TCamp* camp) const {
     if (!(Mode->GetRelation(Owner, camp) & 1)) return -1;
     int32_t found = -1;
     for (int k = 0; k < SlotCount; ++k)
-        if (Used(Slots[k]) && (Slots[k]->Data.Flags & 4) && Slots[k]->Data.HP != 0) found = k;
+        if (SlotUsed(Slots[k]) && (Slots[k]->Data.Flags & 4) && Slots[k]->Data.HP != 0) found = k;
     return found;
 }
 
 int32_t TArea::LastAirfieldSlot() const {
     int32_t found = -1;
     for (int k = 0; k < SlotCount; ++k)
-        if (Used(Slots[k]) && (Slots[k]->Data.Flags & 4)) found = k;
+        if (SlotUsed(Slots[k]) && (Slots[k]->Data.Flags & 4)) found = k;
     return found;
 }
 
@@ -306,20 +305,20 @@ bool TArea::HasButaiOfCamp(const TCamp* camp) const {
 
 bool TArea::HasHostileButai(const TCamp* camp) const {
     for (const TInst* inst : Slots)
-        if (Used(inst) && inst->HasHostileButai(camp)) return true;
+        if (SlotUsed(inst) && inst->HasHostileButai(camp)) return true;
     return false;
 }
 
 bool TArea::HasHostileStayingButai(const TCamp* camp) const {
     for (const TInst* inst : Slots)
-        if (Used(inst) && inst->HasHostileStayingButai(camp)) return true;
+        if (SlotUsed(inst) && inst->HasHostileStayingButai(camp)) return true;
     return false;
 }
 
 bool TArea::HasNonAggressionParty(const TCamp* camp) const {
     if (Owner && (Mode->GetRelation(Owner, camp) & 2)) return true;
     for (const TInst* inst : Slots) {
-        if (!Used(inst)) continue;
+        if (!SlotUsed(inst)) continue;
         for (const TButai* u : inst->Butais.Items())
             if (u->Camp && u->Camp != camp && (Mode->GetRelation(u->Camp, camp) & 2)) return true;
     }
@@ -328,7 +327,7 @@ bool TArea::HasNonAggressionParty(const TCamp* camp) const {
 
 bool TArea::HasInstCategory(int32_t value) const {
     for (const TInst* inst : Slots)
-        if (Used(inst) && inst->Data.HP != 0 && inst->Data.Category == value) return true;
+        if (SlotUsed(inst) && inst->Data.HP != 0 && inst->Data.Category == value) return true;
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/records.h"
 #include "platform/cp932.h"
 #include "platform/log.h"
+#include "world/order_states.h"
 #include "world/slg_world.h"
 
 #include <algorithm>
@@ -119,8 +120,8 @@ TButai* TSLGWorld::RestoreButai(const TButaiRec& stored) {
             // Nothing to ride on: the unit stands on its own where its record says.
             platform::Log("Err:RestoreButai carrier " + std::to_string(rec.CarrierSerial));
             rec.CarrierSerial = -1;
-            if (rec.State == 5) rec.State = 0;
-            if (rec.State == 7) rec.State = 4;
+            if (rec.State == order_state::kCarried) rec.State = order_state::kStandby;
+            if (rec.State == order_state::kOrderedCarried) rec.State = order_state::kOrdered;
         }
     }
     TButai* unit = NewButaiFromRecord(rec);

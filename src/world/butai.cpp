@@ -2,6 +2,7 @@
 #include "platform/cp932.h"
 #include "platform/log.h"
 #include "world/domain_tables.h"
+#include "world/order_states.h"
 #include "world/slg_world.h"
 
 #include <cmath>
@@ -19,7 +20,8 @@ int32_t TButai::Strength(int k) const {
 
 int32_t TButai::Power() const {
     int64_t base = 0;
-    if (Arms && Rec.FullCount != 0 && (Rec.State == 0 || Rec.State == 4)) {
+    if (Arms && Rec.FullCount != 0 &&
+        (Rec.State == order_state::kStandby || Rec.State == order_state::kOrdered)) {
         const int32_t* atk = Arms->Atk;
         switch (Arms->Domain) {
         case DomainLand: {

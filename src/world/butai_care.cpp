@@ -3,7 +3,9 @@
 #include "platform/arith.h"
 #include "platform/random.h"
 #include "world/domain_tables.h"
+#include "world/order_states.h"
 #include "world/slg_world.h"
+#include "world/weapon_kinds.h"
 
 #include <algorithm>
 
@@ -27,12 +29,13 @@ void TButai::Unload(int32_t slot, int32_t state) {
 }
 
 bool TButai::IsInfantry() const {
-    return Arms && (Arms->Kind == 14 || Arms->Kind == 15);
+    return Arms && (Arms->Kind == KindInfantry || Arms->Kind == KindArmouredInfantry);
 }
 
 bool TButai::CarriesInfantry() const {
     const TButai* c = Carried[0];
-    return Domain() == DomainLand && c && c->Arms && c->Arms->Kind == 14 && c->Rec.Count > 0;
+    return Domain() == DomainLand && c && c->Arms && c->Arms->Kind == KindInfantry &&
+           c->Rec.Count > 0;
 }
 
 bool TButai::IsGroundAttacker() const {
@@ -92,7 +95,7 @@ void TButai::StartRefit(int32_t choice) {
         return;
     }
     const TArmsRec& next = t.ArmsRows[static_cast<std::size_t>(target)];
-    Rec.State = 1;
+    Rec.State = order_state::kRefit;
     Rec.RefitTarget = target;
     Rec.TurnsLeft = 1;
     if (!Camp) return;

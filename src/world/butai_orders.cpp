@@ -3,6 +3,7 @@
 #include "engine/records.h"
 #include "platform/cp932.h"
 #include "world/domain_tables.h"
+#include "world/order_states.h"
 #include "world/slg_world.h"
 
 using platform::operator""_sj;
@@ -74,7 +75,7 @@ void TButai::OrderMove(int32_t area, int32_t slot) {
 void TButai::MoveReserve(uint8_t areaByte, uint8_t slotByte, int32_t flags) {
     const int32_t a = areaByte;
     const int32_t s = slotByte;
-    if (Rec.State == 3) {
+    if (Rec.State == order_state::kInProduction) {
         ClearOrders();
         return;
     }
@@ -99,7 +100,7 @@ void TButai::MoveReserve(uint8_t areaByte, uint8_t slotByte, int32_t flags) {
     const auto order = [&] {
         Rec.Target = a;
         Rec.TargetSlot = s;
-        Rec.State = 4;
+        Rec.State = order_state::kOrdered;
     };
     const auto orderWithReturn = [&](bool noBase) {
         if (flags & 1) {
@@ -146,7 +147,7 @@ void TButai::MoveReserve(uint8_t areaByte, uint8_t slotByte, int32_t flags) {
     }
     DebugLog("MvRsrv " + Rec.CampName.Str() + Arms->ShortName.Str() + ":" + Rec.AreaName.Str() +
              ">" + target->Row->Name.Str() + ":" + std::to_string(s));
-    if (IsCarried()) Rec.State = 7;
+    if (IsCarried()) Rec.State = order_state::kOrderedCarried;
 }
 
 void TButai::FindFarthestRoutePoint() {

@@ -5,8 +5,10 @@
 #include "platform/quicksort.h"
 #include "platform/random.h"
 #include "world/domain_tables.h"
+#include "world/order_states.h"
 #include "world/sort_orders.h"
 #include "world/strategy_mode.h"
+#include "world/weapon_kinds.h"
 
 #include <algorithm>
 
@@ -14,7 +16,6 @@ using platform::operator""_sj;
 
 namespace {
 constexpr int32_t kAirClass = 2;
-constexpr int32_t kCarrierKind = 18;
 
 // Missiles first, then air units and boats, ships, and land units last.
 int32_t AttackOrder(int32_t domain) {
@@ -73,13 +74,14 @@ void TSLGMode::FactionPhase2() {
         if (!u->Area || u->Rec.Target != u->Area->Index) continue;
         if (IsAirClass(u) && u->Rec.Route[1] != -1) continue;
         u->ClearOrders();
-        u->Rec.State = 0;
+        u->Rec.State = order_state::kStandby;
     }
 
     // Idle units attack a foreign area they stand in; idle computer aircraft and boats patrol.
     for (TButai* u : w.ButaiList.Items()) {
         if (!u->Area || !u->Camp || u->Rec.Target != -1 || u->Rec.Count == 0) continue;
-        if (u->Rec.State != 0 && u->Rec.State != 6) continue;
+        if (u->Rec.State != order_state::kStandby && u->Rec.State != order_state::kAirborne)
+            continue;
         TArea* here = u->Area;
         if (!u->Camp->IsAllied(here->Owner)) {
             u->Rec.Target = here->Index;
@@ -160,7 +162,7 @@ void TSLGMode::FactionPhase2() {
         if (farthest && w.GetRelation(farthest->Owner, u->Camp) != 0) u->Rec.CombatKey += 1000;
         u->Marked = 1;
         u->CombatPending = 1;
-        if (u->Arms && u->Arms->Kind == kCarrierKind)
+        if (u->Arms && u->Arms->Kind == KindCarrier)
             for (TButai* cargo : u->Carried)
                 if (cargo) cargo->CombatPending = 1;
         CombatQueue.Add(u);

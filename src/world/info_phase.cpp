@@ -7,6 +7,7 @@
 #include "platform/cp932.h"
 #include "platform/format.h"
 #include "platform/random.h"
+#include "world/order_states.h"
 #include "world/strategy_mode.h"
 
 using platform::operator""_sj;
@@ -152,7 +153,8 @@ void TSLGMode::InfoPhase() {
 
     // Production and refits.
     for (TButai* u : w.ButaiList.Items()) {
-        if (u->Rec.State != 3 && u->Rec.State != 1) continue;
+        if (u->Rec.State != order_state::kInProduction && u->Rec.State != order_state::kRefit)
+            continue;
         if (!u->Inst || !u->Area || u->Inst->Data.HP <= 0) continue;
         const TInst* main = u->Area->Slots[0];
         if (!main || main->Butais.Count() >= 1000) continue;
@@ -160,12 +162,13 @@ void TSLGMode::InfoPhase() {
         const int32_t r = platform::Random(100);
         if (r < h && u->Rec.TurnsLeft > 1 && u->Camp != PlayerCamp) u->Rec.TurnsLeft -= 1;
         if (u->Rec.TurnsLeft >= 1) continue;
-        if (u->Rec.State == 1 && u->Rec.RefitTarget >= 0 && u->Rec.RefitTarget < t.ArmsCount) {
+        if (u->Rec.State == order_state::kRefit && u->Rec.RefitTarget >= 0 &&
+            u->Rec.RefitTarget < t.ArmsCount) {
             u->Arms = &t.ArmsRows[static_cast<std::size_t>(u->Rec.RefitTarget)];
             u->Rec.ArmsIndex = u->Rec.RefitTarget;
         }
         if (u->Rec.SlotIndex != 0) u->SetInst(u->Area->Slots[0]);
-        u->Rec.State = 0;
+        u->Rec.State = order_state::kStandby;
         u->Rec.TurnsLeft = 0;
         DebugLog("新部隊 "_sj + (u->Arms ? u->Arms->ShortName.Str() : std::string()) + " " +
                  (u->Camp ? u->Camp->Row->Name.Str() : std::string()) + " " +

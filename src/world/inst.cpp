@@ -1,7 +1,9 @@
 #include "platform/arith.h"
 #include "platform/cp932.h"
 #include "platform/log.h"
+#include "world/order_states.h"
 #include "world/slg_world.h"
+#include "world/weapon_kinds.h"
 
 using platform::operator""_sj;
 
@@ -62,7 +64,7 @@ TCamp* TInst::DefendingCamp(const TCamp* camp) const {
     TCamp* found = nullptr;
     for (const TButai* u : Butais.Items()) {
         const bool stays = u->Rec.Target == -1 || u->Rec.Target == Data.AreaIndex;
-        if (stays && u->Camp && u->Arms && u->Arms->Kind != 4 &&
+        if (stays && u->Camp && u->Arms && u->Arms->Kind != KindCarrierAircraft &&
             HostileOrNeutral(Mode->GetRelation(u->Camp, camp)))
             found = u->Camp;
     }
@@ -72,15 +74,15 @@ TCamp* TInst::DefendingCamp(const TCamp* camp) const {
 int32_t TInst::ProducingCount() const {
     int32_t n = 0;
     for (const TButai* u : Butais.Items())
-        if (u->Rec.State == 3) ++n;
+        if (u->Rec.State == order_state::kInProduction) ++n;
     return n;
 }
 
 bool TInst::HasHostileAirStrike() const {
     if (!Area || !Area->Slots[0]) return false;
     for (const TButai* u : Area->Slots[0]->Butais.Items())
-        if (u->Camp && Mode->GetRelation(u->Camp, Area->Owner) == 0 && u->Rec.State == 6 &&
-            u->Rec.StrikeSlot == SlotNo)
+        if (u->Camp && Mode->GetRelation(u->Camp, Area->Owner) == 0 &&
+            u->Rec.State == order_state::kAirborne && u->Rec.StrikeSlot == SlotNo)
             return true;
     return false;
 }

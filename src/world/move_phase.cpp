@@ -7,8 +7,10 @@
 #include "platform/cp932.h"
 #include "platform/log.h"
 #include "world/domain_tables.h"
+#include "world/order_states.h"
 #include "world/strategy_mode.h"
 #include "world/turn_history.h"
+#include "world/weapon_kinds.h"
 
 #include <algorithm>
 
@@ -16,7 +18,6 @@ using platform::operator""_sj;
 
 namespace {
 constexpr int32_t kFirstLandArea = 28;
-constexpr int32_t kMissileKind = 7;
 
 std::string ArmsName(const TButai* u) {
     return u->Arms ? u->Arms->Name.Str() : std::string();
@@ -74,7 +75,7 @@ void TSLGMode::MovePhase() {
         for (TInst* inst : area->Slots) {
             if (!inst || inst->Data.HP != 0) continue;
             for (TButai* u : inst->Butais.Items())
-                if (u->Rec.State == 3) u->Rec.Count = 0;
+                if (u->Rec.State == order_state::kInProduction) u->Rec.Count = 0;
         }
     });
 
@@ -119,7 +120,7 @@ void TSLGMode::MovePhase() {
             if (u->IsFreed()) continue;
             if (u->Domain() == DomainSea && sea) {
                 u->Rec.Target = sea->Index;
-                u->Rec.State = 4;
+                u->Rec.State = order_state::kOrdered;
             } else if (u->Domain() == DomainBoat) {
                 u->Delete();
             }
@@ -174,12 +175,12 @@ void TSLGMode::MovePhase() {
         u->SetCamp(u->Area->Owner);
         DebugLog(old->Row->Name.Str() + " " + old->Row->Capital.Str() + " " +
                  (u->Camp ? u->Camp->Row->Name.Str() : std::string()));
-        if (u->Rec.State == 3) {
+        if (u->Rec.State == order_state::kInProduction) {
             u->Delete();
             return;
         }
-        u->Rec.State = u->Carrier ? 5 : 0;
-        if (u->Arms && u->Arms->Kind == kMissileKind) u->Delete();
+        u->Rec.State = u->Carrier ? order_state::kCarried : order_state::kStandby;
+        if (u->Arms && u->Arms->Kind == KindMissile) u->Delete();
     });
     platform::Log("陣営消滅時の中立化...Complete"_sj);
 
@@ -245,7 +246,8 @@ void TSLGMode::RepairArea(TArea* area) {
     if (!any) return;
     int p = 0;
     for (TButai* u : area->Slots[0]->Butais.Items()) {
-        if (u->Camp != owner || !u->IsInfantry() || (u->Rec.State != 0 && u->Rec.State != 5))
+        if (u->Camp != owner || !u->IsInfantry() ||
+            (u->Rec.State != order_state::kStandby && u->Rec.State != order_state::kCarried))
             continue;
         while (p < SlotCount && !damaged(p))
             ++p;
@@ -280,9 +282,9 @@ void TSLGMode::AreaHandOver(TCamp* camp, TArea* area) {
             inst->Data.OwnerName = camp->Row->Name;
             u->Rec.EnforcedArea = -1;
             if (u->Camp != old || !old) continue;
-            if (u->Rec.State == 1 || u->Rec.State == 6)
-                u->Rec.State = 0;
-            else if (u->Rec.State == 3)
+            if (u->Rec.State == order_state::kRefit || u->Rec.State == order_state::kAirborne)
+                u->Rec.State = order_state::kStandby;
+            else if (u->Rec.State == order_state::kInProduction)
                 u->Delete();
         }
         if (!camp->IsAllied(old)) inst->Data.Countdown = 0;

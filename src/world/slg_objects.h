@@ -118,6 +118,11 @@ class TInst : public TSLGObj {
     void CopyTypeRow(const TInstRec& row, bool keepOwner);
 };
 
+// A slot that holds an installation other than the empty type "-1".
+inline bool SlotUsed(const TInst* inst) {
+    return inst && !inst->IsNone();
+}
+
 class TArea : public TSLGObj {
   public:
     TArea() : TSLGObj(1) {}

@@ -2,6 +2,8 @@
 
 #include "platform/cp932.h"
 #include "platform/log.h"
+#include "world/domain_tables.h"
+#include "world/weapon_kinds.h"
 
 #include <algorithm>
 
@@ -42,17 +44,7 @@ std::optional<TableLoadError> TSLGWorld::LoadTables(const TableSources& sources,
                                                     int32_t& butaiSerial) {
     if (auto error = LoadWorldTables(sources, *tables_, butaiSerial)) return error;
     // The old objects pointed into the replaced rows.
-    ButaiList.Clear();
-    butais_.clear();
-    freed_.clear();
-    InstList.Clear();
-    insts_.clear();
-    areas_.clear();
-    camps_.clear();
-    Areas.fill(nullptr);
-    Camps.fill(nullptr);
-    SelectedArea = nullptr;
-    SelectedInst = nullptr;
+    ClearObjects();
     BuildCounter.fill(0);
     for (const TButaiRec& rec : tables_->InitialUnits)
         NewButaiFromRecord(rec);
@@ -197,7 +189,8 @@ void TSLGWorld::PlaceButai(bool embark) {
         if (!(u->Rec.AreaName == "A_EXIT")) {
             TArea* area = AreaAt(t.AreaIndexByName(u->Rec.AreaName.View()));
             u->SetArea(area);
-            if (area && area->IsSea() && u->Arms && u->Arms->Domain != 1 && u->Arms->Kind != 4)
+            if (area && area->IsSea() && u->Arms && u->Arms->Domain != DomainSea &&
+                u->Arms->Kind != KindCarrierAircraft)
                 u->EmbarkOnTransport(embark);
         }
         if (u->Rec.SlotIndex != -1) {
@@ -232,7 +225,7 @@ void TSLGWorld::PlaceButai(bool embark) {
         if (a) a->RouteCached = a->PathCached = 0;
 }
 
-void TSLGWorld::FreeWorld() {
+void TSLGWorld::ClearObjects() {
     ButaiList.Clear();
     butais_.clear();
     freed_.clear();
@@ -245,6 +238,10 @@ void TSLGWorld::FreeWorld() {
     IndependentCamp = UnaffiliatedCamp = nullptr;
     SelectedArea = nullptr;
     SelectedInst = nullptr;
+}
+
+void TSLGWorld::FreeWorld() {
+    ClearObjects();
     for (TCampRec& c : tables_->CampRows) {
         c.Name.Clear();
         c.Capital.Clear();

@@ -118,6 +118,9 @@ class TSLGWorld {
   private:
     // A coastal area's port also shows in a free slot of its sea area.
     void SharePorts();
+    // Every object and every pointer to one gone: the units, installations, areas, factions,
+    // the special factions and the selection.
+    void ClearObjects();
 
     std::unique_ptr<WorldTables> tables_;
     std::vector<std::unique_ptr<TCamp>> camps_;

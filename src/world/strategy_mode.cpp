@@ -88,12 +88,7 @@ void TSLGMode::ResetNewGame() {
     if (IsRestoring != 0) return;
     GameProgress.ClearForNewGame();
     GameProgress.StartDate() = GameProgressRecord::kStartDateValue;
-    GameState.ScriptPC = 0;
-    GameState.SerifLine = 0;
-    AdvScreenState.Background = 0;
-    AdvScreenState.Standing[0] = AdvScreenStateRecord::kNoPicture;
-    AdvScreenState.Standing[1] = AdvScreenStateRecord::kNoPicture;
-    AdvScreenState.Bgm = 0;
+    ResetStoryPosition();
     GameProgress.CurrentBackground() = 0;
     GameProgress.Difficulty() = MainForm ? MainForm->SelectedDifficulty : 0;
     GameState.ButaiSerial = 0;
@@ -222,11 +217,4 @@ void TSLGMode::ResetButtonImages() {
 
 void TSLGMode::CombatStep() {
     services_->CombatStep();
-}
-
-int32_t TSLGMode::CountButaiOfArms(const TCamp* camp, int32_t armsIndex) const {
-    int32_t n = 0;
-    for (const TButai* u : world_->ButaiList.Items())
-        if (u->Camp == camp && u->Rec.ArmsIndex == armsIndex) ++n;
-    return n;
 }

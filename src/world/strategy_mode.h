@@ -112,10 +112,6 @@ class TSLGMode : public TStrategyMode {
     // The answer to the script's "@A" + three-digit area + "?" + key operand.
     int32_t QueryForScript(std::string_view query) const;
 
-    // ---- Small counts for the computer players and the script
-    static int32_t CargoKindFor(int32_t kind) { return kind == 18 ? 4 : 14; }
-    int32_t CountButaiOfArms(const TCamp* camp, int32_t armsIndex) const;
-
     TSLGWorld& World() { return *world_; }
     const TSLGWorld& World() const { return *world_; }
     // ---- What sits above the world

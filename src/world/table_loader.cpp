@@ -5,6 +5,7 @@
 #include "platform/cp932.h"
 #include "platform/log.h"
 #include "world/csv_text.h"
+#include "world/order_states.h"
 
 #include <algorithm>
 #include <memory>
@@ -375,7 +376,7 @@ class Loader {
             if (given(17)) {
                 const auto fraction = StrToFloat(r[17]);
                 if (!fraction) f.Fail(sec, r.Line, "production fraction (column 17) is no number");
-                u.State = 3;
+                u.State = order_state::kInProduction;
                 u.TurnsLeft = platform::WrapSub(
                     w.ProdTurns,
                     platform::Trunc(*fraction * static_cast<long double>(w.ProdTurns)));

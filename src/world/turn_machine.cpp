@@ -5,6 +5,7 @@
 #include "engine/records.h"
 #include "platform/cp932.h"
 #include "platform/log.h"
+#include "world/order_states.h"
 #include "world/strategy_mode.h"
 
 using platform::operator""_sj;
@@ -136,8 +137,8 @@ void TSLGMode::StepTurnStart() {
     for (TButai* u : World().ButaiList.Items()) {
         u->Rec.Target = -1;
         Unmark(u);
-        if (u->Rec.State == 4) u->Rec.State = 0;
-        if (u->Rec.State == 7) u->Rec.State = 5;
+        if (u->Rec.State == order_state::kOrdered) u->Rec.State = order_state::kStandby;
+        if (u->Rec.State == order_state::kOrderedCarried) u->Rec.State = order_state::kCarried;
     }
     const WorldTables& t = World().Tables();
     for (int32_t c = 3; c < t.CampCount && c < GameProgressRecord::kCampSlots; ++c)

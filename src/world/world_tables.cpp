@@ -59,6 +59,6 @@ const std::string& KindNames(int32_t kind) {
         &"装甲歩兵"_sj, &"駆逐艦　"_sj, &"戦闘艦　"_sj, &"航空母艦"_sj, &"潜水艦　"_sj,
         &"輸送艦　"_sj};
     static const std::string empty;
-    if (kind < 0 || kind > 20) return empty;
+    if (kind < 0 || kind >= KindCount) return empty;
     return *names[kind];
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The row tables of the world, filled from the five CSV files, and their name look-ups.
+#include "world/weapon_kinds.h"
 #include "world/world_records.h"
 
 #include <array>
@@ -42,5 +43,3 @@ const std::string& IndirectLetters();
 // The 21 kind names by TArmsRec.Kind, each padded with full-width blanks to four characters;
 // empty for a kind outside 0..20.
 const std::string& KindNames(int32_t kind);
-
-constexpr int32_t KindTransportShip = 20;

@@ -3,7 +3,7 @@
 #include "engine/debug_log.h"
 #include "scenario/adv_mode.h"
 #include "scenario/world_command_support.h"
-#include "strategy_ui/combat_resolution.h"
+#include "strategy_ui/combat/combat_resolution.h"
 #include "world/strategy_mode.h"
 
 namespace {

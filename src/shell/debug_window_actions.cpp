@@ -12,7 +12,7 @@
 #include "platform/log.h"
 #include "scenario/adv_mode.h"
 #include "shell/debug_window.h"
-#include "strategy_ui/combat_dialog.h"
+#include "strategy_ui/combat/combat_dialog.h"
 #include "world/ai_economy.h"
 #include "world/strategy_mode.h"
 

@@ -10,7 +10,7 @@
 #include "platform/random.h"
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
-#include "strategy_ui/combat_resolution.h"
+#include "strategy_ui/combat/combat_resolution.h"
 #include "world/strategy_mode.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The battle rules' camp-against-camp table, which tests may change.
-#include "strategy_ui/combat_resolution.h"
+#include "strategy_ui/combat/combat_resolution.h"
 #include "support/process_reset.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "platform/random.h"
-#include "strategy_ui/combat_units.h"
+#include "strategy_ui/combat/combat_units.h"
 #include "support/small_world.h"
 
 #include <gtest/gtest.h>

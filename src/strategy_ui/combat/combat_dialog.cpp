@@ -1,4 +1,4 @@
-#include "strategy_ui/combat_dialog.h"
+#include "strategy_ui/combat/combat_dialog.h"
 
 #include "engine/debug_log.h"
 #include "platform/cp932.h"

@@ -2,7 +2,7 @@
 #include "engine/debug_log.h"
 #include "platform/cp932.h"
 #include "platform/input.h"
-#include "strategy_ui/combat_dialog.h"
+#include "strategy_ui/combat/combat_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "engine/mode.h"
 #include "platform/cp932.h"
 #include "platform/random.h"
-#include "strategy_ui/combat_dialog.h"
-#include "strategy_ui/combat_units.h"
+#include "strategy_ui/combat/combat_dialog.h"
+#include "strategy_ui/combat/combat_units.h"
 #include "support/golden_file.h"
 #include "support/small_world.h"
 

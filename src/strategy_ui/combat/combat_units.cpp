@@ -1,4 +1,4 @@
-#include "strategy_ui/combat_units.h"
+#include "strategy_ui/combat/combat_units.h"
 
 #include "engine/records.h"
 #include "world/order_states.h"

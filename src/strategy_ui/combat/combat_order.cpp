@@ -7,7 +7,7 @@
 #include "platform/arith.h"
 #include "platform/cp932.h"
 #include "platform/random.h"
-#include "strategy_ui/combat_resolution.h"
+#include "strategy_ui/combat/combat_resolution.h"
 #include "world/domain_tables.h"
 #include "world/weapon_kinds.h"
 

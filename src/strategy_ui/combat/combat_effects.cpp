@@ -1,4 +1,4 @@
-#include "strategy_ui/combat_effects.h"
+#include "strategy_ui/combat/combat_effects.h"
 
 #include <utility>
 

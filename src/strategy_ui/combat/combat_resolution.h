@@ -2,7 +2,7 @@
 // The battle engine: the order in which the units act and the outcome of every shot. It works
 // on plain battle views of the units, so it does not depend on how the world stores them; the
 // caller copies the results back into the world objects.
-#include "strategy_ui/combat_effects.h"
+#include "strategy_ui/combat/combat_effects.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,5 +1,5 @@
 // One action of a battle: the target, the damage by the target's model, and what it leaves.
-#include "strategy_ui/combat_resolution.h"
+#include "strategy_ui/combat/combat_resolution.h"
 
 #include "engine/debug_log.h"
 #include "engine/general_routines.h"

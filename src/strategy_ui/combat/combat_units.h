@@ -1,7 +1,7 @@
 #pragma once
 // The battle views of the world's units, area and installation, and the write-back of what a
 // battle changed. The views live as long as this object.
-#include "strategy_ui/combat_resolution.h"
+#include "strategy_ui/combat/combat_resolution.h"
 
 #include <deque>
 

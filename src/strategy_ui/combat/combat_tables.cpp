@@ -1,5 +1,5 @@
 // The fixed tables of the battle rules.
-#include "strategy_ui/combat_resolution.h"
+#include "strategy_ui/combat/combat_resolution.h"
 #include "world/weapon_kinds.h"
 
 #include <array>

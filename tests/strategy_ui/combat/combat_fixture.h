@@ -3,7 +3,7 @@
 // case needs.
 #include "engine/records.h"
 #include "platform/random.h"
-#include "strategy_ui/combat_resolution.h"
+#include "strategy_ui/combat/combat_resolution.h"
 
 #include <cstdint>
 #include <deque>

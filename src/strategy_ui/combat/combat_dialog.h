@@ -4,7 +4,7 @@
 // waits for OK.
 #include "engine/mode.h"
 #include "engine/mode_results.h"
-#include "strategy_ui/combat_resolution.h"
+#include "strategy_ui/combat/combat_resolution.h"
 
 #include <cstdint>
 #include <functional>

@@ -73,6 +73,10 @@ TABitmap ReportWindow(bool firstPage, Rgb accent) {
     if (firstPage) {
         Well(p, 18, 52, 146, 126, Shade(accent, -30));
         Seal(p, 91, 115, 50, ink::Brass);
+        // The first page's three lines are this turn's changes, written from x 192 at these rows.
+        const std::string labels[] = {"資金"_sj, "開発力"_sj, "工業力"_sj};
+        for (int i = 0; i < 3; ++i)
+            Text(p, 262, 88 + 36 * i, 14, ink::Brass, labels[i]);
     } else {
         Well(p, 18, 60, 74, 118, Shade(accent, -30));
         Seal(p, 55, 96, 28, ink::Brass);

@@ -126,15 +126,18 @@ void OrderUnits(TSLGWorld& world, TArea& a, TCamp& owner, int32_t t, int32_t s, 
     }
 }
 
-// Production of type t in area a when the faction can pay and a factory slot has room.
+// Production of type t in area a when the faction can pay and a factory slot has room. Only the
+// emergency order asks for a factory that is not wrecked; the normal round takes the slot as the
+// search finds it.
 bool ProduceAt(TSLGWorld& world, TArea& a, TCamp& owner, int32_t t, int32_t extra,
-               const std::string& label) {
+               const std::string& label, bool intactFactory) {
     const TArmsRec& type = world.Tables().ArmsRows[static_cast<std::size_t>(t)];
     if (owner.Row->Money < type.ProdFunds || owner.Row->Indus < type.ProdIndus) return false;
     const int32_t s = FindFactorySlot(world, a, t);
     if (s == -1) return false;
     const TInst* inst = a.Slots[s];
-    if (!(inst->ProducingCount() < inst->Data.Capacity / 2 && inst->Data.HP > 0)) return false;
+    if (inst->ProducingCount() >= inst->Data.Capacity / 2) return false;
+    if (intactFactory && inst->Data.HP <= 0) return false;
     Pay(owner, type.ProdFunds, type.ProdIndus);
     owner.Row->Alarm = 0;
     OrderUnits(world, a, owner, t, s, extra, label);
@@ -158,8 +161,10 @@ int32_t ArmsScore(const TArmsRec& t) {
         return platform::Trunc(std::log2(static_cast<long double>(t.Defence) + 1) * t.Atk[1] *
                                    0.25L +
                                0.5L + t.Atk[0] + t.Atk[3] + t.Atk[4]);
-    // Sea and air types; missiles and boats are scored the same way.
-    return t.Atk[0] / 10 + t.Atk[1] / 10 + t.Atk[3] / 10 + t.Atk[4] / 10;
+    if (t.Domain == DomainSea || t.Domain == DomainAir)
+        return t.Atk[0] / 10 + t.Atk[1] / 10 + t.Atk[3] / 10 + t.Atk[4] / 10;
+    // Missiles and boats have no score, so they are never an emergency order.
+    return 0;
 }
 
 bool IsSameName(const TName32& a, const TName32& b) {
@@ -192,7 +197,7 @@ void EmergencyProduction(TSLGWorld& world, TArea& a, TCamp& owner) {
     int32_t t = ChooseBestArms(world, owner, SlotMask(a));
     t = LevelUpInstead(world, a, owner, t);
     if (t == -1) return;
-    ProduceAt(world, a, owner, t, a.Row->ProductDouble, "緊急生産："_sj);
+    ProduceAt(world, a, owner, t, a.Row->ProductDouble, "緊急生産："_sj, true);
 }
 
 void BlocBalances(TSLGWorld& world) {
@@ -331,7 +336,7 @@ void PlannedProduction(TSLGWorld& world, TArea& a, TCamp& owner, int32_t r) {
         DebugLog("必要兵器"_sj + Name(&owner) + " " + Name(a) + " " + type.Name.Str());
         const int32_t pd = a.Row->ProductDouble;
         const int32_t extra = pd > 0 ? platform::WrapAdd(pd, GameProgress.Difficulty()) : 0;
-        if (ProduceAt(world, a, owner, t, extra, "生産："_sj)) {
+        if (ProduceAt(world, a, owner, t, extra, "生産："_sj, false)) {
             CampRequests req(owner);
             req.RemoveKind(type.Kind);
         }

@@ -159,7 +159,8 @@ void KeepAntiAirReserve(TArea& a, const TCamp& owner) {
     const int32_t limit = owner.TotalPower / (owner.FrontLength + 1) / 5;
     int32_t reserve = 0;
     for (TButai* u : a.MainUnits()) {
-        if (Kind(*u) != KindAntiAir) continue;
+        // The faction holds back its own guns; others' are not its to keep.
+        if (u->Camp != &owner || Kind(*u) != KindAntiAir) continue;
         if (reserve >= limit) break;
         reserve = platform::WrapAdd(reserve, u->Power());
         u->Rec.ScriptCreated = 1;

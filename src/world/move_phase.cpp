@@ -249,13 +249,14 @@ void TSLGMode::RepairArea(TArea* area) {
         if (u->Camp != owner || !u->IsInfantry() ||
             (u->Rec.State != order_state::kStandby && u->Rec.State != order_state::kCarried))
             continue;
-        while (p < SlotCount && !damaged(p))
-            ++p;
-        // No damaged slot from here on: the pointer passes the last slot and starts again.
-        if (p >= SlotCount) {
-            p = 0;
-            continue;
+        // The pointer runs on from where the last repair left it, past the last slot round to
+        // the first, until it finds a damaged slot; none left, the unit has nothing to repair.
+        int step = 0;
+        while (step < SlotCount && !damaged(p)) {
+            ++step;
+            if (++p >= SlotCount) p = 0;
         }
+        if (step == SlotCount) continue;
         TInstRec& d = area->Slots[p]->Data;
         const int32_t h = u->Rec.Count / 2;
         d.HP += std::min(h, need[p]);

@@ -83,6 +83,24 @@ TEST(ReviewProduction, ARequestOfAKindInDeficitWins) {
     }
 }
 
+TEST(ChooseBestArms, MissilesAndBoatsScoreNothingButStillDrawTheirNumbers) {
+    auto w = Build([](WorldTables& t) {
+        Develop(t, C, {Rocket, Boat});
+        t.ArmsRows[Rocket].Atk[0] = 90;
+    });
+    TCamp& c = *w->CampAt(C);
+    platform::SetRandSeed(42);
+    EXPECT_EQ(ChooseBestArms(*w, c, 1 | 2 | 4), -1);
+    const uint32_t after = platform::RandSeed();
+    platform::SetRandSeed(42);
+    for (int i = 0; i < 6; ++i)
+        platform::Random(10);
+    EXPECT_EQ(platform::RandSeed(), after);
+
+    Develop(w->Tables(), C, {Rocket, Boat, Destroyer});
+    EXPECT_EQ(ChooseBestArms(*w, c, 1 | 2 | 4), Destroyer);
+}
+
 TEST(ChooseDevelopment, TakesTheCheapestOfTheLowestTier) {
     auto w = Build([](WorldTables& t) {
         Develop(t, C, {Infantry, Tank, Fighter, Boat});

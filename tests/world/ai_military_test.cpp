@@ -96,6 +96,18 @@ TEST(MilitaryAI, AMinorFactionsLandUnitStaysOnlyWithMoraleAbove50) {
     }
 }
 
+TEST(MilitaryAI, TheAntiAircraftReserveHoldsBackOnlyTheFactionsOwnGuns) {
+    auto w = Build();
+    w->PlayerCamp = w->CampAt(D);               // A is a computer faction here
+    TButai* allied = Put(*w, L0, B, Destroyer); // kind 10, first in the list
+    TButai* own = Put(*w, L0, A, Destroyer);
+    w->CampAt(A)->TotalPower = 1000000; // the economy step's sum: room for a large reserve
+    platform::SetRandSeed(3);
+    MilitaryAI(*w);
+    EXPECT_EQ(own->Rec.ScriptCreated, 1);
+    EXPECT_EQ(allied->Rec.ScriptCreated, 0);
+}
+
 TEST(RouteAirDefence, SumsEveryHostileEntryOfTheRoute) {
     auto w = Build();
     TButai* ftr = Put(*w, L2, C, Fighter);

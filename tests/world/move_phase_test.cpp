@@ -117,6 +117,16 @@ TEST_F(MovePhase, InfantryRepairsTheDamagedSlotsInTurn) {
     EXPECT_EQ(area->Slots[0]->Data.HP, 100);
 }
 
+TEST_F(MovePhase, ThePointerWrapsWithinAUnitsSearchSoEveryInfantryUnitRepairs) {
+    TArea* area = QuietArea();
+    area->Slots[1]->Data.HP = 50; // needs 11, more than the three units bring
+    for (int i = 0; i < 3; ++i)
+        Unit(area, Infantry(), mode->PlayerCamp)->Rec.Count = 4; // 2 each
+    mode->MovePhase();
+    // The second unit searches from slot 2, finds nothing up to 4 and goes on at 0 and 1.
+    EXPECT_EQ(area->Slots[1]->Data.HP, 56);
+}
+
 TEST_F(MovePhase, MoraleRecoversAmongAlliesAndWearsElsewhere) {
     TArea* area = QuietArea();
     TButai* u = Unit(area, Infantry(), mode->PlayerCamp);

@@ -159,7 +159,6 @@ void TStrategyScreen::MapClick(TModeSprite* sprite) {
     if (MainForm && MainForm->Canvas().KeyHeld(platform::kVkShift)) return;
     const int32_t n = PickAt(MouseX, MouseY);
     if (n == 0) return;
-    TSLGWorld& w = World();
     TInst* shown = ShownInst();
     bool marked = false;
     if (shown)
@@ -172,12 +171,18 @@ void TStrategyScreen::MapClick(TModeSprite* sprite) {
     if (sprite != MapSprite) return;
     ListTop = 0;
     const int32_t a = n - 1;
+    ShowHoverMask(a);
+    ShowSelection(a, 0, 0);
+}
+
+void TStrategyScreen::ShowHoverMask(int32_t a) {
+    TSLGWorld& w = World();
+    if (!HoverMask || !MapSprite || a < 0 || a >= w.Tables().AreaCount) return;
     const int32_t x = w.Tables().AreaMaskPosX[a] + MapSprite->X;
     const int32_t y = w.Tables().AreaMaskPosY[a] + MapSprite->Y;
     mode_.ReplaceSpriteImage(HoverMask, platform::Format("mask%0.3d.jpg", {a}), x, y, -1, 255,
                              false, true);
     HoverMask->Tag = a;
-    ShowSelection(a, 0, 0);
 }
 
 // ---- Colouring

@@ -322,7 +322,13 @@ void TStrategyScreen::ButaiListDown() {
 
 void TStrategyScreen::MouseWheel(bool up, bool& handled) {
     handled = true;
-    if (ChartOpen()) return; // the chart scrolls itself
+    if (ChartOpen()) {
+        if (up)
+            Charts->ScrollUp(true);
+        else
+            Charts->ScrollDown(true);
+        return;
+    }
     TButtonSprite* list = up ? ListUp : ListDown;
     if (!list || !list->Enabled) return;
     if (up)
@@ -353,6 +359,18 @@ void TStrategyScreen::KeyDown(uint16_t key) {
     case 'S':
         OpenSave();
         break;
+    case 'X':
+    case 'Z': {
+        TButtonSprite* button = key == 'X' ? UnitChartButton : ArmsChartButton;
+        if (!button || !button->Enabled || !Charts) break;
+        if (ChartOpen())
+            CloseChart();
+        else if (key == 'X')
+            Charts->OpenButaiChart();
+        else
+            Charts->OpenArmsChart();
+        break;
+    }
     default:
         break;
     }
@@ -512,18 +530,37 @@ void TStrategyScreen::ConfirmDisbandButai() {
     WaitForChild();
 }
 
-// ---- Charts (drawn by the chart window when one is built over the screen)
+// ---- Charts
 
 bool TStrategyScreen::ChartOpen() const {
-    return ChartWindow && ChartWindow->Visible;
+    return Charts && Charts->IsOpen();
 }
 
 void TStrategyScreen::CloseChart() {
-    if (ChartWindow) ChartWindow->SetVisible(false);
+    if (Charts) Charts->CloseChart();
+}
+
+void TStrategyScreen::DrawChart() {
+    if (Charts) Charts->DrawChart();
+}
+
+void TStrategyScreen::ChartClosed() {
     // The map may now reach lower; every map-following sprite moves with it.
     const int32_t h = MapSprite && MapSprite->Image ? MapSprite->Image->Height() : 0;
     if (MapSprite && MapY < 600 - h) {
         MapY = 600 - h;
         MoveMapSprites();
     }
+    const int32_t a = HoverMask ? HoverMask->Tag : -1;
+    if (a >= 0 && a < World().Tables().AreaCount) ShowHoverMask(a);
+}
+
+void TStrategyScreen::ShowChartUnit(TButai& unit) {
+    TInst* inst = unit.Inst;
+    TArea* area = inst ? inst->Area : unit.Area;
+    if (!area || !area->Row) return;
+    // Centred above the chart: the clamp keeps the chart's height free while it is open.
+    CentreMap(area->Row->Anchor.X, area->Row->Anchor.Y);
+    ShowHoverMask(area->Index);
+    ShowSelection(area->Index, inst ? inst->SlotNo : 0, 0);
 }

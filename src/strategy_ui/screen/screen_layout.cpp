@@ -29,7 +29,8 @@ const char* const kArrowPictures[9] = {"lbl_Arrow1.jpg", "lbl_Arrow2.jpg", "lbl_
                                        "lbl_Arrow7.jpg", "lbl_Arrow8.jpg", "lbl_Arrow9.jpg"};
 } // namespace
 
-TStrategyScreen::TStrategyScreen(TSLGMode& mode) : mode_(mode) {}
+TStrategyScreen::TStrategyScreen(TSLGMode& mode)
+    : Charts(std::make_unique<TCharts>(mode, *this)), mode_(mode) {}
 
 TStrategyScreen::~TStrategyScreen() {
     World().ShowSelection = nullptr;
@@ -144,7 +145,9 @@ void TStrategyScreen::BuildScreen() {
     MenuButton = AddButton("Btn_Menu.jpg", 7, 542, 111, false, true);
     MenuButton->OnClick = [this](TObject*) { MenuButtonClick(); };
     ArmsChartButton = AddButton("Btn_Bar01.jpg", 90, 543, 111, false, true);
+    ArmsChartButton->OnClick = [this](TObject*) { Charts->OpenArmsChart(); };
     UnitChartButton = AddButton("Btn_Bar02.jpg", 147, 543, 111, false, true);
+    UnitChartButton->OnClick = [this](TObject*) { Charts->OpenButaiChart(); };
     PhaseButton = AddButton("Btn_Phase_pp.jpg", 622, 552, 111, false, true);
     PhaseButton->OnClick = [this](TObject*) { PhaseButtonClick(); };
     const int32_t detail = m.AddImage("Pnl_BtiDetail.jpg", 0, 0);
@@ -162,8 +165,16 @@ void TStrategyScreen::BuildScreen() {
     World().ShowSelection = [this](int32_t area, int32_t slot, int32_t keep) {
         ShowSelection(area, slot, keep);
     };
-    m.OnMouseMove = [this](TObject*, TShiftState, int32_t x, int32_t y) { MouseMove(x, y); };
-    m.OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int32_t, int32_t) { MapMouseUp(); };
+    Charts->Build();
+    m.OnMouseMove = [this](TObject*, TShiftState, int32_t x, int32_t y) {
+        Charts->MouseMove(y);
+        MouseMove(x, y);
+    };
+    // A release anywhere ends the slider's drag and the map's.
+    m.OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
+        Charts->MouseUp();
+        MapMouseUp();
+    };
     m.OnRightClick = [this](TObject*) { RightClick(); };
     m.OnMouseWheelUp = [this](TObject*, TShiftState, TPoint, bool& handled) {
         MouseWheel(true, handled);

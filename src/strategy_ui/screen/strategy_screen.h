@@ -5,11 +5,13 @@
 // the pointers to them and the screen-side state, and the mode reaches it as its TSLGScreen.
 #include "engine/input_types.h"
 #include "engine/stg_bitmap.h"
+#include "strategy_ui/screen/charts.h"
 #include "world/slg_screen.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class TArea;
@@ -24,7 +26,7 @@ struct TSLGObj;
 // The date line of the date panel for a turn.
 std::string DateText(int32_t turn);
 
-class TStrategyScreen : public TSLGScreen {
+class TStrategyScreen : public TSLGScreen, public TChartHost {
   public:
     static constexpr int32_t kUnitRows = 18;
     static constexpr int32_t kMapWindowWidth = 544;
@@ -40,7 +42,7 @@ class TStrategyScreen : public TSLGScreen {
     void RecolourMap() override;
     void CentreMap(int32_t anchorX, int32_t anchorY) override;
     void DrawBottomBar() override;
-    void DrawChart() override {}
+    void DrawChart() override;
     void CloseChart() override;
     bool ChartOpen() const override;
     void SetPhasePictures(int32_t phase) override;
@@ -50,6 +52,10 @@ class TStrategyScreen : public TSLGScreen {
     void DisplayButaiDetail() override;
     void HideUnitTools() override;
     void ShowMinimapArea(int32_t areaIndex) override;
+
+    // ---- TChartHost
+    void ShowChartUnit(TButai& unit) override;
+    void ChartClosed() override;
 
     // ---- Layout and panels
     void ShowSelection(int32_t area, int32_t slot, int32_t keep);
@@ -69,6 +75,8 @@ class TStrategyScreen : public TSLGScreen {
     void MouseMove(int32_t x, int32_t y);
     // The area number under a screen point of the map (1..106), 0 for none.
     int32_t PickAt(int32_t screenX, int32_t screenY) const;
+    // The area's hover mask shown at its place on the map.
+    void ShowHoverMask(int32_t area);
     void DrawMoveOverlay(int32_t from);
     void DrawRouteArrows(TButai* unit);
     void DrawDistanceMap(int32_t area);
@@ -140,8 +148,8 @@ class TStrategyScreen : public TSLGScreen {
     std::array<TButtonSprite*, 3> InstTools{};
     TButtonSprite* ListUp = nullptr;
     TButtonSprite* ListDown = nullptr;
-    // The chart window, when a chart is built over this screen; none means never shown.
-    TModeSprite* ChartWindow = nullptr;
+    // The weapon and unit charts over the lower part of the map.
+    std::unique_ptr<TCharts> Charts;
 
   private:
     TButtonSprite* AddButton(const std::string& picture, int32_t x, int32_t y, int32_t z,

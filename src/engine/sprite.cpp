@@ -308,14 +308,14 @@ void TModeSprite::RightClick() {
     if (OnRightClick) OnRightClick(this);
 }
 
-void TModeSprite::MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
-                            int32_t Y) {
-    if (OnMouseDown) OnMouseDown(Sender, Button, Shift, X, Y);
+void TModeSprite::MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift,
+                            int32_t PointerX, int32_t PointerY) {
+    if (OnMouseDown) OnMouseDown(Sender, Button, Shift, PointerX, PointerY);
 }
 
-void TModeSprite::MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
-                          int32_t Y) {
-    if (OnMouseUp) OnMouseUp(Sender, Button, Shift, X, Y);
+void TModeSprite::MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t PointerX,
+                          int32_t PointerY) {
+    if (OnMouseUp) OnMouseUp(Sender, Button, Shift, PointerX, PointerY);
 }
 
 void TModeSprite::Drop(TObject*) {}
@@ -423,7 +423,7 @@ void TButtonSprite::MouseLeave() {
 }
 
 void TButtonSprite::MouseDown(TObject* /*Sender*/, TMouseButton Button, TShiftState Shift,
-                              int32_t X, int32_t Y) {
+                              int32_t PointerX, int32_t PointerY) {
     if (!Enabled) return;
     if (ButtonKind == 1) {
         if (!DragHoverImage || Image != DragHoverImage) return;
@@ -432,12 +432,12 @@ void TButtonSprite::MouseDown(TObject* /*Sender*/, TMouseButton Button, TShiftSt
             Image = DragImage;
             Form->Dragging = 1;
             Form->CursorSprite = this;
-            DragSavedX = this->X;
-            DragSavedY = this->Y;
+            DragSavedX = X;
+            DragSavedY = Y;
             DragSavedZ = Z;
             DragSavedHitTest = HitTest;
             HitTest = 0;
-            if (OnDragStart) OnDragStart(this, Button, Shift, X, Y);
+            if (OnDragStart) OnDragStart(this, Button, Shift, PointerX, PointerY);
         }
     } else {
         if (ShowsDisabled()) return;
@@ -447,11 +447,11 @@ void TButtonSprite::MouseDown(TObject* /*Sender*/, TMouseButton Button, TShiftSt
         else
             Show(OnImage);
     }
-    TModeSprite::MouseDown(this, Button, Shift, X, Y);
+    TModeSprite::MouseDown(this, Button, Shift, PointerX, PointerY);
 }
 
-void TButtonSprite::MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
-                            int32_t Y) {
+void TButtonSprite::MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift,
+                            int32_t PointerX, int32_t PointerY) {
     if (!Enabled) return;
     if (ButtonKind == 0) {
         if (ShowsDisabled()) return;
@@ -461,7 +461,7 @@ void TButtonSprite::MouseUp(TObject* Sender, TMouseButton Button, TShiftState Sh
         if (ShowsDisabled()) return;
         Toggled = Toggled ? 0 : 1;
     }
-    TModeSprite::MouseUp(Sender, Button, Shift, X, Y);
+    TModeSprite::MouseUp(Sender, Button, Shift, PointerX, PointerY);
 }
 
 void TButtonSprite::Click() {

@@ -170,8 +170,9 @@ TEST_F(MessageCommandTest, StandingPictureChangesByCharacter) {
         AdvScreenState.Standing[0] = c.before;
         Frames(1);
         EXPECT_EQ(adv->Script.FindOperation("DISPLAYMSGG")->Phase, c.phase) << c.field;
-        if (*c.field)
+        if (*c.field) {
             EXPECT_EQ(AdvScreenState.Standing[0], std::atoi(c.field + (c.field[0] == '*') + 2));
+        }
         adv->Free();
     }
 }

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"KindOneOnlyOnce", 2, 0, 90, 1, 0, 60, 1, 2, 1, 1},
                       OrderCase{"IndirectFiresIndirect", 0, 0, 0, 11, 1, 0, 1, 1, 1, 0},
                       OrderCase{"IndirectInAirBattleIsDirect", 2, 2, 0, 11, 1, 0, 1, 1, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ActionOrder, PassesRunInOrderAndGroupByDomain) {
     Battle b;

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"SeaSplinters", 0, 1, 16, 0, 4, 16, 0, 9},
         // A unit wiped out before its turn spends the shot.
         DrawCase{"DeadAttacker", 0, 2, 0, 0, 0, 5, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct TerrainCase {
     const char* name;
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TerrainCase{"ZeroStillStopsOneInHundred", 32, 5, 80, false, 0, true},
                       TerrainCase{"NotOwnersFriend", 32, 5, 80, false, 1, false},
                       TerrainCase{"HostileAirStrikeTakesCover", 32, 3, 80, true, 1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct SeaCase {
     const char* name;
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SeaModel,
                          ::testing::Values(SeaCase{"Hit", 10, 0, 150},
                                            SeaCase{"HitWithSplinters", 49, 2, 152},
                                            SeaCase{"MissKeepsSplinters", 50, 1, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct InstCase {
     const char* name;
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InstCase{"Mortar", 0, 12, 999, 1, 100, 100, 19, 4, 0},
                       // A missile is spent by the strike.
                       InstCase{"MissileSpent", 3, 20, 999, 1, 100, 100, 19, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(InstallationDamage, InfantryTakingTheLastHitPointsCaptures) {
     Battle b;
@@ -377,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"LowMoraleDrawBelowChance", 0, 0, 1, 10, 24, 0, 9},
                       HitCase{"LowMoraleDrawAtChance", 0, 0, 1, 10, 25, 10, 9},
                       HitCase{"LowMoraleAgainstAirAlwaysShakes", 2, 0, 1, 10, -1, 0, 9}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(HitApplication, TransportRiderKeepsNoMoreThanItsCarrier) {
     CombatArms transport = Arms(2, 6), inf = Arms(0, 14);

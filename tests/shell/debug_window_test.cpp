@@ -402,8 +402,11 @@ TEST_F(DebugWorldPage, FactionAndPlayerButtons) {
     EXPECT_EQ(W().Tables().ArmsRows[0].DevState, 1);
     DebugWin->SpinEdit8 = 3;
     Click("SpeedButton15");
-    for (const TButai* u : W().ButaiList.Items())
-        if (u->Camp == W().CampAt(3)) EXPECT_EQ(u->Rec.Count, 0);
+    for (const TButai* u : W().ButaiList.Items()) {
+        if (u->Camp == W().CampAt(3)) {
+            EXPECT_EQ(u->Rec.Count, 0);
+        }
+    }
     // The link check of the sample's area table finds every way back.
     DebugWin->SpeedButton16Click();
     for (const std::string& line : DebugWin->MemoLines()) {

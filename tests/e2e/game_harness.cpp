@@ -24,11 +24,11 @@ GameHarness::~GameHarness() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     if (test && ::testing::Test::HasFailure() && form) {
         // Under the build folder, so that a failed run never leaves a picture in the sources.
-        const fs::path folder = GAME_FAILURE_FRAME_DIR;
+        const fs::path frameFolder = GAME_FAILURE_FRAME_DIR;
         std::error_code ignored;
-        fs::create_directories(folder, ignored);
+        fs::create_directories(frameFolder, ignored);
         const fs::path png =
-            folder / (std::string(test->test_suite_name()) + "." + test->name() + ".png");
+            frameFolder / (std::string(test->test_suite_name()) + "." + test->name() + ".png");
         const TABitmap& frame = BackBuffer();
         if (platform::WritePng(png, frame.ScanLine(0), frame.Width(), frame.Height(),
                                frame.RowBytes()))

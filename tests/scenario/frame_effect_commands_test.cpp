@@ -34,14 +34,14 @@ TEST_F(FrameEffectCommands, TheMessageWindowsFrame) {
     for (const auto& c : cases) {
         Start(c.statements);
         EXPECT_TRUE(RunToEnd(100)) << c.statements;
-        const TModeSprite& window = Sprite(TAdvMode::kWindow);
-        EXPECT_EQ(bool(window.Visible), c.windowShown) << c.statements;
+        const TModeSprite& messageWindow = Sprite(TAdvMode::kWindow);
+        EXPECT_EQ(bool(messageWindow.Visible), c.windowShown) << c.statements;
         EXPECT_EQ(bool(Sprite(TAdvMode::kSkipButton).Visible), c.windowShown) << c.statements;
         if (c.windowShown) {
-            EXPECT_EQ(window.Alpha, 255) << c.statements;
+            EXPECT_EQ(messageWindow.Alpha, 255) << c.statements;
         }
-        EXPECT_EQ(window.X, c.windowX) << c.statements;
-        EXPECT_EQ(window.Y, c.windowY) << c.statements;
+        EXPECT_EQ(messageWindow.X, c.windowX) << c.statements;
+        EXPECT_EQ(messageWindow.Y, c.windowY) << c.statements;
         EXPECT_EQ(Sprite(TAdvMode::kSkipButton).Y, 472 + 42) << "the buttons stay where they are";
         adv->Free();
         SystemMessages.Clear();

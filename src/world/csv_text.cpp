@@ -13,7 +13,7 @@ int HexDigit(char c) {
 
 } // namespace
 
-int32_t StrToIntDef(std::string_view text, int32_t def) {
+std::optional<int32_t> StrToInt(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -31,22 +31,30 @@ int32_t StrToIntDef(std::string_view text, int32_t def) {
         hex = true;
         i += 2;
     }
-    if (i >= text.size()) return def;
+    if (i >= text.size()) return std::nullopt;
     uint64_t value = 0;
     for (; i < text.size(); ++i) {
         const int d =
             hex ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
-        if (d < 0) return def;
+        if (d < 0) return std::nullopt;
         value = value * (hex ? 16 : 10) + static_cast<uint64_t>(d);
-        if (value > 0xFFFFFFFFull) return def;
+        if (value > 0xFFFFFFFFull) return std::nullopt;
     }
-    if (!hex && value > (negative ? 2147483648ull : 2147483647ull)) return def;
+    if (!hex && value > (negative ? 2147483648ull : 2147483647ull)) return std::nullopt;
     const uint32_t bits = static_cast<uint32_t>(value);
     return static_cast<int32_t>(negative ? 0u - bits : bits);
 }
 
+int32_t StrToIntDef(std::string_view text, int32_t def) {
+    return StrToInt(text).value_or(def);
+}
+
+std::optional<int32_t> HexColourValue(std::string_view text) {
+    return StrToInt("$" + std::string(text));
+}
+
 int32_t HexColour(std::string_view text) {
-    return StrToIntDef("$" + std::string(text), 0);
+    return HexColourValue(text).value_or(0);
 }
 
 std::optional<long double> StrToFloat(std::string_view text) {

@@ -10,9 +10,13 @@
 #include <string_view>
 #include <vector>
 
-// Decimal (or "$"/"0x" hexadecimal) integer; `def` for anything else, overflow included.
+// Decimal (or "$"/"0x" hexadecimal) integer; nullopt for anything else, overflow included.
+std::optional<int32_t> StrToInt(std::string_view text);
+// The same with `def` for a text that is no int32.
 int32_t StrToIntDef(std::string_view text, int32_t def);
-// A colour column holds hex digits without prefix; 0 when it is no number.
+// A colour column holds hex digits without prefix; nullopt when it is no number.
+std::optional<int32_t> HexColourValue(std::string_view text);
+// The same with 0 for a text that is no number.
 int32_t HexColour(std::string_view text);
 // A decimal number with '.' whatever the locale; nullopt when the text is none.
 std::optional<long double> StrToFloat(std::string_view text);

@@ -32,11 +32,55 @@ struct LoadFailure {
     TableLoadError error;
 };
 
+class TableFile;
+
+// What a value read from the tables may hold before a rule uses it as a bound, an index or a
+// term of int32 arithmetic.
+struct Range {
+    const char* What;
+    int32_t Lo, Hi;
+};
+
+// Funds, industry and development points: a few of them summed or a cost taken away stay
+// inside int32.
+constexpr int32_t PointsBound = 1'000'000'000;
+// Per-turn and per-unit amounts, combat values and positions: summed over every installation
+// (110 areas x 5 slots) or multiplied by a full strength they stay far inside int32.
+constexpr int32_t AmountBound = 1'000'000;
+// Costs paid from the points; a development cost summed along eleven parents still fits.
+constexpr int32_t CostBound = 100'000'000;
+// Turns counted down once a turn, strengths of a full unit, weights and percentages.
+constexpr int32_t TurnBound = 1000;
+constexpr int32_t StrengthBound = 1000;
+constexpr int32_t WeightBound = 1000;
+
+constexpr Range Points(const char* what) {
+    return {what, -PointsBound, PointsBound};
+}
+constexpr Range Amount(const char* what) {
+    return {what, -AmountBound, AmountBound};
+}
+constexpr Range Cost(const char* what) {
+    return {what, 0, CostBound};
+}
+constexpr Range Turns(const char* what) {
+    return {what, 0, TurnBound};
+}
+constexpr Range Weight(const char* what) {
+    return {what, 0, WeightBound};
+}
+
 struct Row {
     int Line;
+    const char* Section;
+    const TableFile* File;
     std::vector<std::string> Cols;
     const std::string& operator[](std::size_t i) const { return Cols[i]; }
-    int32_t Int(std::size_t i) const { return StrToIntDef(Cols[i], 0); }
+    // A whole number; a text that is none gives `def`, and the file logs it.
+    int32_t Int(std::size_t i, int32_t def = 0) const;
+    // The same, refused outside `range`.
+    int32_t In(std::size_t i, const Range& range) const;
+    int32_t Hex(std::size_t i) const;
 };
 
 const std::string& NoneMark() {
@@ -61,9 +105,21 @@ class TableFile {
         throw LoadFailure{TableLoadError{name_, section, line, message}};
     }
 
+    // The runtime read such a column as its default; that stays, but the first in each file
+    // is logged so that a damaged table says so.
+    void NoteNoNumber(const Row& r, std::size_t col, int32_t def) const {
+        if (notedNoNumber_) return;
+        notedNoNumber_ = true;
+        platform::Log("Wrn:LoadTables " +
+                      TableLoadError{name_, r.Section, r.Line,
+                                     "column " + std::to_string(col) +
+                                         " is no whole number, read as " + std::to_string(def)}
+                          .Describe());
+    }
+
     // The rows from the line after the first one holding the keyword up to the first one
     // holding "#END" (letter case ignored); every line between is a row.
-    std::vector<Row> Section(const std::string& keyword, std::size_t minColumns) const {
+    std::vector<Row> Section(const char* keyword, std::size_t minColumns) const {
         const auto& lines = *lines_;
         std::size_t i = 0;
         while (i < lines.size() && UpperAscii(lines[i]).find(keyword) == std::string::npos)
@@ -73,7 +129,7 @@ class TableFile {
         for (++i;; ++i) {
             if (i == lines.size()) Fail(keyword, 0, "no #END line");
             if (UpperAscii(lines[i]).find("#END") != std::string::npos) break;
-            Row row{static_cast<int>(i + 1), SplitRow(lines[i])};
+            Row row{static_cast<int>(i + 1), keyword, this, SplitRow(lines[i])};
             if (row.Cols.size() < minColumns)
                 Fail(keyword, row.Line,
                      "needs " + std::to_string(minColumns) + " columns, has " +
@@ -88,6 +144,44 @@ class TableFile {
   private:
     const char* name_;
     const TableLines& lines_;
+    mutable bool notedNoNumber_ = false;
+};
+
+int32_t Row::Int(std::size_t i, int32_t def) const {
+    const auto value = StrToInt(Cols[i]);
+    if (!value) File->NoteNoNumber(*this, i, def);
+    return value.value_or(def);
+}
+
+int32_t Row::In(std::size_t i, const Range& range) const {
+    const int32_t v = Int(i);
+    if (v < range.Lo || v > range.Hi)
+        File->Fail(Section, Line,
+                   std::string(range.What) + " (column " + std::to_string(i) + ") " +
+                       std::to_string(v) + " outside " + std::to_string(range.Lo) + ".." +
+                       std::to_string(range.Hi));
+    return v;
+}
+
+int32_t Row::Hex(std::size_t i) const {
+    const auto value = HexColourValue(Cols[i]);
+    if (!value) File->NoteNoNumber(*this, i, 0);
+    return value.value_or(0);
+}
+
+// The weapon type's plain values in column order from 7 (#ARMINFO) or 5 (#BUTAIINFO overrides).
+struct ArmsValue {
+    int32_t TArmsRec::*Field;
+    std::size_t Column;
+    Range Bound;
+};
+const ArmsValue ArmsValues[] = {
+    {&TArmsRec::DevCost, 7, Cost("development cost")},
+    {&TArmsRec::ProdFunds, 8, {"production funds", 0, AmountBound}},
+    {&TArmsRec::ProdIndus, 9, {"production industry", 0, AmountBound}},
+    {&TArmsRec::Range, 10, {"range", 0, 65535}},
+    {&TArmsRec::Defence, 11, Amount("defence")},
+    {&TArmsRec::Evasion, 12, Amount("evasion")},
 };
 
 class Loader {
@@ -115,11 +209,11 @@ class Loader {
             TAreaRec& a = t_.AreaRows[i];
             a.Name.Set(r[0]);
             a.OwnerName.Set(r[1]);
-            a.Anchor = {r.Int(2), r.Int(3)};
-            a.MiniAnchor = {r.Int(4), r.Int(5)};
-            a.PortMark = {r.Int(6), r.Int(7)};
-            t_.AreaMaskPosX[i] = r.Int(8);
-            t_.AreaMaskPosY[i] = r.Int(9);
+            a.Anchor = {r.In(2, Amount("anchor x")), r.In(3, Amount("anchor y"))};
+            a.MiniAnchor = {r.In(4, Amount("minimap x")), r.In(5, Amount("minimap y"))};
+            a.PortMark = {r.In(6, Amount("port mark x")), r.In(7, Amount("port mark y"))};
+            t_.AreaMaskPosX[i] = r.In(8, Amount("mask x"));
+            t_.AreaMaskPosY[i] = r.In(9, Amount("mask y"));
             a.ColdWave = r.Int(10);
             for (int k = 0; k < SlotCount; ++k)
                 a.SlotSpec[k].Set(r[11 + static_cast<std::size_t>(k)]);
@@ -140,11 +234,11 @@ class Loader {
                 f.Fail("#AREACONNECT", r.Line, "sea neighbour count outside 0..11");
             for (std::size_t k = 0; k < MaxConnections; ++k) {
                 a.ConnName[k].Set(r[4 + 2 * k]);
-                a.LinkValue[k] = r.Int(5 + 2 * k);
+                // It stands in for a distance, which the table keeps in 16 bits.
+                a.LinkValue[k] = r.In(5 + 2 * k, {"link value", 0, 65535});
             }
             for (std::size_t k = 0; k < MaxConnections; ++k)
-                a.ConnIndex[k] =
-                    a.ConnName[k] == NoneMark() ? -1 : t_.AreaIndexByName(a.ConnName[k].View());
+                a.ConnIndex[k] = NeighbourIndex(f, r, a.ConnName[k].View(), 4 + 2 * k);
         }
 
         for (const Row& r : f.Section("#AREADIST", static_cast<std::size_t>(t_.AreaCount) + 1)) {
@@ -156,15 +250,18 @@ class Loader {
 
         for (const Row& r : f.Section("#LANDCONNECT", 12)) {
             TAreaRec& a = AreaRow(f, "#LANDCONNECT", r);
-            for (std::size_t k = 0; k < 11; ++k)
+            for (std::size_t k = 0; k < 11; ++k) {
                 a.LandConn[k].Set(r[1 + k]);
+                NeighbourIndex(f, r, a.LandConn[k].View(), 1 + k);
+            }
             a.LandConn[11].Set(NoneMark());
         }
 
         for (const Row& r : f.Section("#AREAARROW", 49)) {
             TAreaRec& a = AreaRow(f, "#AREAARROW", r);
             for (std::size_t k = 0; k < MaxConnections; ++k) {
-                a.Arrow[k] = {r.Int(4 * k + 2), r.Int(4 * k + 4), r.Int(4 * k + 3)};
+                a.Arrow[k] = {r.In(4 * k + 2, Amount("arrow x")), r.Int(4 * k + 4),
+                              r.In(4 * k + 3, Amount("arrow y"))};
                 // The direction picks one of nine arrow pictures; 0 only where no area is named.
                 const int32_t dir = a.Arrow[k].Dir;
                 const bool named = a.ConnIndex[k] >= 0;
@@ -184,15 +281,15 @@ class Loader {
             TCampRec& c = t_.CampRows[i];
             c.Id = static_cast<int32_t>(i);
             c.Name.Set(r[0]);
-            c.Money = r.Int(1);
-            c.Indus = r.Int(2);
-            c.Devel = r.Int(3);
-            c.ThreatReserve = r.Int(4);
-            c.InvadeMargin = r.Int(5);
-            c.FundsWeight = r.Int(6);
-            c.IndusWeight = r.Int(7);
-            c.DevelWeight = r.Int(8);
-            c.Color = HexColour(r[9]);
+            c.Money = r.In(1, Points("funds"));
+            c.Indus = r.In(2, Points("industry"));
+            c.Devel = r.In(3, Points("development points"));
+            c.ThreatReserve = r.In(4, Weight("threat reserve"));
+            c.InvadeMargin = r.In(5, Weight("invasion margin"));
+            c.FundsWeight = r.In(6, Weight("funds weight"));
+            c.IndusWeight = r.In(7, Weight("industry weight"));
+            c.DevelWeight = r.In(8, Weight("development weight"));
+            c.Color = r.Hex(9);
             c.Capital.Set(r[10]);
             // Every production-request slot starts free.
             for (auto& slot : c.RequestSlots)
@@ -228,7 +325,7 @@ class Loader {
              f.Section("#CAMPRELATION", static_cast<std::size_t>(t_.CampCount) + 1)) {
             TCampRec& c = CampRow(f, "#CAMPRELATION", r);
             for (int32_t j = 0; j < t_.CampCount; ++j)
-                c.Relation[j] = r.Int(static_cast<std::size_t>(j) + 1);
+                c.Relation[j] = r.In(static_cast<std::size_t>(j) + 1, Amount("relation"));
         }
     }
 
@@ -242,19 +339,19 @@ class Loader {
             TInstRec& s = t_.InstTypeRows[i];
             s.Name.Set(r[0]);
             s.Features = r.Int(1);
-            s.FundsIncome = r.Int(2);
-            s.IndusIncome = r.Int(3);
-            s.DevelIncome = r.Int(4);
-            s.Capacity = r.Int(5);
-            s.Defence = r.Int(6);
+            s.FundsIncome = r.In(2, Amount("funds income"));
+            s.IndusIncome = r.In(3, Amount("industry income"));
+            s.DevelIncome = r.In(4, Amount("development income"));
+            s.Capacity = r.In(5, {"capacity", 0, StrengthBound});
+            s.Defence = r.In(6, Amount("defence"));
             s.Flags = r.Int(7);
             s.Category = r.Int(8);
-            s.FundsCost = r.Int(9);
-            s.IndusCost = r.Int(10);
-            s.BuildTurns = r.Int(11);
+            s.FundsCost = r.In(9, Cost("funds cost"));
+            s.IndusCost = r.In(10, Cost("industry cost"));
+            s.BuildTurns = r.In(11, Turns("build turns"));
             s.UpgradeFrom.Set(r[12]);
             s.Remark.Set(r[13]);
-            s.MaxHP = r.Int(14);
+            s.MaxHP = r.In(14, {"maximum hit points", 0, AmountBound});
             s.Reserved352 = r.Int(15);
             s.OnlyCamp = r.Int(16);
             s.Caption.Set(r[17]);
@@ -301,21 +398,17 @@ class Loader {
             w.Name.Set(r[4]);
             w.ShortName.Set(r[5]);
             w.Icon.Set(r[6]);
-            w.DevCost = r.Int(7);
-            w.ProdFunds = r.Int(8);
-            w.ProdIndus = r.Int(9);
-            w.Range = r.Int(10);
-            w.Defence = r.Int(11);
-            w.Evasion = r.Int(12);
+            for (std::size_t k = 0; k < std::size(ArmsValues); ++k)
+                w.*ArmsValues[k].Field = r.In(ArmsValues[k].Column, ArmsValues[k].Bound);
             for (std::size_t k = 0; k < 5; ++k)
-                w.Atk[k] = r.Int(13 + k);
-            w.FullCount = r.Int(18);
-            w.ProdTurns = r.Int(19);
-            w.DevTurns = r.Int(20);
+                w.Atk[k] = r.In(13 + k, Amount("attack"));
+            w.FullCount = r.In(18, {"full strength", 1, StrengthBound});
+            w.ProdTurns = r.In(19, Turns("production turns"));
+            w.DevTurns = r.In(20, Turns("development turns"));
             w.CarryCapacity = r.Int(21);
             w.CargoKind = LetterNumber(r[22], KindLetters());
-            w.Speed = r.Int(23);
-            w.Breakdown = r.Int(24);
+            w.Speed = r.In(23, Amount("speed"));
+            w.Breakdown = r.In(24, Amount("breakdown"));
             w.Parent.Set(r[25]);
             for (std::size_t k = 0; k < 5; ++k)
                 w.RefitName[k].Set(r[26 + k]);
@@ -325,8 +418,6 @@ class Loader {
             w.TreeCost = -1;
             w.DevState = w.DevCost == 0 ? 1 : 0;
             if (w.Kind == KindTransportShip) t_.TransportShipArms = w.Index;
-            // Costs and landings divide by the full strength.
-            if (w.FullCount < 1) f.Fail("#ARMINFO", r.Line, "full strength below 1");
             if (w.CarryCapacity < 0 || w.CarryCapacity > 4)
                 f.Fail("#ARMINFO", r.Line, "carry capacity outside 0..4");
             armsLines_.push_back(r.Line);
@@ -361,21 +452,23 @@ class Loader {
             const auto given = [&](std::size_t col) { return !(r[col] == NoneMark()); };
             if (given(1)) w.Domain = LetterNumber(r[1], DomainLetters());
             if (given(2)) w.Kind = LetterNumber(r[2], KindLetters());
-            int32_t* const overrides[] = {&w.DevCost, &w.ProdFunds, &w.ProdIndus, &w.Range,
-                                          &w.Defence, &w.Evasion,   &w.Atk[0],    &w.Atk[1],
-                                          &w.Atk[2],  &w.Atk[3],    &w.Atk[4]};
-            for (std::size_t k = 0; k < std::size(overrides); ++k)
-                if (given(5 + k)) *overrides[k] = r.Int(5 + k);
+            // The overrides hold the weapon type's own bounds (columns 5-10 as 7-12).
+            for (std::size_t k = 0; k < std::size(ArmsValues); ++k)
+                if (given(5 + k)) w.*ArmsValues[k].Field = r.In(5 + k, ArmsValues[k].Bound);
+            for (std::size_t k = 0; k < 5; ++k)
+                if (given(11 + k)) w.Atk[k] = r.In(11 + k, Amount("attack"));
             // A unit of the transport type never embarked and would lose its strength on landing.
             if (w.Kind == KindTransportShip)
                 f.Fail(sec, r.Line, "a unit of the transport-ship kind");
 
             TButaiRec u{};
             u.ArmsIndex = armsIndex;
-            if (given(16)) u.Count = r.Int(16);
+            if (given(16)) u.Count = r.In(16, {"count", 0, w.FullCount});
             if (given(17)) {
                 const auto fraction = StrToFloat(r[17]);
                 if (!fraction) f.Fail(sec, r.Line, "production fraction (column 17) is no number");
+                if (!(*fraction >= 0 && *fraction <= 1))
+                    f.Fail(sec, r.Line, "production fraction (column 17) outside 0..1");
                 u.State = order_state::kInProduction;
                 u.TurnsLeft = platform::WrapSub(
                     w.ProdTurns,
@@ -386,7 +479,9 @@ class Loader {
             u.AreaName.Set(r[20]);
             u.SlotIndex = r.Int(21);
             u.Reserved192 = r.Int(22);
-            u.Morale = StrToIntDef(r[23], 100);
+            u.Morale = r.Int(23, 100);
+            if (u.Morale < -AmountBound || u.Morale > AmountBound)
+                f.Fail(sec, r.Line, "morale (column 23) outside -1000000..1000000");
             if (!(u.CampName == "無所属"_sj) && t_.CampIndexByName(u.CampName.View()) < 0)
                 f.Fail(sec, r.Line, "faction (column 19) names no faction");
             if (!(u.AreaName == "A_EXIT") && t_.AreaIndexByName(u.AreaName.View()) < 0)
@@ -434,6 +529,17 @@ class Loader {
                 if (w >= 0 && t_.ArmsRows[w].Kind == KindTransportShip)
                     camp.Fail("#CAMPPRODUCT", line, "lists the transport-ship type");
             }
+    }
+
+    // A neighbour entry is "-1" or names an area, as every other name in the tables.
+    int32_t NeighbourIndex(const TableFile& f, const Row& r, std::string_view name,
+                           std::size_t col) const {
+        if (name == NoneMark()) return -1;
+        const int32_t i = t_.AreaIndexByName(name);
+        if (i < 0)
+            f.Fail(r.Section, r.Line,
+                   "neighbour (column " + std::to_string(col) + ") names no area");
+        return i;
     }
 
     int32_t AreaIndex(const TableFile& f, const char* sec, const Row& r) const {

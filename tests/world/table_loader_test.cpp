@@ -266,6 +266,66 @@ TEST(TableLoader, DamagedFilesGiveOneClearError) {
          "ArmsData.csv", "#ARMINFO", 4},
         {"transport in a product list", [](TableSources& s) { (*s.Camp)[18] = "Red,Inf,Trans,-1"; },
          "CampData.csv", "#CAMPPRODUCT", 19},
+        // Values that later rules would use as bounds, indices or int32 terms.
+        {"funds at the top of int32",
+         [](TableSources& s) { (*s.Camp)[4] = "Red,2147483647,800,50,30,110,3,3,2,0000FF,Land"; },
+         "CampData.csv", "#CAMPINFO", 5},
+        {"industry far below zero",
+         [](TableSources& s) {
+             (*s.Camp)[5] = "Blue,1000,-2000000000,50,30,110,3,3,2,FF0000,Isle";
+         },
+         "CampData.csv", "#CAMPINFO", 6},
+        {"unknown neighbour",
+         [](TableSources& s) { (*s.Area)[12] = fixture::Connect("Inland", {"Lnad"}, 0, 0); },
+         "AreaData.csv", "#AREACONNECT", 13},
+        {"unknown land connection",
+         [](TableSources& s) { (*s.Area)[23] = "Inland,Lnad,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1"; },
+         "AreaData.csv", "#LANDCONNECT", 24},
+        {"negative unit count",
+         [](TableSources& s) {
+             (*s.Butai)[2] = (*s.Butai)[2].replace((*s.Butai)[2].find(",4,0.5,"), 7, ",-4,0.5,");
+         },
+         "ButaiData.csv", "#BUTAIINFO", 3},
+        {"unit count over full strength",
+         [](TableSources& s) {
+             (*s.Butai)[2] = (*s.Butai)[2].replace((*s.Butai)[2].find(",4,0.5,"), 7, ",11,0.5,");
+         },
+         "ButaiData.csv", "#BUTAIINFO", 3},
+        {"production fraction over 1",
+         [](TableSources& s) {
+             (*s.Butai)[2] = (*s.Butai)[2].replace((*s.Butai)[2].find("0.5"), 3, "1e9");
+         },
+         "ButaiData.csv", "#BUTAIINFO", 3},
+        {"unit override of funds past the bound",
+         [](TableSources& s) {
+             std::string& row = (*s.Butai)[1];
+             row = row.replace(row.find("-1,-1,-1,-1,-1,-1,-1,-1"), 5, "-1,16711680");
+         },
+         "ButaiData.csv", "#BUTAIINFO", 2},
+        {"full strength of 16711680",
+         [](TableSources& s) {
+             std::string& row = (*s.Arms)[2];
+             row = row.replace(row.find(",10,4,3,"), 8, ",16711680,4,3,");
+         },
+         "ArmsData.csv", "#ARMINFO", 3},
+        {"negative production turns",
+         [](TableSources& s) {
+             std::string& row = (*s.Arms)[1];
+             row = row.replace(row.find(",10,4,3,"), 8, ",10,-4,3,");
+         },
+         "ArmsData.csv", "#ARMINFO", 2},
+        {"negative port capacity",
+         [](TableSources& s) {
+             std::string& row = (*s.Inst)[6];
+             row = row.replace(row.find(",2,20,3,"), 8, ",-2,20,3,");
+         },
+         "InstData.csv", "#INSTINFO", 7},
+        {"installation income past the bound",
+         [](TableSources& s) {
+             std::string& row = (*s.Inst)[5];
+             row = row.replace(row.find(",40,20,"), 7, ",2000000000,20,");
+         },
+         "InstData.csv", "#INSTINFO", 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,6 +345,52 @@ TEST(TableLoader, DamagedFilesGiveOneClearError) {
         EXPECT_EQ(r.serial, 7);
         ASSERT_EQ(r.log.size(), 1u);
         EXPECT_NE(r.log[0].find(c.file), std::string::npos);
+    }
+}
+
+// A column that should be a number and is none keeps the runtime's reading (0, morale 100) and
+// is logged once for its file.
+TEST(TableLoader, NonNumbersAreReadAsTheDefaultAndLoggedOncePerFile) {
+    struct Case {
+        const char* what;
+        void (*damage)(TableSources&);
+        int32_t (*value)(const WorldTables&);
+        int32_t expected;
+        std::string logLine;
+    };
+    const Case cases[] = {
+        {"funds no number",
+         [](TableSources& s) {
+             (*s.Camp)[4] = "Red,lots,800,50,30,110,3,3,2,0000FF,Land";
+             (*s.Camp)[5] = "Blue,many,800,50,30,110,3,3,2,FF0000,Isle";
+         },
+         [](const WorldTables& t) { return t.CampRows[4].Money; }, 0,
+         "Wrn:LoadTables CampData.csv #CAMPINFO line 5: column 1 is no whole number, read as 0"},
+        {"funds past int32",
+         [](TableSources& s) { (*s.Camp)[4] = "Red,99999999999,800,50,30,110,3,3,2,0000FF,Land"; },
+         [](const WorldTables& t) { return t.CampRows[3].Money; }, 0,
+         "Wrn:LoadTables CampData.csv #CAMPINFO line 5: column 1 is no whole number, read as 0"},
+        {"colour no number",
+         [](TableSources& s) { (*s.Camp)[4] = "Red,1000,800,50,30,110,3,3,2,blue,Land"; },
+         [](const WorldTables& t) { return t.CampRows[3].Color; }, 0,
+         "Wrn:LoadTables CampData.csv #CAMPINFO line 5: column 9 is no whole number, read as 0"},
+        {"morale no number",
+         [](TableSources& s) {
+             (*s.Butai)[1] = (*s.Butai)[1].replace((*s.Butai)[1].find(",100"), 4, ",brave");
+         },
+         [](const WorldTables& t) { return t.InitialUnits[0].Morale; }, 100,
+         "Wrn:LoadTables ButaiData.csv #BUTAIINFO line 2: column 23 is no whole number, read as "
+         "100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableSources s = Sources();
+        c.damage(s);
+        const Loaded r = Load(s);
+        ASSERT_FALSE(r.error) << r.error->Describe();
+        EXPECT_EQ(c.value(*r.tables), c.expected);
+        ASSERT_EQ(r.log.size(), 1u);
+        EXPECT_EQ(r.log[0], c.logLine);
     }
 }
 

@@ -60,8 +60,9 @@ class TNullSLGDialogs : public TSLGDialogs {
     void OpenDevelopDialog(TCamp&, int32_t, int32_t) override {}
     void OpenCustomDialog(TButai&) override {}
     void OpenArmsDetailDialog(int32_t) override {}
-    void OpenSelectButaiDialog(TCombatInfo&) override {}
-    void OpenCombatDialog(TCombatInfo&, bool) override {}
+    // The forces stay as the driver placed them, and the battle ends unfought.
+    void OpenSelectButaiDialog(TCombatInfo&) override;
+    void OpenCombatDialog(TCombatInfo&, bool) override;
     void OpenLicenseDialog(TMode&) override {}
     void OpenCarrierDialog(TButai&) override {}
 

@@ -64,6 +64,7 @@ TButai* TSLGWorld::NewButaiFromRecord(const TButaiRec& rec) {
 
 void TSLGWorld::FreeButai(TButai* unit) {
     ButaiList.Remove(unit);
+    if (ButaiFreed) ButaiFreed(unit);
     // A unit that rode on it without holding a slot must not keep pointing at it.
     for (TButai* u : ButaiList.Items())
         if (u->Carrier == unit) u->Carrier = nullptr;

@@ -34,6 +34,8 @@ class TSLGWorld {
     std::array<int32_t, MaxCamps> BuildCounter{};
     // The screen's redraw of the selection (area, slot, 0); none when headless.
     std::function<void(int32_t, int32_t, int32_t)> ShowSelection;
+    // Told of every unit taken out of the world, so lists outside it can drop it.
+    std::function<void(TButai*)> ButaiFreed;
 
     // Reads the tables afresh; on failure nothing changes and the error is returned.
     std::optional<TableLoadError> LoadTables(const TableSources& sources, int32_t& butaiSerial);

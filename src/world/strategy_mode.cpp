@@ -22,11 +22,18 @@ TSLGMode::TSLGMode(TMode* Owner)
     ModeName = "SlgMode";
     ModeState = mode_state::kStart;
     MessageLines.Clear();
+    world_->ButaiFreed = [this](TButai* unit) {
+        while (CombatQueue.IndexOf(unit) >= 0)
+            CombatQueue.Remove(unit);
+        CurrentCombat.Forget(unit);
+    };
     if (MainForm) MainForm->ApplyScreenMode();
 }
 
 TSLGMode::~TSLGMode() {
     CombatQueue.Clear();
+    CurrentCombat.ClearUnits();
+    world_->ButaiFreed = nullptr;
     world_->FreeWorld();
     if (RootMode && RootMode != this) RootMode->Result = ResultGameEnded;
     if (ParentMode) ParentMode->Result = ResultGameEnded;
@@ -45,6 +52,10 @@ void TSLGMode::SetDialogs(std::unique_ptr<TSLGDialogs> dialogs) {
 
 void TSLGMode::SetServices(std::unique_ptr<TSLGServices> services) {
     if (services) services_ = std::move(services);
+}
+
+void TSLGMode::SetCombatDriver(std::unique_ptr<TCombatDriver> driver) {
+    combatDriver_ = std::move(driver);
 }
 
 void TSLGMode::Post(uint32_t message) {
@@ -216,5 +227,8 @@ void TSLGMode::ResetButtonImages() {
 }
 
 void TSLGMode::CombatStep() {
-    services_->CombatStep();
+    if (combatDriver_)
+        combatDriver_->Step();
+    else
+        services_->CombatStep();
 }

@@ -5,6 +5,7 @@
 #include "engine/main_form_base.h"
 #include "engine/mode_results.h"
 #include "platform/string_list.h"
+#include "world/combat_info.h"
 #include "world/slg_dialogs.h"
 #include "world/slg_screen.h"
 #include "world/slg_services.h"
@@ -118,6 +119,8 @@ class TSLGMode : public TStrategyMode {
     void SetScreen(std::unique_ptr<TSLGScreen> screen);
     void SetDialogs(std::unique_ptr<TSLGDialogs> dialogs);
     void SetServices(std::unique_ptr<TSLGServices> services);
+    // The combat driver; without one the services' CombatStep ends every battle at once.
+    void SetCombatDriver(std::unique_ptr<TCombatDriver> driver);
     TSLGScreen& Screen() { return *screen_; }
     TSLGDialogs& Dialogs() { return *dialogs_; }
     TSLGServices& Services() { return *services_; }
@@ -137,6 +140,10 @@ class TSLGMode : public TStrategyMode {
     // Lines shown in a paged message box after the turn report.
     platform::StringList QueuedMessages;
     TButaiList CombatQueue;
+    // The battle being fought; its lists and fronts never keep a deleted unit.
+    TCombatInfo CurrentCombat;
+    // The notice state 35 of the combat driver shows (11 to 14).
+    int32_t PendingConfirm = 0;
     // The player's faction, kept in the world, where the rules read it.
     TCamp*& PlayerCamp = world_->PlayerCamp;
     // Milliseconds of the last Start, for its log line.
@@ -170,6 +177,7 @@ class TSLGMode : public TStrategyMode {
     std::unique_ptr<TSLGScreen> screen_;
     std::unique_ptr<TSLGDialogs> dialogs_;
     std::unique_ptr<TSLGServices> services_;
+    std::unique_ptr<TCombatDriver> combatDriver_;
 };
 
 // Whether b's route equals a's entry by entry up to and including a's first -1.

@@ -114,6 +114,11 @@ void TCombatDlgMode::NextAction() {
 }
 
 void TCombatDlgMode::Close() {
+    if (Finished) {
+        auto finished = std::move(Finished);
+        Finished = nullptr;
+        finished();
+    }
     if (ParentMode) ParentMode->Result = ResultBase + SubCode;
     State = 99;
 }

@@ -43,7 +43,7 @@ class TCombatDlgMode : public TMode {
     void LabelDone() { State = 4; }
     void OkClick();
 
-    TCombatInfo CombatInfo;
+    CombatBattle CombatInfo;
     int32_t ResultBase = ResultCombat;
     int32_t SubCode = 0;
     uint8_t Quick = 0;
@@ -57,6 +57,9 @@ class TCombatDlgMode : public TMode {
     // Services of the form: sound effects and the Caps Lock toggle.
     std::function<void(int32_t)> PlaySE;
     std::function<bool()> CapsLockOn;
+    // Called once when the battle closes, before the parent sees the result: the world takes
+    // what the battle did.
+    std::function<void()> Finished;
     // Animated battles only; not owned.
     TCombatScreen* Screen = nullptr;
 

@@ -66,7 +66,7 @@ struct CombatWorld {
 };
 
 // One battle: up to six units on each side.
-struct TCombatInfo {
+struct CombatBattle {
     uint8_t ComAttacker = 0;
     int32_t Formation[2] = {0, 0};
     CombatUnit* Front[2][6] = {};
@@ -86,7 +86,8 @@ int32_t AreaHomeCamp(int32_t areaIndex);
 
 class CombatResolver {
   public:
-    CombatResolver(TCombatInfo& battle, const CombatWorld& world, bool quick, TEffectQueue& effects)
+    CombatResolver(CombatBattle& battle, const CombatWorld& world, bool quick,
+                   TEffectQueue& effects)
         : battle_(battle), world_(world), quick_(quick), effects_(effects) {}
 
     void PrepareActions();
@@ -122,7 +123,7 @@ class CombatResolver {
     void AirborneLanding(CombatUnit& a);
     int32_t InstPanel() const { return battle_.ComAttacker == 1 ? 6 : 13; }
 
-    TCombatInfo& battle_;
+    CombatBattle& battle_;
     const CombatWorld& world_;
     bool quick_;
     TEffectQueue& effects_;

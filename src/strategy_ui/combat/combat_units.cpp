@@ -57,7 +57,7 @@ CombatUnit* TCombatViews::View(TButai* unit) {
 }
 
 void TCombatViews::Build(TSLGWorld& world, TButai* const (&front)[2][6], TArea* area, TInst* inst,
-                         TCombatInfo& info) {
+                         CombatBattle& info) {
     world_ = &world;
     areaSource_ = area;
     instSource_ = inst;

@@ -15,7 +15,7 @@ class TCombatViews {
     // Fills Info's fronts, area and installation with views of the given world objects and
     // binds World to the world's relations and unit moves.
     void Build(TSLGWorld& world, TButai* const (&front)[2][6], TArea* area, TInst* inst,
-               TCombatInfo& info);
+               CombatBattle& info);
     // Copies counts, morale, the combat fields, riders' counts and the installation's hit points
     // and capture mark back into the world objects.
     void WriteBack();

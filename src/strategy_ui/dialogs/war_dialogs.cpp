@@ -1,5 +1,7 @@
 #include "strategy_ui/dialogs/war_dialogs.h"
 
+#include "strategy_ui/combat/combat_lines.h"
+#include "strategy_ui/combat/world_combat_dlg.h"
 #include "strategy_ui/dialogs/confirm_dlg_mode.h"
 #include "strategy_ui/dialogs/info_dlg_mode.h"
 #include "world/strategy_mode.h"
@@ -38,6 +40,20 @@ void TWarDialogs::OpenQuestionDialog() {
     dlg->SubCode = 0;
     dlg->Paged = 0;
     mode_.OverlayChild(dlg);
+    mode_.ModeState = mode_state::kWaitChild;
+}
+
+void TWarDialogs::OpenSelectButaiDialog(TCombatInfo& combat) {
+    if (combat.AttackerCamp == mode_.PlayerCamp)
+        ChooseFrontLine(mode_, combat, combat.Attackers, 0);
+    else
+        ChooseDefenceFormation(mode_, combat);
+    mode_.Result = ResultSelectButai;
+    mode_.ModeState = mode_state::kWaitChild;
+}
+
+void TWarDialogs::OpenCombatDialog(TCombatInfo& combat, bool quick) {
+    mode_.OverlayChild(new TWorldCombatDlgMode(mode_, combat, quick, CombatScreen));
     mode_.ModeState = mode_state::kWaitChild;
 }
 

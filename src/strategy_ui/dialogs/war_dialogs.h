@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class TCombatScreen;
+
 class TWarDialogs : public TNullSLGDialogs {
   public:
     using TNullSLGDialogs::TNullSLGDialogs;
@@ -12,6 +14,12 @@ class TWarDialogs : public TNullSLGDialogs {
     void ShowInfoDialog() override;
     void OpenMessageDialog(int32_t subCode, bool paged) override;
     void OpenQuestionDialog() override;
+    // Until the player places his forces himself, they line up as the computer's would.
+    void OpenSelectButaiDialog(TCombatInfo& combat) override;
+    void OpenCombatDialog(TCombatInfo& combat, bool quick) override;
+
+    // What animated battles are drawn on; none fights every battle as a quick one.
+    TCombatScreen* CombatScreen = nullptr;
 
     // The report's result base for the player's faction: the first three factions share the
     // base of the fourth, so that the sub-code stays whole (0x10000 + index - 3 would borrow

@@ -50,7 +50,7 @@ struct Battle {
     std::deque<CombatUnit> units;
     CombatArea area;
     CombatInst inst;
-    TCombatInfo info;
+    CombatBattle info;
     CombatWorld world;
     TEffectQueue effects;
     std::unique_ptr<CombatResolver> resolver;

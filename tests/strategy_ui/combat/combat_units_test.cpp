@@ -16,7 +16,7 @@ TEST(CombatViews, BattleOnWorldUnitsIsWrittenBack) {
     tank->CombatPending = 1;
     tank->Rec.Morale = 80;
     TButai* front[2][6] = {{tank}, {guard}};
-    TCombatInfo info;
+    CombatBattle info;
     info.AttackerCamp = A;
     info.DefenderCamp = C;
     TCombatViews views;

@@ -86,7 +86,7 @@ std::string Fight(uint32_t seed, bool hard, const Side& attacker, const Side& de
         }
     }
     TArea* area = w->AreaAt(defender.area);
-    TCombatInfo info;
+    CombatBattle info;
     info.AttackerCamp = attacker.camp;
     info.DefenderCamp = defender.camp;
     info.ComAttacker = attacker.camp == A ? 0 : 1;

@@ -1,10 +1,10 @@
 // The combat phase driver on the small world: the notices, dialogs and script events of each
 // kind of battle, the values the script reads, and units deleted while the lists hold them.
-#include "support/small_world.h"
 #include "engine/app_state.h"
 #include "engine/debug_log.h"
 #include "strategy_ui/combat/combat_driver.h"
 #include "strategy_ui/combat/combat_lines.h"
+#include "support/small_world.h"
 #include "world/domain_tables.h"
 #include "world/strategy_mode.h"
 

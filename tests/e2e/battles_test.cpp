@@ -53,10 +53,14 @@ class Battles : public StrategyScreen {
             EXPECT_LE(u->Rec.Count, before);
             if (u->Rec.Count < before) ++losses;
         }
-        if (watch_.inst) EXPECT_LE(watch_.inst->Data.HP, watch_.hp);
+        if (watch_.inst) {
+            EXPECT_LE(watch_.inst->Data.HP, watch_.hp);
+        }
         for (const auto& row : Mode().CurrentCombat.Front)
             for (const TButai* u : row)
-                if (u) EXPECT_FALSE(u->IsFreed());
+                if (u) {
+                    EXPECT_FALSE(u->IsFreed());
+                }
         for (const TButai* u : Mode().CombatQueue.Items())
             EXPECT_FALSE(u->IsFreed());
     }

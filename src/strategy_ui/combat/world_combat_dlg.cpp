@@ -6,7 +6,7 @@
 
 TWorldCombatDlgMode::TWorldCombatDlgMode(TSLGMode& mode, TCombatInfo& combat, bool quick,
                                          TCombatScreen* screen)
-    : TCombatDlgMode(&mode, Views.World), mode_(mode), combat_(combat) {
+    : TCombatDlgMode(&mode, Views.World), combat_(combat) {
     TArea* area =
         combat.TargetInst && combat.TargetInst->Area ? combat.TargetInst->Area : combat.TargetArea;
     Views.Build(mode.World(), combat.Front, area, combat.TargetInst, CombatInfo);

@@ -20,6 +20,5 @@ class TWorldCombatDlgMode : private TCombatViewsHolder, public TCombatDlgMode {
   private:
     void WriteBack();
 
-    TSLGMode& mode_;
     TCombatInfo& combat_;
 };

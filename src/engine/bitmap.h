@@ -16,6 +16,7 @@ using TColor = uint32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clLime = 0x00FF00; // the colour key of the game's pictures
+constexpr TColor clRed = 0x0000FF;
 constexpr TColor clWindowText = 0x80000008;
 constexpr TColor clWindow = 0x80000005;
 constexpr TColor clBtnFace = 0x8000000F;

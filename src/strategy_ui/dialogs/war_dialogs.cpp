@@ -2,8 +2,11 @@
 
 #include "strategy_ui/combat/combat_lines.h"
 #include "strategy_ui/combat/world_combat_dlg.h"
+#include "strategy_ui/dialogs/build_dlg_mode.h"
 #include "strategy_ui/dialogs/confirm_dlg_mode.h"
+#include "strategy_ui/dialogs/custom_dlg_mode.h"
 #include "strategy_ui/dialogs/info_dlg_mode.h"
+#include "strategy_ui/dialogs/product_dlg_mode.h"
 #include "world/strategy_mode.h"
 
 #include <algorithm>
@@ -54,6 +57,34 @@ void TWarDialogs::OpenSelectButaiDialog(TCombatInfo& combat) {
 
 void TWarDialogs::OpenCombatDialog(TCombatInfo& combat, bool quick) {
     mode_.OverlayChild(new TWorldCombatDlgMode(mode_, combat, quick, CombatScreen));
+    mode_.ModeState = mode_state::kWaitChild;
+}
+
+void TWarDialogs::OpenProductDialog(TInst& inst) {
+    auto* dlg = new TProductDlgMode(mode_);
+    dlg->ResultBase = ResultProduct;
+    dlg->SubCode = 0;
+    dlg->Inst = &inst;
+    mode_.OverlayChild(dlg);
+    mode_.ModeState = mode_state::kWaitChild;
+}
+
+void TWarDialogs::OpenBuildDialog(TInst& inst) {
+    auto* dlg = new TBuildDlgMode(mode_);
+    dlg->ResultBase = ResultBuild;
+    dlg->SubCode = 0;
+    dlg->Inst = &inst;
+    mode_.OverlayChild(dlg);
+    mode_.ModeState = mode_state::kWaitChild;
+}
+
+void TWarDialogs::OpenCustomDialog(TButai& unit) {
+    if (!unit.Arms) return;
+    auto* dlg = new TCustomDlgMode(mode_);
+    dlg->ResultBase = ResultCustom;
+    dlg->SubCode = 0;
+    dlg->Butai = &unit;
+    mode_.OverlayChild(dlg);
     mode_.ModeState = mode_state::kWaitChild;
 }
 

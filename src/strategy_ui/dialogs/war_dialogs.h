@@ -14,6 +14,9 @@ class TWarDialogs : public TNullSLGDialogs {
     void ShowInfoDialog() override;
     void OpenMessageDialog(int32_t subCode, bool paged) override;
     void OpenQuestionDialog() override;
+    void OpenProductDialog(TInst& inst) override;
+    void OpenBuildDialog(TInst& inst) override;
+    void OpenCustomDialog(TButai& unit) override;
     // Until the player places his forces himself, they line up as the computer's would.
     void OpenSelectButaiDialog(TCombatInfo& combat) override;
     void OpenCombatDialog(TCombatInfo& combat, bool quick) override;

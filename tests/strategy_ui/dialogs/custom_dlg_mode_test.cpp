@@ -1,7 +1,7 @@
-#include "../../world/small_world.h"
 #include "dialog_fixture.h"
 #include "strategy_ui/dialogs/custom_dlg_mode.h"
 #include "strategy_ui/dialogs/war_dialogs.h"
+#include "support/small_world.h"
 
 namespace {
 

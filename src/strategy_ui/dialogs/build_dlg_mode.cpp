@@ -88,10 +88,10 @@ void TBuildDlgMode::AddTarget(int32_t Entry, int32_t Type, int32_t Shown) {
     const bool first = Shown == 0;
     const std::string label = platform::Format("Dlg_Custom%0.2d.jpg", {first ? 1 : 2});
     auto* button = new TButtonSprite;
-    const int32_t picture = AddImage(label, 0, 0);
-    AddSprite(button, picture, first ? x + 22 : x + 21, first ? y + 68 : y + 36 + kRowStep * Shown,
+    const int32_t cell = AddImage(label, 0, 0);
+    AddSprite(button, cell, first ? x + 22 : x + 21, first ? y + 68 : y + 36 + kRowStep * Shown,
               kWindowZ + 1, 255, false, true);
-    SetButtonCells(*this, *button, picture, 0, 0, 0, 0);
+    SetButtonCells(*this, *button, cell, 0, 0, 0, 0);
     button->Tag = Entry;
     button->OnClick = [this, Entry](TObject*) { RowClick(Entry); };
     if (button->Image) {

@@ -1,9 +1,12 @@
-// The production and building dialogs opened from the strategy screen's tools in a new game,
-// used and closed, with what they change in the world.
+// The economy's dialogs opened from the strategy screen's tools and charts in a new game, used
+// and closed, with what they change in the world.
 #include "strategy_screen_fixture.h"
+#include "strategy_ui/dialogs/arms_detail_dlg_mode.h"
 #include "strategy_ui/dialogs/build_dlg_mode.h"
 #include "strategy_ui/dialogs/custom_dlg_mode.h"
+#include "strategy_ui/dialogs/develop_dlg_mode.h"
 #include "strategy_ui/dialogs/product_dlg_mode.h"
+#include "strategy_ui/screen/charts.h"
 
 #include <algorithm>
 
@@ -36,6 +39,9 @@ struct EconomyDialogs : StrategyScreen {
             return t.Produce && !t.Develop && inst.Data.Capacity > 0;
         });
     }
+    TInst* SelectDevelopmentSite() {
+        return SelectInstWhere([](const TInstTools& t, const TInst&) { return t.Develop; });
+    }
     TInst* SelectBuildable() {
         return SelectInstWhere([](const TInstTools& t, const TInst&) { return t.Build; });
     }
@@ -48,6 +54,7 @@ struct EconomyDialogs : StrategyScreen {
     }
     TProductDlgMode* OpenProduct() { return Open<TProductDlgMode>(*Screen().InstTools[1]); }
     TBuildDlgMode* OpenBuild() { return Open<TBuildDlgMode>(*Screen().InstTools[0]); }
+    TDevelopDlgMode* OpenDevelop() { return Open<TDevelopDlgMode>(*Screen().InstTools[1]); }
 
     void RightClickAway() {
         ClickAt(game, 400, 20, MouseButton::Right);
@@ -299,6 +306,57 @@ TEST_F(EconomyDialogs, AMarkedUnitIsRefitForOneTurnAtTheCostOfTheDifference) {
     };
     EXPECT_EQ(Player().Money, 100000 - cost(to.ProdFunds, from.ProdFunds));
     EXPECT_EQ(Player().Indus, 100000 - cost(to.ProdIndus, from.ProdIndus));
+}
+
+TEST_F(EconomyDialogs, AStartedDevelopmentIsChargedAndTheTypeIsDevelopedAfterItsTurns) {
+    TInst* inst = SelectDevelopmentSite();
+    ASSERT_TRUE(inst);
+    Player().Money = Player().Devel = 100000;
+    TDevelopDlgMode* dlg = OpenDevelop();
+    ASSERT_TRUE(dlg);
+    ASSERT_FALSE(dlg->Candidates.empty());
+    const int32_t a = dlg->Candidates[0];
+    TArmsRec& row = World().Tables().ArmsRows[static_cast<std::size_t>(a)];
+    ASSERT_EQ(dlg->RowButtons[0]->Tag, a);
+    ClickSprite(*dlg->RowButtons[0]);
+    ASSERT_TRUE(dlg->StartButton->Enabled);
+    ClickSprite(*dlg->StartButton);
+    game.Frames(3);
+    EXPECT_EQ(game.Current(), &Mode());
+    EXPECT_EQ(Mode().ModeState, mode_state::kRunning);
+    EXPECT_EQ(row.DevState, 2);
+    EXPECT_EQ(row.DevCountdown, row.DevTurns);
+    EXPECT_EQ(row.DevArea, inst->AreaNo);
+    EXPECT_EQ(row.DevSlot, inst->SlotNo);
+    EXPECT_EQ(inst->Data.Activity, 0x10000 + a);
+    EXPECT_EQ(Player().Money, 100000 - row.ProdFunds);
+    EXPECT_EQ(Player().Devel, 100000 - row.DevCost);
+    // The busy site offers the tool no more.
+    EXPECT_FALSE(InstToolsFor(World(), phase::kPrepare, *inst->Area, *inst).Develop);
+
+    for (int32_t t = 0; t < row.DevTurns && row.DevState == 2; ++t)
+        EndTurn();
+    EXPECT_EQ(row.DevState, 1);
+    EXPECT_EQ(inst->Data.Activity, 0);
+}
+
+TEST_F(EconomyDialogs, ARowOfTheWeaponChartOpensItsSheetThatOkCloses) {
+    ClickSprite(*Screen().ArmsChartButton);
+    game.Frames(2);
+    TCharts& charts = *Screen().Charts;
+    ASSERT_TRUE(charts.IsOpen());
+    const int32_t a = charts.Rows[0]->Tag;
+    ASSERT_GE(a, 0);
+    ClickSprite(*charts.Rows[0]);
+    game.Frames(2);
+    auto* dlg = dynamic_cast<TArmsDetailDlgMode*>(game.Current());
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(dlg->ArmsIndex, a);
+    ClickSprite(*dlg->OkButton);
+    game.Frames(3);
+    EXPECT_EQ(game.Current(), &Mode());
+    EXPECT_TRUE(charts.IsOpen());
+    EXPECT_EQ(Mode().Result, 0);
 }
 
 } // namespace

@@ -118,11 +118,11 @@ void EvolutionArrow(DataSink& sink, int number, const Elbow& e) {
     }
     const auto [hx, hy] = e.points.back();
     const auto [px, py] = e.points[e.points.size() - 2];
-    for (int k = 0; k < 6; ++k) { // the head points along the last segment
+    for (int k = 0; k < 6; ++k) { // the head's tip on the end point, widening back along the line
         if (py == hy)
-            stroke(hx - (hx > px ? k : -k), hy - 5 + k, 1, 11 - 2 * k);
+            stroke(hx - (hx > px ? k : -k), hy - k, 1, 2 * k + 1);
         else
-            stroke(hx - 5 + k, hy - (hy > py ? k : -k), 11 - 2 * k, 1);
+            stroke(hx - k, hy - (hy > py ? k : -k), 2 * k + 1, 1);
     }
     PutMasked(sink, "Dlg_Arr" + std::to_string(number) + ".png", p, mask);
 }
@@ -162,7 +162,8 @@ TABitmap WeaponSheet() {
     Text(p, W - 80, 8, 12, ink::BrassLight, "兵器諸元"_sj);
     Well(p, 4, 62, 132, 100, ink::FieldGreyDark);
     Field(p, 172, 66, "対空", 3), Field(p, 252, 66, "対地", 3);
-    Field(p, 172, 84, "対施設", 3), Field(p, 252, 84, "対艦", 3);
+    // "対施" as the weapon chart heads it: three characters would run into the illustration.
+    Field(p, 172, 84, "対施", 3), Field(p, 252, 84, "対艦", 3);
     Field(p, 172, 102, "対潜", 3);
     Field(p, 172, 120, "防御", 3), Field(p, 252, 120, "回避", 3);
     Field(p, 172, 138, "射程", 3);
@@ -170,10 +171,6 @@ TABitmap WeaponSheet() {
     Label(p, 10, 182, "費用", 12);
     Field(p, 50, 198, "資金", 6), Field(p, 50, 216, "開発", 6), Field(p, 50, 234, "工業", 6);
     Field(p, 190, 214, "開発期間", 6), Field(p, 190, 232, "生産期間", 6);
-    Well(p, 330, 62, 146, 190, Shade(ink::Olive, -20));
-    Label(p, 340, 70, "備考", 12);
-    for (int i = 0; i < 8; ++i)
-        Box(p, 338, 96 + 20 * i, 130, 1, Shade(ink::Olive, -40));
     return p;
 }
 
@@ -204,7 +201,7 @@ TABitmap ProductPanel() {
         Well(p, x - 2, y - 2, digits * 10 + 4, 17, kField);
     };
     field(168, 92, "対空", 3), field(244, 92, "対地", 3);
-    field(168, 111, "対施設", 3), field(244, 111, "対艦", 3);
+    field(168, 111, "対施", 3), field(244, 111, "対艦", 3);
     field(168, 130, "対潜", 3);
     field(168, 149, "防御", 3), field(244, 149, "回避", 3);
     field(168, 168, "射程", 3);

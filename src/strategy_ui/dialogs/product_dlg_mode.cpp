@@ -21,6 +21,7 @@ constexpr int32_t kRowStep = 18;
 constexpr int32_t kProducing = 3;
 constexpr int32_t kProducingActivity = 0x20000;
 constexpr int32_t kCategorySea = 2, kCategoryAir = 4;
+constexpr int32_t kNameHeight = 15, kSmallestNameHeight = 10;
 
 int32_t DomainGroup(int32_t category) {
     if (category == kCategorySea) return 1;
@@ -151,8 +152,14 @@ void TProductDlgMode::DrawDetail(int32_t Arms) {
         TABitmap& panel = *UnitPanel->Image;
         panel.Font.Color = clBlack;
         DrawImageFile(panel, 0, 45, DataPictureName("Il_A", row.Icon.Str(), ".jpg"));
-        panel.Font.Height = 15;
-        DrawTextHard(panel, 136, 45, panel.Font, UnescapeText(row.Name.Str()));
+        const std::string name = UnescapeText(row.Name.Str());
+        // A name too long for the panel at the usual height steps down until it fits.
+        panel.Font.Height = kNameHeight;
+        while (panel.Font.Height > kSmallestNameHeight &&
+               136 + TextWidth(panel.Font, name) > panel.Width())
+            --panel.Font.Height;
+        DrawTextHard(panel, 136, 45, panel.Font, name);
+        panel.Font.Height = kNameHeight;
         DrawTextHard(panel, 136, 67, panel.Font, KindNames(row.Kind));
         const struct {
             int32_t x, y, value;

@@ -54,7 +54,11 @@ void TScrollList::FollowTopIndex() {
         return;
     }
     const long double span = SliderBottom - SliderTop;
-    MoveSlider(SliderTop + platform::Round(static_cast<long double>(TopIndex) / Range() * span));
+    if (SpanFirst)
+        MoveSlider(SliderTop + platform::Round(span * TopIndex / Range()));
+    else
+        MoveSlider(SliderTop +
+                   platform::Round(static_cast<long double>(TopIndex) / Range() * span));
 }
 
 void TScrollList::MoveSlider(int32_t Y) {

@@ -32,6 +32,9 @@ class TScrollList {
     // The slider's highest and lowest Y.
     int32_t SliderTop = 0;
     int32_t SliderBottom = 0;
+    // The slider's place after a step as span x TopIndex / range rather than TopIndex / range x
+    // span; the two can round a half apart.
+    bool SpanFirst = false;
     TModeSprite* Slider = nullptr; // not owned
     std::function<void()> OnRedraw;
 

@@ -2,9 +2,11 @@
 
 #include "strategy_ui/combat/combat_lines.h"
 #include "strategy_ui/combat/world_combat_dlg.h"
+#include "strategy_ui/dialogs/arms_detail_dlg_mode.h"
 #include "strategy_ui/dialogs/build_dlg_mode.h"
 #include "strategy_ui/dialogs/confirm_dlg_mode.h"
 #include "strategy_ui/dialogs/custom_dlg_mode.h"
+#include "strategy_ui/dialogs/develop_dlg_mode.h"
 #include "strategy_ui/dialogs/info_dlg_mode.h"
 #include "strategy_ui/dialogs/product_dlg_mode.h"
 #include "world/strategy_mode.h"
@@ -75,6 +77,23 @@ void TWarDialogs::OpenBuildDialog(TInst& inst) {
     dlg->SubCode = 0;
     dlg->Inst = &inst;
     mode_.OverlayChild(dlg);
+    mode_.ModeState = mode_state::kWaitChild;
+}
+
+void TWarDialogs::OpenDevelopDialog(TCamp& camp, int32_t areaNo, int32_t slotNo) {
+    auto* dlg = new TDevelopDlgMode(mode_);
+    dlg->ResultBase = ResultDevelop;
+    dlg->SubCode = 0;
+    dlg->Camp = &camp;
+    dlg->AreaIndex = areaNo;
+    dlg->SlotIndex = slotNo;
+    mode_.OverlayChild(dlg);
+    mode_.ModeState = mode_state::kWaitChild;
+}
+
+void TWarDialogs::OpenArmsDetailDialog(int32_t armsIndex) {
+    if (armsIndex < 0 || armsIndex >= mode_.World().Tables().ArmsCount) return;
+    mode_.OverlayChild(new TArmsDetailDlgMode(mode_, armsIndex));
     mode_.ModeState = mode_state::kWaitChild;
 }
 

@@ -16,7 +16,9 @@ class TWarDialogs : public TNullSLGDialogs {
     void OpenQuestionDialog() override;
     void OpenProductDialog(TInst& inst) override;
     void OpenBuildDialog(TInst& inst) override;
+    void OpenDevelopDialog(TCamp& camp, int32_t areaNo, int32_t slotNo) override;
     void OpenCustomDialog(TButai& unit) override;
+    void OpenArmsDetailDialog(int32_t armsIndex) override;
     // Until the player places his forces himself, they line up as the computer's would.
     void OpenSelectButaiDialog(TCombatInfo& combat) override;
     void OpenCombatDialog(TCombatInfo& combat, bool quick) override;

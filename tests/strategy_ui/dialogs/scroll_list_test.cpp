@@ -159,4 +159,22 @@ TEST_F(DialogList, ThePartsSitAtTheUpButtonAndTheFrameRoutesTheInputToTheList) {
     EXPECT_EQ(dlg->SliderButton->Y, dlg->list.SliderBottom);
 }
 
+TEST_F(ScrollRules, TheDevelopmentListPlacesItsSliderBySpanTimesIndexFirst) {
+    // 21 x 5 / 14 is 7.5 and rounds to 8; 5 / 14 x 21 falls just short of it and gives 7.
+    TScrollList dev{9};
+    dev.Count = 23;
+    dev.SliderTop = 100;
+    dev.SliderBottom = 121;
+    dev.Slider = &slider;
+    dev.SpanFirst = true;
+    for (int32_t i = 0; i < 5; ++i)
+        dev.ScrollDown();
+    EXPECT_EQ(slider.Y, 108);
+    list.Count = 26; // the production list's order over the same range of 14
+    list.SliderBottom = 121;
+    for (int32_t i = 0; i < 5; ++i)
+        list.ScrollDown();
+    EXPECT_EQ(slider.Y, 107);
+}
+
 } // namespace

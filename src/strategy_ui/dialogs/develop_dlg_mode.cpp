@@ -24,7 +24,8 @@ using platform::operator""_sj;
 namespace {
 constexpr int32_t kWindowX = 0, kWindowY = 80;
 constexpr int32_t kRowStep = 24;
-constexpr int32_t kListHeight = 14, kChartHeight = 14;
+// Twelve pixels leave a clear gap between the longest kind names and the names after them.
+constexpr int32_t kListHeight = 12, kChartHeight = 14;
 // The names under the chart's small icons: their two lines stand 8 px apart, and the gothic's
 // kanji do not read at less than 8 px.
 constexpr int32_t kMiniNameHeight = 8;

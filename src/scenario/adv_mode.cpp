@@ -106,6 +106,7 @@ TAdvMode::TAdvMode(TMode* Owner) : TMode(Owner) {
 }
 
 TAdvMode::~TAdvMode() {
+    if (OnFreed) OnFreed();
     if (ParentMode) {
         TModeMessage msg;
         msg.Sender = this;
@@ -221,6 +222,13 @@ void TAdvMode::LoadScript() {
         ClearAddedScripts(GameState);
     }
     State = kRunning;
+}
+
+void TAdvMode::ReloadScriptLines() {
+    ScriptLines.Clear();
+    ScriptLines.LoadEntry(ScriptFileName);
+    TrimLeadingControls(ScriptLines);
+    Script.PrepareHighSearch(ScriptLines);
 }
 
 void TAdvMode::ScriptEnd() {

@@ -55,6 +55,8 @@ class TAdvMode : public TMode {
     void ShowMessageWindow(bool Show);
     void ResetScene();
     void LoadScript();
+    // Reads the script's lines again from ScriptFileName (a game loaded while one runs).
+    void ReloadScriptLines();
     void ScriptEnd();
     // The scene sprite with that script number; null for a number without a sprite.
     TModeSprite* SceneSprite(int32_t Number) const;
@@ -70,6 +72,8 @@ class TAdvMode : public TMode {
 
     // Set when the owner is the strategy mode; the world commands work on it.
     TMode* Parent = nullptr;
+    // Called while the mode is freed, so that whoever keeps a reference to it can drop it.
+    std::function<void()> OnFreed;
     TVornXcript Script;
     TStgStringList ScriptLines;
     TStgStringList SerifLines;

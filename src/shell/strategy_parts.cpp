@@ -1,6 +1,7 @@
 #include "shell/strategy_parts.h"
 
 #include "frontend/strategy_menu_dialogs.h"
+#include "scenario/adventure_services.h"
 #include "strategy_ui/combat/combat_driver.h"
 #include "strategy_ui/dialogs/war_dialogs.h"
 #include "strategy_ui/screen/strategy_screen.h"
@@ -17,6 +18,7 @@ TSLGMode* NewStrategyMode(TMode* owner) {
     dialogs->BeforeSave = [view = screen.get()] { view->DrawMapThumbnail(); };
     mode->SetScreen(std::move(screen));
     mode->SetDialogs(std::move(dialogs));
+    InstallAdventureServices(*mode);
     InstallCombatDriver(*mode);
     return mode;
 }

@@ -61,7 +61,8 @@ TEST_F(FrontEnd, HardAndTheSecondSideStartAGameForThatSide) {
     game.Frames(2);
     EXPECT_EQ(game.form->SelectedCamp, 6);
     EXPECT_EQ(game.form->SelectedDifficulty, 1);
-    EXPECT_EQ(game.Stack(), (Strings{"Root", "SlgMode"}));
+    // The strategy game starts with its opening event in the story.
+    EXPECT_EQ(game.Stack(), (Strings{"Root", "SlgMode", "AdvMode"}));
     EXPECT_EQ(game.form->Sound->CurrentBGM, 2); // the strategy game's music follows the title's
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -25,12 +27,19 @@ template <typename Condition> bool ReadUntil(GameHarness& game, Condition done, 
     return done();
 }
 
-// Pixels of two pictures compared on a grid; the first that differs is reported.
-::testing::AssertionResult SamePicture(const TABitmap& a, const TABitmap& b, int maxY = 600) {
+// Pixels of two pictures compared on a grid, each channel within tolerance (an opaque sprite is
+// drawn through the blend, which may round a channel by one); the first that differs is reported.
+::testing::AssertionResult SamePicture(const TABitmap& a, const TABitmap& b, int maxY = 600,
+                                       int tolerance = 0) {
     for (int y = 0; y < maxY; y += 7)
-        for (int x = 0; x < 800; x += 7)
-            if (a.GetColor(x, y) != b.GetColor(x, y))
+        for (int x = 0; x < 800; x += 7) {
+            uint8_t ra, ga, ba, rb, gb, bb;
+            a.GetRGB(x, y, ra, ga, ba);
+            b.GetRGB(x, y, rb, gb, bb);
+            if (std::abs(ra - rb) > tolerance || std::abs(ga - gb) > tolerance ||
+                std::abs(ba - bb) > tolerance)
                 return ::testing::AssertionFailure() << "differs at " << x << "," << y;
+        }
     return ::testing::AssertionSuccess();
 }
 
@@ -63,7 +72,7 @@ TEST(StoryHandOver, TheFirstTurnPlaysItsSceneOverTheMapAndGoesOn) {
     ASSERT_NE(adv->CaptureSprite, nullptr);
     EXPECT_TRUE(SamePicture(*adv->CaptureSprite->Image, map));
     game.Frames(2);
-    EXPECT_TRUE(SamePicture(game.BackBuffer(), map, 472)); // above the message window
+    EXPECT_TRUE(SamePicture(game.BackBuffer(), map, 472, 1)); // above the message window
 
     // The scene's messages are read, the story hands back and the turn's info phase follows.
     const std::size_t before = adv->BacklogTexts.size();

@@ -34,9 +34,12 @@ struct StrategyScreen : ::testing::Test {
     bool WaitForPhase(int32_t p, int frameLimit = 3000) {
         for (int i = 0; i < frameLimit; ++i) {
             TSLGMode* mode = static_cast<TSLGMode*>(game.form->SLGMode);
-            // The turn report and the message boxes: Space presses their OK.
+            // The turn report and the message boxes: Space presses their OK; in the story's
+            // scenes it turns the page.
             TMode* current = game.Current();
-            if (current && (current->ModeName == "InfoDlg" || current->ModeName == "ConfirmDlg") &&
+            if (current &&
+                (current->ModeName == "InfoDlg" || current->ModeName == "ConfirmDlg" ||
+                 current->ModeName == "AdvMode") &&
                 i % 4 == 0)
                 game.Key(32);
             if (mode && mode->Phase == p && mode->ModeState == mode_state::kRunning &&

@@ -77,13 +77,18 @@ TEST_F(SampleStory, EveryEventOfTheMainScenarioHandsBack) {
     ScriptFileName = "mainscr.txt";
     SerifFileName = "mainsrf.txt";
     auto* adv = new TAdvMode(parent);
-    for (int event : {-1, 1, 2}) {
+    // The opening, the envoy of the second turn, and the player's first battle with a scene
+    // before it and the first victory after it; an event without a scene hands back at once.
+    GameProgress.Turn() = 2;
+    GameProgress.PlayerCamp() = 5;
+    GameProgress.CombatAttacker() = 5;
+    for (int event : {-1, 0, 14, 13, 5, 13}) {
         GameProgress.EventCode() = event;
         if (event != -1) adv->Activate();
         ASSERT_TRUE(RunToTheEnd()) << "event " << event;
         EXPECT_EQ(parent->Result, ResultAdvReturn);
     }
-    EXPECT_EQ(adv->BacklogTexts.size(), 9u);
+    EXPECT_EQ(adv->BacklogTexts.size(), 10u);
     ASSERT_EQ(SystemMessages.Count(), 1);
     ExpectEveryCommandFoundItsData();
     // The envoy's scene is kept for the gallery, whole and as its event thumbnail.

@@ -1,0 +1,158 @@
+#include "computer_war.h"
+
+#include "engine/app_state.h"
+#include "engine/records.h"
+#include "platform/file_resolver.h"
+#include "platform/random.h"
+#include "strategy_ui/combat/combat_driver.h"
+#include "strategy_ui/combat/world_combat_dlg.h"
+#include "world/ai_economy.h"
+#include "world/ai_military.h"
+#include "world/turn_history.h"
+
+#include <chrono>
+
+namespace {
+
+// The game's victory rule counts this many areas (the land of the map).
+constexpr int32_t kVictoryAreas = 78;
+
+// Battles are fought at once, the quick way, while the combat driver waits for their result.
+class WarDialogs : public TNullSLGDialogs {
+  public:
+    WarDialogs(TSLGMode& mode, ComputerWar& war) : TNullSLGDialogs(mode), war_(war) {}
+    void OpenCombatDialog(TCombatInfo& combat, bool) override {
+        war_.CountBattle();
+        auto* dlg = new TWorldCombatDlgMode(mode_, combat, true, nullptr);
+        for (int guard = 0; guard < 100000 && dlg->State != 99; ++guard)
+            dlg->Tick(nullptr, 0);
+        dlg->Tick(nullptr, 0); // hands the result to the mode and frees the dialog
+        mode_.ModeState = mode_state::kWaitChild;
+    }
+
+  private:
+    ComputerWar& war_;
+};
+
+// Script events return at once; posted messages queue up for the war's loop; the computer
+// players' steps are timed.
+class WarServices : public TNullSLGServices {
+  public:
+    WarServices(TSLGMode& mode, ComputerWar& war) : TNullSLGServices(mode), war_(war) {}
+    void Post(uint32_t message) override { war_.Queue(message); }
+    void PlayBGM(int32_t) override {}
+    void EconomyAI() override {
+        const auto start = std::chrono::steady_clock::now();
+        ::EconomyAI(mode_.World());
+        Add(start);
+    }
+    void MilitaryAI() override {
+        const auto start = std::chrono::steady_clock::now();
+        ::MilitaryAI(mode_.World());
+        Add(start);
+    }
+
+  private:
+    void Add(std::chrono::steady_clock::time_point start) {
+        war_.AddAiTime(
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    ComputerWar& war_;
+};
+
+} // namespace
+
+ComputerWar::ComputerWar(const std::filesystem::path& gameFolder, uint32_t seed, bool autoPlay) {
+    platform::SetGameRoot(gameFolder);
+    AutoPlay = autoPlay ? 1 : 0;
+    if (!TurnHistory) TurnHistory = std::make_unique<platform::MemoryStream>();
+    mode_ = std::make_unique<TSLGMode>(nullptr);
+    mode_->SetDialogs(std::make_unique<WarDialogs>(*mode_, *this));
+    mode_->SetServices(std::make_unique<WarServices>(*mode_, *this));
+    InstallCombatDriver(*mode_);
+    // The world, the opening event and the screen.
+    for (int i = 0; i < 3 && mode_->ModeState != mode_state::kRunning; ++i)
+        mode_->Tick(nullptr, 0);
+    platform::SetRandSeed(seed);
+}
+
+ComputerWar::~ComputerWar() {
+    mode_.reset();
+    AutoPlay = 0;
+}
+
+int32_t ComputerWar::Turn() const {
+    return GameProgress.Turn();
+}
+
+int32_t ComputerWar::EndReason() const {
+    return GameProgress.GameOverReason();
+}
+
+bool ComputerWar::PlayTurn() {
+    if (ended_) return false;
+    aiNanoseconds_ = 0;
+    const int32_t last = GameProgress.Turn() + 1;
+    for (int guard = 0; guard < 100000; ++guard) {
+        if (!posted_.empty()) {
+            const uint32_t m = posted_.front();
+            if (m == WM_SLGCOMMAND) {
+                // Left queued, so that the next turn starts from it.
+                if (mode_->Phase == phase::kTurnStart && GameProgress.Turn() == last) return true;
+                posted_.pop_front();
+                mode_->StepPhase();
+            } else {
+                posted_.pop_front();
+                mode_->CombatStep();
+            }
+            continue;
+        }
+        const int32_t s = mode_->ModeState;
+        if (s == mode_state::kWaitChild && mode_->Result != -1) {
+            mode_->Tick(nullptr, 0);
+            continue;
+        }
+        if (s == mode_state::kRunning &&
+            (mode_->Phase == phase::kPrepare || mode_->Phase == phase::kCommand)) {
+            mode_->PhaseButtonClick();
+            continue;
+        }
+        break; // the game is over, or waits for something no one will do
+    }
+    ended_ = true;
+    return false;
+}
+
+std::vector<int32_t> AreaOwners(const TSLGWorld& world) {
+    std::vector<int32_t> owners;
+    for (int32_t a = 0; a < world.Tables().AreaCount; ++a) {
+        const TArea* area = world.AreaAt(a);
+        owners.push_back(area && area->Owner ? area->Owner->Index : -1);
+    }
+    return owners;
+}
+
+int32_t WinningBloc(const TSLGWorld& world) {
+    const WorldTables& t = world.Tables();
+    for (int32_t c = 3; c < t.CampCount; ++c) {
+        const TCamp* camp = world.CampAt(c);
+        if (!camp || !camp->Row || camp->Row->Doumei == 0) continue;
+        int32_t allied = 0, neutral = 0;
+        for (int32_t a = 0; a < t.AreaCount; ++a) {
+            const TArea* area = world.AreaAt(a);
+            if (!area || !area->Owner) continue;
+            if (world.GetRelation(area->Owner, camp) & 1) ++allied;
+            if (area->Owner->Row->Fusen & 8) ++neutral;
+        }
+        if (allied == kVictoryAreas - neutral) return camp->Row->Doumei;
+    }
+    return 0;
+}
+
+std::vector<int32_t> SurrenderedFactions() {
+    std::vector<int32_t> camps;
+    for (int32_t c = 3; c < GameProgressRecord::kCampSlots; ++c)
+        if (GameProgress.CapitalLost(c)) camps.push_back(c);
+    return camps;
+}

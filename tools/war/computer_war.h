@@ -1,0 +1,61 @@
+#pragma once
+// A war of computer players on the sample world, without a screen: the strategy mode runs its
+// turn machine with every dialog answered at once, the player's phases passed with no orders
+// and every battle fought the quick way. The timing programs, the war test and the war table
+// share it.
+#include "world/strategy_mode.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ComputerWar {
+  public:
+    // Loads the game in `gameFolder` and builds its world. With `autoPlay` the player is faction
+    // 0, which owns nothing, so every faction of the war is a computer player; without, the
+    // player is the first bloc leader and stays idle.
+    ComputerWar(const std::filesystem::path& gameFolder, uint32_t seed, bool autoPlay = true);
+    ~ComputerWar();
+    ComputerWar(const ComputerWar&) = delete;
+    ComputerWar& operator=(const ComputerWar&) = delete;
+
+    // Plays one whole turn; false when the game has ended (or the turn machine stalled).
+    bool PlayTurn();
+
+    TSLGMode& Mode() { return *mode_; }
+    TSLGWorld& World() { return mode_->World(); }
+    int32_t Turn() const;
+    bool Ended() const { return ended_; }
+    // The game's end-of-turn reason once it ended, else 0.
+    int32_t EndReason() const;
+
+    // The time the computer players' two steps took in the last turn.
+    double LastAiNanoseconds() const { return aiNanoseconds_; }
+    // Battles fought so far.
+    int32_t Battles() const { return battles_; }
+
+    // For the services and dialogs.
+    void Queue(uint32_t message) { posted_.push_back(message); }
+    void AddAiTime(double ns) { aiNanoseconds_ += ns; }
+    void CountBattle() { ++battles_; }
+
+  private:
+    std::unique_ptr<TSLGMode> mode_;
+    std::deque<uint32_t> posted_;
+    double aiNanoseconds_ = 0;
+    int32_t battles_ = 0;
+    bool ended_ = false;
+};
+
+// Who holds what: the owner index of every area.
+std::vector<int32_t> AreaOwners(const TSLGWorld& world);
+
+// The bloc that meets the game's victory rule for one of its members (all areas but those of
+// neutral factions allied to it), as a bloc bit; 0 when none does.
+int32_t WinningBloc(const TSLGWorld& world);
+
+// The factions that have surrendered (lost their capital) so far, in faction order.
+std::vector<int32_t> SurrenderedFactions();

@@ -44,8 +44,15 @@ TEST_F(SampleWorld, HoldsTheIndexesAndNamesTheRulesUse) {
     EXPECT_TRUE(t.CampRows[3].Name == "ドイツ"_sj && t.CampRows[3].Doumei == 1);
     EXPECT_TRUE(t.CampRows[4].Name == "イギリス"_sj && t.CampRows[4].Doumei == 2);
     EXPECT_TRUE(t.CampRows[5].Name == "ソ連"_sj && t.CampRows[5].Doumei == 4);
-    for (int c = 3; c < t.CampCount; ++c)
-        EXPECT_GE(t.AreaIndexByName(t.CampRows[c].Capital.View()), 28) << c;
+    // A faction with a capital owns it when the war starts; only governments in exile have none.
+    for (int c = 3; c < t.CampCount; ++c) {
+        if (t.CampRows[c].Capital == "-1") continue;
+        const int32_t capital = t.AreaIndexByName(t.CampRows[c].Capital.View());
+        EXPECT_GE(capital, 28) << c;
+        if (capital >= 0) {
+            EXPECT_EQ(world_->Areas[capital]->Owner, world_->CampAt(c)) << c;
+        }
+    }
 
     EXPECT_TRUE(t.InstTypeRows[0].Name == "空き地"_sj);
     EXPECT_EQ(t.InstTypeRows[0].BuildTurns, 1);

@@ -33,6 +33,16 @@ std::string BlocName(int32_t bloc) {
     }
 }
 
+int32_t LandHeldBy(const TSLGWorld& w, const std::vector<int32_t>& owners, int32_t bloc) {
+    int32_t n = 0;
+    for (std::size_t a = 0; a < owners.size(); ++a) {
+        const TCamp* c = w.CampAt(owners[a]);
+        const TArea* area = w.AreaAt(static_cast<int32_t>(a));
+        if (c && c->Row && (c->Row->Doumei & bloc) && area && area->IsLand()) ++n;
+    }
+    return n;
+}
+
 void PlayWar(const char* game, uint32_t seed, int32_t turns) {
     ComputerWar war(game, seed);
     std::vector<int32_t> owners = AreaOwners(war.World());
@@ -52,13 +62,16 @@ void PlayWar(const char* game, uint32_t seed, int32_t turns) {
     for (int32_t c : SurrenderedFactions())
         defeated += (defeated.empty() ? "" : ", ") + CampName(war.World(), c) + " (" +
                     std::to_string(GameProgress.CapitalLostTurn(c)) + ")";
+    std::string held;
+    for (int32_t bloc : {1, 2, 4})
+        held += BlocName(bloc) + " " + std::to_string(LandHeldBy(war.World(), owners, bloc)) + " ";
     std::string end = winner        ? BlocName(winner) + " win"
                       : war.Ended() ? "game over, reason " + std::to_string(war.EndReason())
                                     : "calendar's end";
     std::printf("seed %u | turns %d | battles %d | hand-overs %d, areas now held by another %d | "
-                "surrendered: %s | %s\n",
+                "surrendered: %s | land held: %s| %s\n",
                 seed, war.Turn(), war.Battles(), changes, differ,
-                defeated.empty() ? "none" : defeated.c_str(), end.c_str());
+                defeated.empty() ? "none" : defeated.c_str(), held.c_str(), end.c_str());
     std::fflush(stdout);
 }
 

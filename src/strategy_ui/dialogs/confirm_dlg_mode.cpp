@@ -1,7 +1,6 @@
 #include "strategy_ui/dialogs/confirm_dlg_mode.h"
 
 #include "engine/text_draw.h"
-#include "platform/input.h"
 #include "world/strategy_mode.h"
 
 namespace {
@@ -48,9 +47,7 @@ void TConfirmDlgMode::DrawText() {
                        picture);
 }
 
-void TConfirmDlgMode::Tick(TObject* Sender, int32_t Lag) {
-    TMode::Tick(Sender, Lag);
-    if (CapsLockOn() && OkButton && OkButton->Enabled) OkClick(OkButton);
+void TConfirmDlgMode::Step() {
     switch (State) {
     case 1:
         Build();
@@ -59,17 +56,9 @@ void TConfirmDlgMode::Tick(TObject* Sender, int32_t Lag) {
     case kNextLine:
         DrawText();
         break;
-    case kClosing:
-        Free();
-        break;
     default:
         break;
     }
-}
-
-void TConfirmDlgMode::KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
-    TMode::KeyDown(Sender, Key, Shift);
-    if (Key == platform::kVkSpace && OkButton && OkButton->Enabled) OkClick(OkButton);
 }
 
 void TConfirmDlgMode::OkClick(TButtonSprite* Button) {

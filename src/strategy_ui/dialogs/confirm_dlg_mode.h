@@ -12,8 +12,6 @@ class TConfirmDlgMode : public TDialogFrame, public TYesNoDialog {
   public:
     explicit TConfirmDlgMode(TMode* Owner);
 
-    void Tick(TObject* Sender, int32_t Lag) override;
-    void KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) override;
     void OkClick(TButtonSprite* Button);
     void YesClick();
     void NoClick();
@@ -30,11 +28,14 @@ class TConfirmDlgMode : public TDialogFrame, public TYesNoDialog {
     int32_t SubCode = 0;
     uint8_t Paged = 0;
     std::string Background;
-    TButtonSprite* OkButton = nullptr;
     TButtonSprite* YesButton = nullptr;
     TButtonSprite* NoButton = nullptr;
 
     static constexpr int32_t kNextLine = 6;
+
+  protected:
+    void Step() override;
+    void PressOk() override { OkClick(OkButton); }
 
   private:
     void Build();

@@ -30,6 +30,21 @@ TDialogFrame::~TDialogFrame() {
     if (ParentMode) ParentMode->SubMode = nullptr;
 }
 
+void TDialogFrame::Tick(TObject* Sender, int32_t Lag) {
+    TMode::Tick(Sender, Lag);
+    if (CapsLockOn() && OkButton && OkButton->Enabled) PressOk();
+    if (State == kClosing) {
+        Free();
+        return;
+    }
+    Step();
+}
+
+void TDialogFrame::KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
+    TMode::KeyDown(Sender, Key, Shift);
+    if (Key == platform::kVkSpace && OkButton && OkButton->Enabled) PressOk();
+}
+
 void TDialogFrame::MouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y) {
     TMode::MouseMove(Sender, Shift, X, Y);
     if (List) List->DragTo(Y);

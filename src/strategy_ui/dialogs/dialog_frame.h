@@ -18,6 +18,11 @@ class TDialogFrame : public TMode {
     TDialogFrame(TMode* Owner, const std::string& Name);
     ~TDialogFrame() override;
 
+    // The frame's tick, then Caps Lock held pressing OK, then the close once State is
+    // kClosing; in any other state the dialog's own Step.
+    void Tick(TObject* Sender, int32_t Lag) override;
+    // The space key presses OK.
+    void KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) override;
     // A dialog with a scrolling list hands it its wheel, drags and releases.
     void MouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
@@ -37,11 +42,17 @@ class TDialogFrame : public TMode {
 
     TModeSprite* Overlay = nullptr;
     TModeSprite* Window = nullptr;
+    // The dialog's OK button, if it has one; the keys press it only while it is enabled.
+    TButtonSprite* OkButton = nullptr;
     // Indexes of "Mj14.png" and "Mj14r.png" in the image list once loaded, else -1.
     int32_t BlackDigits = -1;
     int32_t RedDigits = -1;
 
   protected:
+    // What one tick does in the dialog's own states (every state but kClosing).
+    virtual void Step() {}
+    // What the OK keys do; dialogs without an OK button leave it empty.
+    virtual void PressOk() {}
     // "pic00000.jpg" over the whole screen at half opacity, just under the window.
     TModeSprite* AddDimming();
     TModeSprite* AddWindow(const std::string& Name, int32_t X, int32_t Y, bool ColorKeyed);

@@ -3,7 +3,6 @@
 #include "engine/text_draw.h"
 #include "platform/cp932.h"
 #include "platform/format.h"
-#include "platform/input.h"
 #include "world/strategy_mode.h"
 
 #include <algorithm>
@@ -53,9 +52,7 @@ void TInfoDlgMode::DrawPage(int32_t Rows, int32_t X, int32_t Y, int32_t Step) {
     State = 2;
 }
 
-void TInfoDlgMode::Tick(TObject* Sender, int32_t Lag) {
-    TMode::Tick(Sender, Lag);
-    if (CapsLockOn() && OkButton && OkButton->Enabled) OkClick();
+void TInfoDlgMode::Step() {
     switch (State) {
     case 1:
         Build();
@@ -66,17 +63,9 @@ void TInfoDlgMode::Tick(TObject* Sender, int32_t Lag) {
         if (Window) ReplaceSpriteImage(Window, PictureBase + "B.jpg", -1, -1, -1, 255, false, true);
         DrawPage(6, 112, 68, 18);
         break;
-    case kClosing:
-        Free();
-        break;
     default:
         break;
     }
-}
-
-void TInfoDlgMode::KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
-    TMode::KeyDown(Sender, Key, Shift);
-    if (Key == platform::kVkSpace && OkButton && OkButton->Enabled) OkClick();
 }
 
 void TInfoDlgMode::OkClick() {

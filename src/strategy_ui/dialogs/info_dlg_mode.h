@@ -10,8 +10,6 @@ class TInfoDlgMode : public TDialogFrame {
   public:
     explicit TInfoDlgMode(TMode* Owner);
 
-    void Tick(TObject* Sender, int32_t Lag) override;
-    void KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) override;
     void OkClick();
 
     // Set by the opener; the low three bits of ResultBase also choose the report's picture.
@@ -19,9 +17,12 @@ class TInfoDlgMode : public TDialogFrame {
     int32_t SubCode = 0;
     uint8_t MorePages = 0;
     std::string PictureBase;
-    TButtonSprite* OkButton = nullptr;
 
     static constexpr int32_t kNextPage = 8;
+
+  protected:
+    void Step() override;
+    void PressOk() override { OkClick(); }
 
   private:
     void Build();

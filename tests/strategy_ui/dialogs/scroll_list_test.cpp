@@ -100,16 +100,13 @@ TEST_F(ScrollRules, OddListsAndTracksStayInsideTheirBounds) {
 class ListDialog : public TDialogFrame {
   public:
     explicit ListDialog(TMode* owner) : TDialogFrame(owner, "ListDialog") {}
-    void Tick(TObject*, int32_t) override {
-        if (State == 1) {
-            AddWindow("Dlg_Confirm.jpg", 8, 164, false);
-            list.Count = 20;
-            list.OnRedraw = [this] { ++redraws; };
-            AddScrollParts(list, 512, 232, 444, "ScBtn_LinePrd.png");
-            State = 2;
-        } else if (State == kClosing) {
-            Free();
-        }
+    void Step() override {
+        if (State != 1) return;
+        AddWindow("Dlg_Confirm.jpg", 8, 164, false);
+        list.Count = 20;
+        list.OnRedraw = [this] { ++redraws; };
+        AddScrollParts(list, 512, 232, 444, "ScBtn_LinePrd.png");
+        State = 2;
     }
     TScrollList list{12};
     int redraws = 0;

@@ -2,7 +2,6 @@
 
 #include "engine/app_state.h"
 #include "engine/mode_form.h"
-#include "engine/records.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 
@@ -26,9 +25,10 @@ void SetButtonCells(TMode& Mode, TButtonSprite& Button, int32_t First, int32_t N
 
 void PlacePointer(TMode& Mode, int32_t X, int32_t Y) {
     if (!Mode.Form) return;
-    platform::Window& window = Mode.Form->Canvas();
-    const platform::WindowPoint origin = window.OuterPosition();
-    window.SetCursorPos(origin.x + X, origin.y + Y - (Settings.IsFullScreen() ? CaptionHeight : 0));
+    // The places are measured from a captioned window's outer corner, which lies a caption
+    // above the frame; in full screen the form's top is the frame's, less the same caption.
+    // Either way the point in the frame is a caption higher, whatever the desktop draws.
+    Mode.Form->Canvas().PlaceCursor(X, Y - CaptionHeight);
 }
 
 uint32_t Now() {

@@ -10,7 +10,8 @@
 // leaves that picture unset.
 void SetButtonCells(TMode& Mode, TButtonSprite& Button, int32_t First, int32_t Normal,
                     int32_t Hover, int32_t On, int32_t Disabled);
-// The pointer to (form left + X, form top + Y), raised by the caption height in full screen.
+// The pointer to the frame point (X, Y - CaptionHeight): X and Y are measured from the outer
+// corner of a captioned window, with or without full screen and a window manager.
 void PlacePointer(TMode& Mode, int32_t X, int32_t Y);
 // The running animation clock, as the sprites read it.
 uint32_t Now();

@@ -28,8 +28,8 @@ class HeadlessWindow : public Window {
     int32_t CaptionHeight() override { return 19; }
 
     void ShowGameCursor() override { gameCursor = true; }
-    void SetCursorPos(int32_t screenX, int32_t screenY) override {
-        cursorPos = WindowPoint{screenX, screenY};
+    void PlaceCursor(int32_t frameX, int32_t frameY) override {
+        cursorPos = WindowPoint{frameX, frameY};
     }
 
     bool KeyHeld(uint16_t virtualKey) override { return held.count(virtualKey) != 0; }
@@ -43,7 +43,7 @@ class HeadlessWindow : public Window {
     bool gameCursor = false;
     WindowPoint desktop{1024, 768};
     WindowPoint position{112, 84};
-    WindowPoint cursorPos{-1, -1};
+    WindowPoint cursorPos{-1, -1}; // in the frame
     std::set<uint16_t> held, toggled;
     // The client area as last presented, 800x600 values 0x00RRGGBB, and how many frames were
     // presented.

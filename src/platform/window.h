@@ -43,8 +43,9 @@ class Window {
     virtual int32_t CaptionHeight() = 0;
 
     virtual void ShowGameCursor() = 0;
-    // Places the pointer at a screen point; a refusal by the desktop is no error.
-    virtual void SetCursorPos(int32_t screenX, int32_t screenY) = 0;
+    // Places the pointer over a point of the frame, whatever the window's place, frame and
+    // scaling; a refusal by the desktop is no error.
+    virtual void PlaceCursor(int32_t frameX, int32_t frameY) = 0;
 
     // Keyboard state for the game's polls: a key held, or a toggle key (Caps Lock) on.
     virtual bool KeyHeld(uint16_t virtualKey) = 0;

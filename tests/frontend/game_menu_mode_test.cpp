@@ -41,20 +41,17 @@ TEST_F(GameMenu, ARightClickResumesWithoutASound) {
     EXPECT_EQ(form->CurrentMode, &Root());
 }
 
-TEST_F(GameMenu, ThePointerGoesToTheMenuRaisedByTheCaptionInFullScreen) {
-    Open();
-    EXPECT_EQ(window.cursorPos.x, window.position.x + 424);
-    EXPECT_EQ(window.cursorPos.y, window.position.y + 216);
-    form->FreeModeStack();
-    Settings.FullScreen() = 1;
-    Open();
-    EXPECT_EQ(window.cursorPos.y, window.position.y + 216 - window.CaptionHeight());
-    // A damaged settings file's value is a window, not a caption height times the value.
-    for (int32_t damaged : {200000000, -1, 2}) {
+TEST_F(GameMenu, ThePointerGoesToTheMenuACaptionAboveItsPlaceInAWindowAndInFullScreen) {
+    // The place is measured from a captioned window's corner: the frame point is the same
+    // whether or not the desktop draws a caption, in a window and in full screen (a damaged
+    // settings value included).
+    for (int32_t fullScreen : {0, 1, 200000000, -1, 2}) {
         form->FreeModeStack();
-        Settings.FullScreen() = damaged;
+        Settings.FullScreen() = fullScreen;
+        window.cursorPos = {-1, -1};
         Open();
-        EXPECT_EQ(window.cursorPos.y, window.position.y + 216) << damaged;
+        EXPECT_EQ(window.cursorPos.x, 424) << fullScreen;
+        EXPECT_EQ(window.cursorPos.y, 216 - window.CaptionHeight()) << fullScreen;
     }
 }
 

@@ -214,8 +214,10 @@ TEST_F(Title, TheMenuWritesTheVersionAndPutsThePointerOnTheFirstButton) {
     TButtonSprite& first = *title->Buttons[0];
     EXPECT_EQ(first.X, 600);
     EXPECT_EQ(first.Y, 354);
-    EXPECT_EQ(window.cursorPos.x, window.position.x + 600 + first.Image->Width() / 2);
-    EXPECT_EQ(window.cursorPos.y, window.position.y + 354 + first.Image->Height());
+    EXPECT_EQ(window.cursorPos.x, 600 + first.Image->Width() / 2);
+    EXPECT_EQ(window.cursorPos.y, 354 + first.Image->Height() - window.CaptionHeight());
+    // ... which is on the first button, not below it on the second.
+    EXPECT_LT(window.cursorPos.y, first.Y + first.Image->Height());
     // "ver 1.05" in black at (2, 588) over the title's green hills.
     const TABitmap& picture = *title->PictureSprite->Image;
     int dark = 0;

@@ -399,17 +399,15 @@ void SdlWindow::ShowGameCursor() {
     if (impl_->cursor) SDL_SetCursor(impl_->cursor);
 }
 
-void SdlWindow::SetCursorPos(int32_t screenX, int32_t screenY) {
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(impl_->window, &x, &y);
-    float cx = static_cast<float>(screenX - x), cy = static_cast<float>(screenY - y);
+void SdlWindow::PlaceCursor(int32_t frameX, int32_t frameY) {
+    float cx = static_cast<float>(frameX), cy = static_cast<float>(frameY);
     if (impl_->fullScreen) {
         // Frame pixels to window pixels: scaled to fit, centred.
         int w = 0, h = 0;
         SDL_GetWindowSize(impl_->window, &w, &h);
         const float scale = std::min(w / float(kFrameWidth), h / float(kFrameHeight));
-        cx = (w - kFrameWidth * scale) / 2 + (screenX)*scale;
-        cy = (h - kFrameHeight * scale) / 2 + (screenY)*scale;
+        cx = (w - kFrameWidth * scale) / 2 + frameX * scale;
+        cy = (h - kFrameHeight * scale) / 2 + frameY * scale;
     }
     SDL_WarpMouseInWindow(impl_->window, static_cast<int>(cx), static_cast<int>(cy));
 }

@@ -43,7 +43,7 @@ class SdlWindow : public Window {
     WindowPoint OuterPosition() override;
     int32_t CaptionHeight() override;
     void ShowGameCursor() override;
-    void SetCursorPos(int32_t screenX, int32_t screenY) override;
+    void PlaceCursor(int32_t frameX, int32_t frameY) override;
     bool KeyHeld(uint16_t virtualKey) override;
     bool KeyToggled(uint16_t virtualKey) override;
 

@@ -49,8 +49,8 @@ TEST_F(ConfirmDialog, TheOkBoxPutsThePointerOnOkAndTheQuestionLeavesItWhereItIs)
     EXPECT_EQ(dlg->OkButton->X, 263);
     EXPECT_EQ(dlg->OkButton->Y, 428);
     EXPECT_EQ(dlg->YesButton, nullptr);
-    EXPECT_EQ(window.cursorPos.x, window.position.x + 263 + 32);
-    EXPECT_EQ(window.cursorPos.y, window.position.y + 428 + 48);
+    EXPECT_EQ(window.cursorPos.x, 263 + 32);
+    EXPECT_EQ(window.cursorPos.y, 428 + 48 - window.CaptionHeight());
     dlg->OkButton->Click();
     Frame();
 

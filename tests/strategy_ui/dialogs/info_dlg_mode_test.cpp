@@ -42,8 +42,8 @@ TEST_F(InfoDialog, BuildsOverTheDimmedScreenWithItsOkAndThePointerOnIt) {
     EXPECT_EQ(dlg->OkButton->Y, 275 + 180);
     EXPECT_EQ(dlg->OkButton->Z, 101);
     EXPECT_EQ(dlg->OkButton->Image->Width(), 140);
-    EXPECT_EQ(window.cursorPos.x, window.position.x + 156 + 488 - 75);
-    EXPECT_EQ(window.cursorPos.y, window.position.y + 504);
+    EXPECT_EQ(window.cursorPos.x, 156 + 488 - 75);
+    EXPECT_EQ(window.cursorPos.y, 504 - window.CaptionHeight());
 }
 
 TEST_F(InfoDialog, PagesThreeLinesThenSixAPageAndTheLastOkClearsTheListAndAnswers) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -47,12 +48,17 @@ std::vector<double> MedianNanoseconds(int samples,
 
 } // namespace bench
 
-int main() {
+int main(int argc, char** argv) {
+    // Silent, here and in the children: no timing waits on a sound device.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (const int child = bench::RunChild(argc, argv); child >= 0) return child;
     auto entries = bench::Entries();
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         return std::tie(a.rank, a.name) < std::tie(b.rank, b.name);
     });
+    // A maintainer may name one benchmark to run it alone (under a profiler, say).
+    const std::string only = argc > 1 ? argv[1] : "";
     for (const auto& e : entries)
-        e.function();
+        if (only.empty() || e.name == only) e.function();
     return 0;
 }

@@ -17,6 +17,10 @@ struct Registration {
 std::vector<double> MedianNanoseconds(int samples,
                                       const std::vector<std::function<void()>>& bodies);
 
+// A timing that needs a fresh process starts this program again with a switch of its own; this
+// runs such a child and answers its exit code, or -1 when the arguments name no child.
+int RunChild(int argc, char** argv);
+
 // Keeps the compiler from dropping work whose result nobody reads.
 inline void KeepAlive(const void* p) {
     asm volatile("" : : "r"(p) : "memory");

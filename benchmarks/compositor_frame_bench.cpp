@@ -106,12 +106,15 @@ void CompositorFrame() {
     };
     for (int i = 0; i < 5; ++i)
         frame(), copy();
+    // The baseline alternates with the frame alone; the headless window's copy is timed apart.
+    const auto medians = bench::MedianNanoseconds(201, {frame, copy});
     platform::HeadlessWindow realWindow;
     auto present = [&] { realWindow.Present(form.Compositor->BackBuffer.ScanLine(0), 0, 0); };
-    const auto medians = bench::MedianNanoseconds(201, {frame, copy, present});
+    const double presentMedian = bench::MedianNanoseconds(201, {present})[0];
     std::printf("compositor frame (map, 10 panels, 150 sprites, 40 text sprites): %.1f us median\n",
                 medians[0] / 1000.0);
-    std::printf("  and its copy to the (headless) window: %.1f us median\n", medians[2] / 1000.0);
+    std::printf("  and its copy to the (headless) window: %.1f us median\n",
+                presentMedian / 1000.0);
     std::printf("frame/memcpy = %.2f\n", medians[1] > 0 ? medians[0] / medians[1] : 0.0);
 }
 

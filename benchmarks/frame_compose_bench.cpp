@@ -82,13 +82,15 @@ void FrameCompose() {
     };
     for (int i = 0; i < 5; ++i)
         frame(), copy(); // warm the caches and the page tables
-    const auto medians = bench::MedianNanoseconds(201, {frame, copy, text});
-    // Apart, as new lines push the frame's own out of the text drawing's cache.
+    // The baseline alternates with the frame alone; the parts are timed apart.
+    const auto medians = bench::MedianNanoseconds(201, {frame, copy});
+    const double textMedian = bench::MedianNanoseconds(201, {text})[0];
+    // Last, as new lines push the frame's own out of the text drawing's cache.
     const double newTextMedian = bench::MedianNanoseconds(51, {newText})[0];
     std::printf("frame compose (800x600: copy, alpha blend, 100 keyed icons, 50 text lines): %.1f "
                 "us median\n",
                 medians[0] / 1000.0);
-    std::printf("  of which the 50 text lines alone: %.1f us median\n", medians[2] / 1000.0);
+    std::printf("  of which the 50 text lines alone: %.1f us median\n", textMedian / 1000.0);
     std::printf("  (50 text lines never drawn before: %.1f us median)\n", newTextMedian / 1000.0);
     std::printf("memcpy 800x600x4: %.1f us median\n", medians[1] / 1000.0);
     std::printf("compose/memcpy = %.2f\n", medians[1] > 0 ? medians[0] / medians[1] : 0.0);

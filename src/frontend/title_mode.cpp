@@ -40,14 +40,24 @@ TTitleMode::TTitleMode(TMode* Owner) : TMode(Owner) {
 
 void TTitleMode::ShowPicture(int32_t Slot, const char* Name) {
     if (Slot < 0 || Slot >= Images.Count()) return;
-    Images.Items(Slot).LoadImage(Name);
+    // A picture still as it was loaded is not decoded again.
+    std::string* loaded = LoadedName(Slot);
+    if (!loaded || *loaded != Name) Images.Items(Slot).LoadImage(Name);
+    if (loaded) *loaded = Name;
     if (Slot == pictureSlot_ && PictureSprite) PictureSprite->SetImage(&Images.Items(Slot));
+}
+
+std::string* TTitleMode::LoadedName(int32_t Slot) {
+    const int32_t i = Slot - pictureSlot_;
+    return i >= 0 && i < static_cast<int32_t>(loaded_.size()) ? &loaded_[static_cast<size_t>(i)]
+                                                              : nullptr;
 }
 
 void TTitleMode::Build() {
     pictureSlot_ = AddImage(TitleSequence[0].Name, 0, 0);
     PictureSprite = AddSprite(new TModeSprite, pictureSlot_, 0, 0, 0, 255, false, true);
     AddImage(TitleSequence[1].Name, 0, 0); // the crossfade's next picture, right after it
+    loaded_ = {TitleSequence[0].Name, TitleSequence[1].Name};
     const int32_t cells = AddImage("ttlbtn.png", 4, 5);
     for (int32_t i = 0; i < 5; ++i) {
         auto* button = new TButtonSprite;
@@ -134,6 +144,7 @@ void TTitleMode::StepCrossfade() {
     if (Now() - StartTick <= static_cast<uint32_t>(kCrossfadeStepMs)) return;
     StartTick = Now();
     // The blends pile up in the shown picture; the engine clips a picture smaller than the frame.
+    loaded_[0].clear(); // the blends pile up in the shown picture
     if (pictureSlot_ + 1 < Images.Count())
         Images.Items(pictureSlot_ + 1)
             .DrawBlend2(0, 0, 800, 600, 0, 0, Images.Items(pictureSlot_), Progress);
@@ -178,6 +189,7 @@ void TTitleMode::ShowMenu() {
         button->OnClick = [this, tag](TObject*) { ButtonClick(tag); };
     }
     if (pictureSlot_ < Images.Count()) {
+        loaded_[0].clear();
         TABitmap& picture = Images.Items(pictureSlot_);
         picture.Font.Color = clBlack;
         picture.Font.Height = 10;

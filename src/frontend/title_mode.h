@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 struct TTitleSequenceEntry {
     const char* Name;
@@ -40,5 +41,9 @@ class TTitleMode : public TMode {
     void StepCrossfade();
     void OpenChild(TMode* Child);
 
+    // The picture name each of the two slots holds while nothing has drawn into it, else "".
+    std::string* LoadedName(int32_t Slot);
+
     int32_t pictureSlot_ = 0;
+    std::array<std::string, 2> loaded_;
 };

@@ -163,8 +163,6 @@ struct SdlWindow::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Cursor* cursor = nullptr;
-    // The client area as last shown; a frame placed off (0, 0) leaves the rest as it was.
-    std::vector<uint8_t> client = std::vector<uint8_t>(kFrameWidth * kFrameHeight * 4, 0);
     std::deque<InputEvent> pending;
     ShiftState buttons = 0;
     float wheel = 0;
@@ -197,10 +195,18 @@ SdlWindow::SdlWindow(const std::string& sjisCaption) : impl_(std::make_unique<Im
         impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl_->renderer) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
     SDL_RenderSetLogicalSize(impl_->renderer, kFrameWidth, kFrameHeight);
-    impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
+    // Blue, green, red and a fourth byte, as the frame holds them: in the window's own format
+    // when it is that one, so that showing the texture is a plain copy.
+    const uint32_t windowFormat = SDL_GetWindowPixelFormat(impl_->window);
+    const uint32_t format =
+        windowFormat == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    impl_->texture = SDL_CreateTexture(impl_->renderer, format, SDL_TEXTUREACCESS_STREAMING,
+                                       kFrameWidth, kFrameHeight);
     if (!impl_->texture) throw std::runtime_error(std::string("SDL texture: ") + SDL_GetError());
     SDL_SetTextureBlendMode(impl_->texture, SDL_BLENDMODE_NONE);
+    // The texture is the client area as last shown: black until the first frame.
+    const std::vector<uint8_t> black(kFrameWidth * kFrameHeight * 4, 0);
+    SDL_UpdateTexture(impl_->texture, nullptr, black.data(), kFrameWidth * 4);
     impl_->Show();
 }
 
@@ -213,9 +219,12 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::Impl::Show() {
-    SDL_UpdateTexture(texture, nullptr, client.data(), kFrameWidth * 4);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    // In a window the texture covers the whole client area; in full screen the bars around it
+    // are black.
+    if (fullScreen) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
 }
@@ -345,12 +354,19 @@ void SdlWindow::SetCaption(const std::string& sjisCaption) {
 }
 
 void SdlWindow::Present(const uint8_t* pixels, int32_t outX, int32_t outY) {
-    const int32_t x0 = std::max(0, outX), x1 = std::min(kFrameWidth, kFrameWidth + outX);
-    if (x0 < x1)
-        for (int32_t y = std::max(0, outY); y < std::min(kFrameHeight, kFrameHeight + outY); ++y)
-            std::memcpy(&impl_->client[(static_cast<size_t>(y) * kFrameWidth + x0) * 4],
-                        pixels + (static_cast<size_t>(y - outY) * kFrameWidth + (x0 - outX)) * 4,
-                        static_cast<size_t>(x1 - x0) * 4);
+    // The frame's pixels are the texture's format, so the part that lands in the client area is
+    // one copy; what it does not cover keeps its old pixels in the texture.
+    SDL_Rect to;
+    to.x = std::max(0, outX);
+    to.y = std::max(0, outY);
+    to.w = std::min(kFrameWidth, kFrameWidth + outX) - to.x;
+    to.h = std::min(kFrameHeight, kFrameHeight + outY) - to.y;
+    if (to.w > 0 && to.h > 0)
+        SDL_UpdateTexture(impl_->texture, &to,
+                          pixels + (static_cast<size_t>(to.y - outY) * kFrameWidth +
+                                    static_cast<size_t>(to.x - outX)) *
+                                       4,
+                          kFrameWidth * 4);
     impl_->Show();
 }
 

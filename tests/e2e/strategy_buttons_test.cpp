@@ -37,6 +37,27 @@ TEST_F(StrategyScreen, ThreeTurnsPlayedWithThePhaseButtonAdvanceTheDate) {
     }
 }
 
+TEST_F(StrategyScreen, TheDateIsDrawnWhollyInsideItsPanel) {
+    TStgBitmap blank;
+    ASSERT_TRUE(blank.LoadImage("Pnl_Top.jpg"));
+    for (int half = 0; half < 2; ++half) {
+        const TABitmap& panel = *Screen().TopPanel->Image;
+        ASSERT_EQ(panel.Width(), blank.Width());
+        // Nothing drawn in the margin at the right edge, the month and its half just left of it.
+        int changedRight = 0, changedMargin = 0;
+        for (int32_t y = 0; y < panel.Height(); ++y)
+            for (int32_t x = panel.Width() - 60; x < panel.Width(); ++x)
+                if (panel.GetColor(x, y) != blank.GetColor(x, y))
+                    ++(x >= panel.Width() - 8 ? changedMargin : changedRight);
+        EXPECT_EQ(changedMargin, 0) << "turn " << GameProgress.Turn();
+        EXPECT_GT(changedRight, 20) << "turn " << GameProgress.Turn();
+        ClickSprite(*Screen().PhaseButton);
+        ASSERT_TRUE(WaitForPhase(phase::kCommand));
+        ClickSprite(*Screen().PhaseButton);
+        ASSERT_TRUE(WaitForPhase(phase::kPrepare));
+    }
+}
+
 TEST_F(StrategyScreen, ASlotIconClickEnablesTheInstallationToolsItsRulesAllow) {
     TStrategyScreen& screen = Screen();
     TSLGWorld& w = Mode().World();

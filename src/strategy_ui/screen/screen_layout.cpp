@@ -13,6 +13,8 @@
 #include "platform/log.h"
 #include "world/strategy_mode.h"
 
+#include <algorithm>
+
 using platform::operator""_sj;
 
 namespace {
@@ -219,6 +221,19 @@ void TStrategyScreen::DrawBottomBar() {
     DrawDate();
 }
 
+namespace {
+constexpr int32_t kDateX = 16, kDateY = 6;
+
+// The text without its trailing ideographic spaces, which draw nothing.
+std::string TrimmedRight(std::string text) {
+    const std::string space = "　"_sj;
+    while (text.size() >= space.size() &&
+           text.compare(text.size() - space.size(), space.size(), space) == 0)
+        text.resize(text.size() - space.size());
+    return text;
+}
+} // namespace
+
 std::string DateText(int32_t turn) {
     const int32_t t = turn + CalendarStart[1];
     const int32_t year = t / 24 + CalendarStart[0];
@@ -235,6 +250,19 @@ void TStrategyScreen::DrawDate() {
     font.Name = GameFontName;
     font.Height = 15;
     font.Color = clBlack;
-    DrawTextStyled(tsOutline, 16, 6, DateText(GameProgress.Turn()), font, clWhite,
-                   *TopPanel->Image);
+    TABitmap& panel = *TopPanel->Image;
+    // The ten spaces put the month at the panel's right; at height 15 they would push the half
+    // month past its edge, so the month ends a margin before the edge when it has to.
+    const std::string text = DateText(GameProgress.Turn());
+    const std::string gap = "　　　　　　　　　　"_sj;
+    const std::size_t at = text.find(gap);
+    if (at == std::string::npos) {
+        DrawTextStyled(tsOutline, kDateX, kDateY, text, font, clWhite, panel);
+        return;
+    }
+    const std::string year = text.substr(0, at), month = text.substr(at + gap.size());
+    DrawTextStyled(tsOutline, kDateX, kDateY, year, font, clWhite, panel);
+    const int32_t spaced = kDateX + TextWidth(font, year + gap);
+    const int32_t fitted = panel.Width() - kDateX - TextWidth(font, TrimmedRight(month));
+    DrawTextStyled(tsOutline, std::min(spaced, fitted), kDateY, month, font, clWhite, panel);
 }

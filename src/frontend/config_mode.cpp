@@ -212,9 +212,20 @@ void TConfigMode::MouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32
 
 void TConfigMode::MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
                           int32_t Y) {
+    // A drag ends wherever the button is released, off the thumb and off the window too: the
+    // thumb pressed at its start shows its normal picture again.
+    if (DraggedVolume >= 0 && DraggedVolume <= 2)
+        ReleaseThumb(*VolumeSliders[static_cast<size_t>(DraggedVolume)].Thumb);
+    if (DraggingSpeed) ReleaseThumb(*SpeedThumb);
     DraggedVolume = -1;
     DraggingSpeed = 0;
     TMode::MouseUp(Sender, Button, Shift, X, Y);
+}
+
+void TConfigMode::ReleaseThumb(TButtonSprite& Thumb) {
+    if (Thumb.Image != Thumb.OnImage || !Thumb.NormalImage) return;
+    Thumb.Image = Thumb.NormalImage;
+    MarkDirty();
 }
 
 void TConfigMode::ShowSwitch(TButtonSprite& Switch, bool On) {

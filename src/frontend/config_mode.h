@@ -67,6 +67,7 @@ class TConfigMode : public TMode {
 
   private:
     TButtonSprite* AddButton(int32_t Cells, int32_t X, int32_t Y, int32_t Z, int32_t Tag);
+    void ReleaseThumb(TButtonSprite& Thumb);
     void ShowSwitch(TButtonSprite& Switch, bool On);
     void MoveThumb(TButtonSprite& Thumb, int32_t X);
     void Close(bool WithSound);

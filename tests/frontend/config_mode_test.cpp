@@ -128,6 +128,18 @@ TEST_F(Config, DraggingAThumbSetsItsValueAndPreviewsIt) {
     EXPECT_EQ(Settings.TextSpeed(), 5);
 }
 
+TEST_F(Config, AThumbReleasedOffItselfOrOffTheWindowShowsItsNormalPictureAgain) {
+    Open();
+    for (TButtonSprite* thumb : {screen->VolumeSliders[2].Thumb, screen->SpeedThumb}) {
+        thumb->MouseDown(nullptr, TMouseButton::Left, 0, thumb->X + 2, thumb->Y + 2);
+        ASSERT_EQ(thumb->Image, thumb->OnImage);
+        screen->MouseMove(nullptr, 0, 900, 300);
+        // Released far from the thumb, where no sprite of the screen is.
+        screen->MouseUp(nullptr, TMouseButton::Left, 0, 900, 300);
+        EXPECT_EQ(thumb->Image, thumb->NormalImage);
+    }
+}
+
 TEST_F(Config, SwitchesFlipTheirSettingAndShowTheMatchingPictures) {
     Settings.TextAnimation() = 1;
     Open();

@@ -91,6 +91,9 @@ TButtonSprite* TSaveLoadMode::AddButton(const std::string& Name, int32_t Cells, 
     button->Tag = Tag;
     if (Cells >= 4 && first >= 0 && first + 3 < Images.Count())
         SetButtonCells(*this, *button, first, 0, 1, 2, 3);
+    // A button shows its hover picture while the pointer is on it and its normal one when the
+    // pointer leaves, also after a click.
+    button->HoverEffect = 1;
     return button;
 }
 
@@ -166,6 +169,24 @@ void TSaveLoadMode::Build() {
     RefreshSlots();
 }
 
+namespace {
+// The slot's text column, a few pixels clear of the 130-pixel thumbnail at (3, 3), and the
+// panel's border that no text may reach.
+constexpr int32_t kSlotTextX = 139;
+constexpr int32_t kSlotBorder = 4;
+constexpr int32_t kSmallestSlotText = 12;
+
+// A line too wide for the room before the border (the save time at height 16) is drawn smaller.
+void DrawSlotLine(TABitmap& Picture, int32_t X, int32_t Y, const TFont& Font,
+                  const std::string& Text) {
+    TFont font = Font;
+    while (font.Height > kSmallestSlotText &&
+           X + TextWidth(font, Text) > Picture.Width() - kSlotBorder)
+        --font.Height;
+    DrawTextAA(Picture, X, Y + (Font.Height - font.Height) / 2, font, Text);
+}
+} // namespace
+
 void TSaveLoadMode::DrawEntry(int32_t Panel, int32_t Entry) {
     const auto p = static_cast<std::size_t>(Panel);
     const auto e = static_cast<std::size_t>(Entry);
@@ -180,11 +201,11 @@ void TSaveLoadMode::DrawEntry(int32_t Panel, int32_t Entry) {
         if (picture->Width() <= 0) continue;
         if (hasThumbnail)
             thumbnail.DrawBlend(3, 3, thumbnail.Width(), thumbnail.Height(), 0, 0, *picture, 256);
-        DrawTextAA(*picture, 134, 4, font, GetField(",", title, 0));
-        DrawTextAA(*picture, 262, 4, font, GetField(",", title, 1));
-        DrawTextAA(*picture, 134, 24, font, GetField(",", title, 2));
-        DrawTextAA(*picture, 134, 44, font, GetField(",", title, 3) + "フェイズ"_sj);
-        DrawTextAA(*picture, 134, 84, font, GetField(",", title, 4));
+        DrawSlotLine(*picture, kSlotTextX, 4, font, GetField(",", title, 0));
+        DrawSlotLine(*picture, 262, 4, font, GetField(",", title, 1));
+        DrawSlotLine(*picture, kSlotTextX, 24, font, GetField(",", title, 2));
+        DrawSlotLine(*picture, kSlotTextX, 44, font, GetField(",", title, 3) + "フェイズ"_sj);
+        DrawSlotLine(*picture, kSlotTextX, 84, font, GetField(",", title, 4));
     }
 }
 

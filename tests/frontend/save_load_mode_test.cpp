@@ -75,6 +75,40 @@ TEST_F(SaveLoadScreen, ASecondClickOnTheSelectedPanelLoadsIt) {
     EXPECT_EQ(LoadFileName, "Save\\Tolvek000.sav");
 }
 
+TEST_F(SaveLoadScreen, ASlotsTextKeepsClearOfTheThumbnailAndTheBorder) {
+    MakeSave(0, 10);
+    TSaveLoadMode* screen = Open(false);
+    ASSERT_EQ(screen->Slots.Count(), 1);
+    const TABitmap& drawn = *screen->Panels[0]->NormalImage;
+    const TABitmap& blank = *screen->Panels[1]->NormalImage;
+    // The save time "2026/01/01 00:00:00" is the widest line; the thumbnail (none here) ends at
+    // x 133.
+    for (int32_t y = 0; y < drawn.Height(); ++y) {
+        for (int32_t x = 133; x < 137; ++x)
+            ASSERT_EQ(drawn.GetColor(x, y), blank.GetColor(x, y)) << x << "," << y;
+        for (int32_t x = drawn.Width() - 4; x < drawn.Width(); ++x)
+            ASSERT_EQ(drawn.GetColor(x, y), blank.GetColor(x, y)) << x << "," << y;
+    }
+    int timeInk = 0;
+    for (int32_t y = 84; y < 100; ++y)
+        for (int32_t x = 139; x < drawn.Width() - 4; ++x)
+            if (drawn.GetColor(x, y) != blank.GetColor(x, y)) ++timeInk;
+    EXPECT_GT(timeInk, 100);
+}
+
+TEST_F(SaveLoadScreen, TheButtonsShowTheirHoverPictureOnlyWhileThePointerIsOnThem) {
+    MakeSave(0, 10);
+    TSaveLoadMode* screen = Open(false);
+    for (TButtonSprite* b : {screen->DeleteButton, screen->OkButton}) {
+        b->MouseEnter();
+        EXPECT_EQ(b->Image, b->HoverImage);
+        b->MouseDown(nullptr, TMouseButton::Left, 0, b->X + 2, b->Y + 2);
+        b->MouseUp(nullptr, TMouseButton::Left, 0, b->X + 2, b->Y + 2);
+        b->MouseLeave();
+        EXPECT_EQ(b->Image, b->NormalImage);
+    }
+}
+
 TEST_F(SaveLoadScreen, AnOldVersionShowsTheNoticeAndLoadsNothing) {
     MakeSave(0, 10, 0);
     TSaveLoadMode* screen = Open(false);

@@ -25,6 +25,7 @@ class HeadlessWindow : public Window {
     void LeaveFullScreen() override { fullScreen = false; }
     WindowPoint DesktopSize() override { return desktop; }
     WindowPoint OuterPosition() override { return position; }
+    void MoveTo(int32_t left, int32_t top) override { position = WindowPoint{left, top}; }
     int32_t CaptionHeight() override { return 19; }
 
     void ShowGameCursor() override { gameCursor = true; }

@@ -39,6 +39,8 @@ class Window {
     virtual WindowPoint DesktopSize() = 0;
     // The outer top-left corner of the window on the screen (the form's Left and Top).
     virtual WindowPoint OuterPosition() = 0;
+    // Moves the window so that its outer top-left corner is at the screen point.
+    virtual void MoveTo(int32_t left, int32_t top) = 0;
     // The caption height of a bordered window.
     virtual int32_t CaptionHeight() = 0;
 

@@ -117,7 +117,7 @@ void TDebugWin::FormShow() {
 void TDebugWin::FormClick() {
     if (!MainForm || !ui_) return;
     const platform::WindowPoint main = MainForm->Canvas().OuterPosition();
-    ui_->MoveTo(main.x + 806, main.y);
+    ui_->MoveTo(main.x + kDebugWinOffset, main.y);
 }
 
 void TDebugWin::FormMouseMove() {
@@ -164,6 +164,14 @@ void TDebugWin::CheckBox1Click() {
 
 void TDebugWin::CheckBox4Click() {
     DebugWipeEnemy = CheckBox4 ? 1 : 0;
+}
+
+TDebugWinPlace DebugWinPlace(platform::WindowPoint GameCorner, platform::WindowPoint Desktop) {
+    const int32_t both = kDebugWinOffset + kDebugWinWidth;
+    TDebugWinPlace place;
+    place.Game = {std::max(0, (Desktop.x - both) / 2), GameCorner.y};
+    place.Debug = {place.Game.x + kDebugWinOffset, place.Game.y};
+    return place;
 }
 
 void CreateDebugWin(std::unique_ptr<platform::DebugUi> Ui) {

@@ -4,6 +4,7 @@
 // and every handler is a method, so the window runs (and is tested) with or without a desktop
 // window behind it. Nothing in the game depends on it.
 #include "platform/debug_ui.h"
+#include "platform/window.h"
 
 #include <cstdint>
 #include <deque>
@@ -135,6 +136,17 @@ class TDebugWin {
     bool changed_ = true;
     bool scrollToEnd_ = false;
 };
+
+// The debug window's outer size, and its place right of the game window's outer corner.
+constexpr int32_t kDebugWinWidth = 219, kDebugWinHeight = 589;
+constexpr int32_t kDebugWinOffset = 806;
+
+struct TDebugWinPlace {
+    platform::WindowPoint Game, Debug;
+};
+// The game window and the debug window beside it, side by side in the middle of the desktop,
+// or from its left edge when the desktop is narrower than the two.
+TDebugWinPlace DebugWinPlace(platform::WindowPoint GameCorner, platform::WindowPoint Desktop);
 
 // The window, while it exists.
 extern TDebugWin* DebugWin;

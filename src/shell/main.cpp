@@ -5,6 +5,7 @@
 #include "platform/sdl/debug_ui_window.h"
 #include "platform/sdl/message_box.h"
 #include "platform/sdl/window.h"
+#include "shell/debug_window.h"
 #include "shell/main_form.h"
 
 #include <exception>
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
     try {
         platform::SdlWindow window(MainFormCaption());
         TMainForm form(window);
-        form.OpenDebugUi = [] { return platform::OpenDebugUiWindow("Debug", 0, 0, 219, 589); };
+        form.OpenDebugUi = [](int32_t left, int32_t top) {
+            return platform::OpenDebugUiWindow("Debug", left, top, kDebugWinWidth, kDebugWinHeight);
+        };
         form.FormCreate(std::vector<std::string>(argv + 1, argv + argc));
         form.Run();
         form.FormDestroy();

@@ -71,7 +71,13 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     CalendarStart = kCalendarStartValue;
     GameProgress[GameProgressRecord::kStartDate] = GameProgressRecord::kStartDateValue;
     ReadCommandLine(arguments);
-    if (DebugMode == 1) CreateDebugWin(OpenDebugUi ? OpenDebugUi() : nullptr);
+    if (DebugMode == 1) {
+        // Beside the game window, which moves over so that both are on the desktop.
+        const TDebugWinPlace place =
+            DebugWinPlace(Canvas().OuterPosition(), Canvas().DesktopSize());
+        Canvas().MoveTo(place.Game.x, place.Game.y);
+        CreateDebugWin(OpenDebugUi ? OpenDebugUi(place.Debug.x, place.Debug.y) : nullptr);
+    }
     ExeDir = ProgramFolder();
     Optional("Archives", [] { OpenGameArchives(); }); // a missing archive is no error
     CheckGameData(); // ... as long as the loose files hold what the title needs

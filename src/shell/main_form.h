@@ -59,7 +59,7 @@ class TMainForm : public TMainFormBase, public platform::LoopHandler {
 
     // Opens the debug window's desktop window at start-up with "-debug"; unset (as in the
     // tests), the debug window keeps its log and labels without one.
-    std::function<std::unique_ptr<platform::DebugUi>()> OpenDebugUi;
+    std::function<std::unique_ptr<platform::DebugUi>(int32_t left, int32_t top)> OpenDebugUi;
 
     // The message loop's events.
     void HandlePosted(const platform::PostedMessage& message) override;

@@ -342,4 +342,23 @@ TEST(DebugLabels, WithTheDebugSwitchTheFrameShowsTheModeAndTheFrameRate) {
     }
 }
 
+TEST(DebugWindow, OpensBesideTheGameWindowWhichMovesSoThatBothAreOnTheDesktop) {
+    struct Case {
+        int32_t desktopWidth, gameLeft;
+    };
+    for (const Case c : {Case{1280, (1280 - 806 - 219) / 2}, Case{1024, 0}, Case{800, 0}}) {
+        GameHarness game({"-debug"}, DefaultRootScreens(), false);
+        game.window.desktop = {c.desktopWidth, 768};
+        platform::WindowPoint opened{-1, -1};
+        game.form->OpenDebugUi = [&](int32_t left, int32_t top) {
+            opened = {left, top};
+            return std::unique_ptr<platform::DebugUi>();
+        };
+        game.Start();
+        EXPECT_EQ(game.window.position.x, c.gameLeft) << c.desktopWidth;
+        EXPECT_EQ(opened.x, c.gameLeft + 806) << c.desktopWidth;
+        EXPECT_EQ(opened.y, game.window.position.y) << c.desktopWidth;
+    }
+}
+
 } // namespace

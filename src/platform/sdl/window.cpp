@@ -403,6 +403,13 @@ WindowPoint SdlWindow::OuterPosition() {
     return {x - left, y - top};
 }
 
+void SdlWindow::MoveTo(int32_t left, int32_t top) {
+    int borderTop = 0, borderLeft = 0;
+    if (SDL_GetWindowBordersSize(impl_->window, &borderTop, &borderLeft, nullptr, nullptr) != 0)
+        borderTop = borderLeft = 0;
+    SDL_SetWindowPosition(impl_->window, left + borderLeft, top + borderTop);
+}
+
 int32_t SdlWindow::CaptionHeight() {
     int top = 0, left = 0;
     if (SDL_GetWindowBordersSize(impl_->window, &top, &left, nullptr, nullptr) == 0 && top > left)

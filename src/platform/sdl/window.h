@@ -41,6 +41,7 @@ class SdlWindow : public Window {
     void LeaveFullScreen() override;
     WindowPoint DesktopSize() override;
     WindowPoint OuterPosition() override;
+    void MoveTo(int32_t left, int32_t top) override;
     int32_t CaptionHeight() override;
     void ShowGameCursor() override;
     void PlaceCursor(int32_t frameX, int32_t frameY) override;

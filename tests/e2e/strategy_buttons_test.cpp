@@ -2,6 +2,8 @@
 // slot icons and tool buttons, and the menu button.
 #include "strategy_screen_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using platform::MouseButton;
@@ -114,6 +116,61 @@ TEST_F(StrategyScreen, DisbandingRefundsHalfTheIndustryOfWhatIsLeftEvenWithoutAF
     Mode().ConfirmYesHandler();
     EXPECT_EQ(capital->Slots[0]->Butais.Count(), before - 2);
     EXPECT_EQ(w.PlayerCamp->Row->Indus, indus + refund);
+}
+
+TEST_F(StrategyScreen, TheUnitChartStaysOpenWhileUnitsAreDisbandedAndTurnsPassAndReadsNoneOfThem) {
+    // Under the sanitizer build any read of a freed unit ends the test.
+    TStrategyScreen& screen = Screen();
+    TSLGWorld& w = Mode().World();
+    auto live = [&w](const std::vector<TButai*>& list) {
+        const std::vector<TButai*> units = w.ButaiList.Items();
+        for (TButai* u : list)
+            if (std::find(units.begin(), units.end(), u) == units.end()) return false;
+        return true;
+    };
+    ClickSprite(*screen.UnitChartButton);
+    TCharts& charts = *screen.Charts;
+    ASSERT_TRUE(charts.IsOpen());
+    ASSERT_EQ(charts.ChartKind, TCharts::kUnits);
+    ASSERT_FALSE(charts.ChartButaiList.empty());
+
+    // Two units the chart lists, disbanded with the tool and the Y key.
+    TArea* capital = w.AreaAt(w.AreaIndexByName(w.PlayerCamp->Row->Capital.View()));
+    ASSERT_TRUE(capital);
+    screen.ShowSelection(capital->Index, 0, 0);
+    int marked = 0;
+    for (TButtonSprite* r : screen.UnitRows) {
+        auto* u = static_cast<TButai*>(r->Data);
+        if (marked < 2 && r->Visible && u && u->Camp == w.PlayerCamp && u->Rec.State == 0) {
+            ClickSprite(*r);
+            ++marked;
+        }
+    }
+    ASSERT_EQ(marked, 2);
+    const std::size_t before = charts.ChartButaiList.size();
+    ASSERT_TRUE(screen.UnitTools[3]->Enabled);
+    ClickSprite(*screen.UnitTools[3]);
+    game.Frames(2);
+    game.Key('Y');
+    game.Frames(4);
+    ASSERT_TRUE(charts.IsOpen());
+    // The rows still show what they showed; a click reads only units still there.
+    ClickSprite(*charts.Rows[0]);
+    EXPECT_EQ(charts.ChartButaiList.size(), before - 2);
+    EXPECT_TRUE(live(charts.ChartButaiList));
+
+    // Whole turns with the chart open: the move phase frees units too.
+    for (int turn = 0; turn < 2; ++turn) {
+        ClickSprite(*screen.PhaseButton);
+        ASSERT_TRUE(WaitForPhase(phase::kCommand));
+        ClickSprite(*screen.PhaseButton);
+        ASSERT_TRUE(WaitForPhase(phase::kPrepare));
+        ASSERT_TRUE(charts.IsOpen()) << "turn " << GameProgress.Turn();
+        EXPECT_TRUE(live(charts.ChartButaiList)) << "turn " << GameProgress.Turn();
+        charts.SortClick(charts.Window->X + 30);
+        ClickSprite(*charts.Rows[0]);
+        EXPECT_TRUE(live(charts.ChartButaiList));
+    }
 }
 
 TEST_F(StrategyScreen, TheMenuButtonOpensTheInGameMenuAndARightClickResumes) {

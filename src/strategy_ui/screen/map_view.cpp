@@ -22,11 +22,16 @@
 #include "world/strategy_mode.h"
 
 #include <cmath>
+#include <span>
 
 using platform::operator""_sj;
 
 namespace {
 constexpr int32_t kFirstLand = 28;
+// The developer's distance map colours from an earlier first area and hatches the bloc's areas
+// only up to a last one.
+constexpr int32_t kFirstDistanceMapArea = 19;
+constexpr int32_t kLastDistanceMapBlocArea = 85;
 constexpr int32_t kMaxPickNumber = 106;
 constexpr TColor kRegion = RGBColor(1, 1, 1);
 constexpr int32_t kCentreX = 280;
@@ -63,6 +68,27 @@ TABitmap Tiled(const TABitmap& like, const char* tileName) {
 
 TColor OwnerColour(const TArea& area) {
     return area.Owner ? static_cast<TColor>(area.Owner->Row->Color) & 0xFFFFFF : clBlack;
+}
+
+// The region mask as the file has it, every region still in the region colour.
+void ReloadMask(TStgBitmap& mask) {
+    mask.LoadImage("EuropeMap_I.bmp");
+    mask.Force32();
+}
+
+// A fresh region mask with the regions of the areas from `first` on, and those of the extra
+// seeds, filled with their owners' colours, painted over the map.
+void PaintOwnerColours(TABitmap& map, TStgBitmap& mask, TSLGWorld& w, int32_t first,
+                       std::span<const ExtraSeed> seeds) {
+    const int32_t count = w.Tables().AreaCount;
+    ReloadMask(mask);
+    for (int32_t i = first; i < count; ++i)
+        if (const TArea* area = w.AreaAt(i))
+            Fill(mask, area->Row->Anchor.X, area->Row->Anchor.Y, OwnerColour(*area));
+    for (const ExtraSeed& s : seeds)
+        if (const TArea* area = s.Area < count ? w.AreaAt(s.Area) : nullptr)
+            Fill(mask, s.X, s.Y, OwnerColour(*area));
+    Combine(map, mask, TCopyMode::SrcPaint);
 }
 
 bool CapsLockOn() {
@@ -199,18 +225,9 @@ void TStrategyScreen::RecolourMap() {
         return area ? w.GetRelation(area->Owner, w.PlayerCamp) : 0;
     };
 
-    RegionMask.LoadImage("EuropeMap_I.bmp");
-    RegionMask.Force32();
-    for (int32_t i = kFirstLand; i < count; ++i)
-        if (const TArea* area = w.AreaAt(i))
-            Fill(RegionMask, area->Row->Anchor.X, area->Row->Anchor.Y, OwnerColour(*area));
-    for (const ExtraSeed& s : kOwnerSeeds)
-        if (const TArea* area = s.Area < count ? w.AreaAt(s.Area) : nullptr)
-            Fill(RegionMask, s.X, s.Y, OwnerColour(*area));
-    Combine(map, RegionMask, TCopyMode::SrcPaint);
+    PaintOwnerColours(map, RegionMask, w, kFirstLand, kOwnerSeeds);
 
-    RegionMask.LoadImage("EuropeMap_I.bmp");
-    RegionMask.Force32();
+    ReloadMask(RegionMask);
     TABitmap m = RegionMask;
     for (int32_t i = kFirstLand; i < count; ++i)
         if (const TArea* area = w.AreaAt(i); area && (relation(area) & 1))
@@ -248,8 +265,7 @@ void TStrategyScreen::DrawMoveOverlay(int32_t from) {
     TArea* origin = w.AreaAt(from);
     if (!origin || !RangeSprite) return;
     bool reachable[MaxAreas] = {};
-    RegionMask.LoadImage("EuropeMap_I.bmp");
-    RegionMask.Force32();
+    ReloadMask(RegionMask);
     for (int32_t i = 0; i < t.AreaCount; ++i) {
         if (!w.CanMoveTo(from, i, w.MoveOrderLink, w.MoveOrderPoints, w.MoveOrderMask,
                          w.MoveOrderFrom))
@@ -388,19 +404,10 @@ void TStrategyScreen::DrawDistanceMap(int32_t a) {
     TABitmap& map = *MapSprite->Image;
     map.Force32();
     const int32_t count = w.Tables().AreaCount;
-    RegionMask.LoadImage("EuropeMap_I.bmp");
-    RegionMask.Force32();
-    for (int32_t i = 19; i < count; ++i)
-        if (const TArea* area = w.AreaAt(i))
-            Fill(RegionMask, area->Row->Anchor.X, area->Row->Anchor.Y, OwnerColour(*area));
-    for (const ExtraSeed& s : kNonAggressionSeeds)
-        if (const TArea* area = s.Area < count ? w.AreaAt(s.Area) : nullptr)
-            Fill(RegionMask, s.X, s.Y, OwnerColour(*area));
-    Combine(map, RegionMask, TCopyMode::SrcPaint);
-    RegionMask.LoadImage("EuropeMap_I.bmp");
-    RegionMask.Force32();
+    PaintOwnerColours(map, RegionMask, w, kFirstDistanceMapArea, kNonAggressionSeeds);
+    ReloadMask(RegionMask);
     const int32_t bloc = w.PlayerCamp->Row->Doumei;
-    for (int32_t i = 19; i <= 85 && i < count; ++i)
+    for (int32_t i = kFirstDistanceMapArea; i <= kLastDistanceMapBlocArea && i < count; ++i)
         if (const TArea* area = w.AreaAt(i);
             area && area->Owner && (area->Owner->Row->Doumei & bloc) == bloc)
             Fill(RegionMask, area->Row->Anchor.X, area->Row->Anchor.Y, clWhite);

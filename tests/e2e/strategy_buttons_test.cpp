@@ -1,6 +1,7 @@
 // The strategy screen's buttons clicked from a new game: the phase button over whole turns, the
 // slot icons and tool buttons, and the menu button.
 #include "strategy_screen_fixture.h"
+#include "world/order_states.h"
 
 #include <algorithm>
 
@@ -90,7 +91,8 @@ TEST_F(StrategyScreen, DisbandingRefundsHalfTheIndustryOfWhatIsLeftEvenWithoutAF
     std::vector<TButtonSprite*> rows;
     for (TButtonSprite* r : screen.UnitRows) {
         auto* u = static_cast<TButai*>(r->Data);
-        if (r->Visible && u && u->Camp == w.PlayerCamp && u->Rec.State == 0) rows.push_back(r);
+        if (r->Visible && u && u->Camp == w.PlayerCamp && u->Rec.State == order_state::kStandby)
+            rows.push_back(r);
     }
     ASSERT_GE(rows.size(), 2u);
     auto* first = static_cast<TButai*>(rows[0]->Data);
@@ -141,7 +143,8 @@ TEST_F(StrategyScreen, TheUnitChartStaysOpenWhileUnitsAreDisbandedAndTurnsPassAn
     int marked = 0;
     for (TButtonSprite* r : screen.UnitRows) {
         auto* u = static_cast<TButai*>(r->Data);
-        if (marked < 2 && r->Visible && u && u->Camp == w.PlayerCamp && u->Rec.State == 0) {
+        if (marked < 2 && r->Visible && u && u->Camp == w.PlayerCamp &&
+            u->Rec.State == order_state::kStandby) {
             ClickSprite(*r);
             ++marked;
         }

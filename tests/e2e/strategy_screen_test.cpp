@@ -1,6 +1,7 @@
 // The strategy screen played with the mouse from a new game: picking every area by its anchor,
 // dragging, the keys and route planning.
 #include "strategy_screen_fixture.h"
+#include "world/order_states.h"
 
 namespace {
 
@@ -97,7 +98,9 @@ TEST_F(StrategyScreen, KeyAMarksThePlayersUnitsOfTheShownArea) {
     game.Frames(2);
     int marked = 0, own = 0;
     for (const TButai* u : capital->Slots[0]->Butais.Items()) {
-        if (u->Camp != w.PlayerCamp || u->Rec.State == 1 || u->Rec.State == 3) continue;
+        if (u->Camp != w.PlayerCamp || u->Rec.State == order_state::kRefit ||
+            u->Rec.State == order_state::kInProduction)
+            continue;
         ++own;
         marked += u->Marked;
     }
@@ -124,7 +127,8 @@ TEST_F(StrategyScreen, ARoutePlannedWithTwoClicksIsConfirmedAndItsArrowsLeaveThe
     TButtonSprite* row = nullptr;
     for (TButtonSprite* r : screen.UnitRows) {
         auto* u = static_cast<TButai*>(r->Data);
-        if (r->Visible && u && u->Camp == w.PlayerCamp && u->Rec.State == 0 && u->Domain() == 0) {
+        if (r->Visible && u && u->Camp == w.PlayerCamp && u->Rec.State == order_state::kStandby &&
+            u->Domain() == 0) {
             row = r;
             break;
         }

@@ -13,6 +13,7 @@
 #include "platform/cp932.h"
 #include "platform/log.h"
 #include "world/domain_tables.h"
+#include "world/order_states.h"
 #include "world/strategy_mode.h"
 
 using platform::operator""_sj;
@@ -28,7 +29,7 @@ constexpr int32_t kAirDomain = 2;
 constexpr int32_t kNotPlanning = 9999;
 
 bool Busy(const TButai& u) {
-    return u.Rec.State == 1 || u.Rec.State == 3;
+    return u.Rec.State == order_state::kRefit || u.Rec.State == order_state::kInProduction;
 }
 } // namespace
 
@@ -228,7 +229,7 @@ void TStrategyScreen::PlanRoute(int32_t n) {
     int32_t lastD = 0;
     for (TButai* v : units) {
         if (!v->Marked || !v->Arms) continue;
-        if (v->Arms->Kind == kInfantryKind && v->Rec.State == 5) continue;
+        if (v->Arms->Kind == kInfantryKind && v->Rec.State == order_state::kCarried) continue;
         if (v->Rec.OrderMark == 1) {
             platform::Log("TRUE");
             v->Rec.MovePointsUsed = 0;
@@ -266,7 +267,8 @@ void TStrategyScreen::ButaiRowRightClick(TModeSprite* row) {
     auto* u = static_cast<TButai*>(row->Data);
     TSLGWorld& w = World();
     if (!u || !row->Visible || u->Camp != w.PlayerCamp || mode_.Phase != phase::kCommand) return;
-    if (u->Rec.State != 4 && u->Rec.State != 7) return;
+    if (u->Rec.State != order_state::kOrdered && u->Rec.State != order_state::kOrderedCarried)
+        return;
     u->ClearOrders();
     u->Rec.MovePointsUsed = 0;
     std::fill(std::begin(u->Rec.Route), std::end(u->Rec.Route), -1);

@@ -17,6 +17,7 @@
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/quicksort.h"
+#include "world/order_states.h"
 #include "world/strategy_mode.h"
 #include "world/world_tables.h"
 
@@ -167,7 +168,7 @@ void TStrategyScreen::FillUnitRows(TArea& area) {
     int32_t r = 0;
     for (int32_t i = ListTop; i < count && r < kUnitRows; ++i) {
         TButai* u = main->Butais.Get(i);
-        if (u->Rec.State == 3) continue;
+        if (u->Rec.State == order_state::kInProduction) continue;
         TButtonSprite& row = *UnitRows[static_cast<std::size_t>(r)];
         TModeSprite& label = *UnitLabels[static_cast<std::size_t>(r)];
         row.Tag = kRowTag + i;

@@ -1,5 +1,6 @@
 #include "strategy_ui/screen/tool_rules.h"
 
+#include "world/order_states.h"
 #include "world/slg_world.h"
 #include "world/strategy_mode.h"
 
@@ -30,7 +31,9 @@ TUnitTools UnitToolsFor(const TSLGWorld& world, int32_t phase, const TButai& uni
     TUnitTools tools;
     const TCamp* player = world.PlayerCamp;
     if (!player || !unit.Arms || !unit.Area || phase != phase::kPrepare) return tools;
-    if (unit.Rec.State != 0 || unit.Camp != player || unit.Area->Owner != player) return tools;
+    if (unit.Rec.State != order_state::kStandby || unit.Camp != player ||
+        unit.Area->Owner != player)
+        return tools;
     if (unit.Area->HasHostileButai(player)) return tools;
     tools.Refit = !(unit.Arms->RefitName[0] == "-1") && world.MarkedArms >= 0;
     tools.Disband = true;

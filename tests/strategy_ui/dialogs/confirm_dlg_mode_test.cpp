@@ -1,4 +1,5 @@
 #include "dialog_fixture.h"
+#include "engine/mode_results.h"
 #include "strategy_ui/dialogs/confirm_dlg_mode.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST_F(ConfirmDialog, EachButtonAnswersKindPlusSubCodePlusItsTag) {
                          Case{ResultConfirmYesNo, "no", 2}}) {
         SCOPED_TRACE(c.button);
         Lines({"one", "two"});
-        TConfirmDlgMode* dlg = Open(c.kind, 0x1100, false);
+        TConfirmDlgMode* dlg = Open(c.kind, message_box::kPlayerDefends, false);
         EXPECT_EQ(MessageLines.Count(), 2); // all lines at once, none taken off
         TButtonSprite* b = c.answer == 0   ? dlg->OkButton
                            : c.answer == 1 ? dlg->YesButton
@@ -36,7 +37,7 @@ TEST_F(ConfirmDialog, EachButtonAnswersKindPlusSubCodePlusItsTag) {
         EXPECT_EQ(LastSE(), 102);
         Frame();
         EXPECT_FALSE(Open_(dlg));
-        EXPECT_EQ(Root().Result, c.kind + 0x1100 + c.answer);
+        EXPECT_EQ(Root().Result, c.kind + message_box::kPlayerDefends + c.answer);
         EXPECT_EQ(MessageLines.Count(), 0);
     }
 }

@@ -1,4 +1,5 @@
 #include "dialog_fixture.h"
+#include "engine/mode_results.h"
 #include "strategy_ui/dialogs/confirm_dlg_mode.h"
 #include "strategy_ui/dialogs/info_dlg_mode.h"
 #include "strategy_ui/dialogs/war_dialogs.h"
@@ -31,11 +32,15 @@ struct WarDialogs : DialogTest {
 };
 
 TEST_F(WarDialogs, TheReportBaseNeverBorrowsFromTheSubCode) {
-    for (const auto& [index, base] :
-         {std::pair{0, 0x10000}, {2, 0x10000}, {3, 0x10000}, {4, 0x10001}, {8, 0x10005}}) {
+    for (const auto& [index, base] : {std::pair{0, ResultInfoDlg},
+                                      {2, ResultInfoDlg},
+                                      {3, ResultInfoDlg},
+                                      {4, ResultInfoDlg + 1},
+                                      {8, ResultInfoDlg + 5}}) {
         SCOPED_TRACE(index);
         EXPECT_EQ(TWarDialogs::ReportBase(index), base);
-        EXPECT_EQ((TWarDialogs::ReportBase(index) + message_box::kReport) & 0xFFFF00,
+        EXPECT_EQ((TWarDialogs::ReportBase(index) + message_box::kReport) &
+                      (result_part::kClass | result_part::kSubCode),
                   ResultInfoDlg + message_box::kReport);
     }
 }

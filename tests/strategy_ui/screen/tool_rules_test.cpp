@@ -2,6 +2,7 @@
 // L0 and L1; B is allied; C is hostile).
 #include "strategy_ui/screen/tool_rules.h"
 #include "support/small_world.h"
+#include "world/order_states.h"
 #include "world/strategy_mode.h"
 
 #include <gtest/gtest.h>
@@ -109,10 +110,10 @@ TEST(UnitTools, DisbandRefitAndLoadFollowTheMarkingAndTheUnit) {
     EXPECT_FALSE(t.Load);  // carries nothing
     EXPECT_TRUE(t.Disband);
 
-    tank.Rec.State = 4;
+    tank.Rec.State = order_state::kOrdered;
     t = UnitToolsFor(w, phase::kPrepare, tank);
     EXPECT_FALSE(t.Refit || t.Disband || t.Load);
-    tank.Rec.State = 0;
+    tank.Rec.State = order_state::kStandby;
     t = UnitToolsFor(w, phase::kCommand, tank);
     EXPECT_FALSE(t.Refit || t.Disband || t.Load);
 

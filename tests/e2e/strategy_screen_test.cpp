@@ -22,6 +22,24 @@ TEST_F(StrategyScreen, AClickAtEveryAreasAnchorSelectsThatArea) {
     }
 }
 
+TEST_F(StrategyScreen, TheSelectedAreasMaskWaitsHiddenWhileTheMinimapStandsInForTheMap) {
+    TStrategyScreen& screen = Screen();
+    TSLGWorld& w = Mode().World();
+    const int32_t a = w.AreaIndexByName(w.PlayerCamp->Row->Capital.View());
+    ASSERT_GE(a, 0);
+    screen.ShowHoverMask(a);
+    ASSERT_TRUE(screen.HoverMask->Visible);
+    screen.ShowMinimapArea(a);
+    EXPECT_TRUE(screen.MinimapSprite->Visible);
+    EXPECT_FALSE(screen.MapSprite->Visible);
+    EXPECT_FALSE(screen.HoverMask->Visible);
+    screen.PlaceMap();
+    EXPECT_TRUE(screen.MapSprite->Visible);
+    EXPECT_FALSE(screen.MinimapSprite->Visible);
+    EXPECT_TRUE(screen.HoverMask->Visible);
+    EXPECT_EQ(screen.HoverMask->Tag, a);
+}
+
 TEST_F(StrategyScreen, DraggingTheMapScrollsItWithinTheWindow) {
     TStrategyScreen& screen = Screen();
     const int32_t x0 = screen.MapX, y0 = screen.MapY;

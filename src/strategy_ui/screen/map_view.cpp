@@ -128,6 +128,8 @@ void TStrategyScreen::ShowMapAgain() {
     if (!MapSprite || MapSprite->Visible) return;
     MinimapSprite->SetVisible(false);
     MapSprite->SetVisible(true);
+    if (hoverMaskWaiting_) HoverMask->SetVisible(true);
+    hoverMaskWaiting_ = false;
 }
 
 void TStrategyScreen::PlaceMap() {
@@ -366,6 +368,12 @@ void TStrategyScreen::ShowMinimapArea(int32_t a) {
     if (!MinimapSprite || !shown || CapsLockOn()) return;
     if (mode_.Compositor) mode_.Compositor->BackColor = clBlack;
     MapSprite->SetVisible(false);
+    // The selected area's mask belongs to the map: it waits hidden while the minimap stands in,
+    // instead of lying on the black beside it.
+    if (HoverMask && HoverMask->Visible) {
+        HoverMask->SetVisible(false);
+        hoverMaskWaiting_ = true;
+    }
     mode_.ReplaceSpriteImage(MinimapSprite, "EuropeMapMini_o.bmp", -1, -1, -1, 255, false, true);
     TABitmap& mini = *MinimapSprite->Image;
     mini.Force32();

@@ -184,4 +184,6 @@ class TStrategyScreen : public TSLGScreen, public TChartHost {
     TSLGMode& mode_;
     // DetailSubject when it is a unit; compared, never read, until it is found in the list.
     TButai* detailUnit_ = nullptr;
+    // The hover mask was hidden when the minimap replaced the map, to come back with the map.
+    bool hoverMaskWaiting_ = false;
 };

@@ -15,7 +15,8 @@ struct AutoPlayGame : ::testing::Test {
         ClickAt(game, s.X + s.Image->Width() / 2, s.Y + s.Image->Height() / 2);
     }
 
-    // Clicks the OK of every report and message box on the way, as a player does.
+    // Clicks the OK of every report and message box, and through the story's scenes, on the
+    // way, as a player does.
     bool ReachPhase(int32_t p) {
         for (int i = 0; i < 3000; ++i) {
             TMode* current = game.Current();
@@ -25,6 +26,8 @@ struct AutoPlayGame : ::testing::Test {
                 ClickSprite(*dlg->OkButton);
                 continue;
             }
+            // The story's scenes between the turns: a click turns the page.
+            if (current && current->ModeName == "AdvMode" && i % 8 == 0) game.Click(400, 300);
             TSLGMode* mode = Mode();
             if (mode && mode->Phase == p && mode->ModeState == mode_state::kRunning &&
                 current == mode) {

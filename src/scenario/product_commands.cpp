@@ -10,6 +10,7 @@
 #include "scenario/adv_mode.h"
 #include "scenario/world_command_support.h"
 #include "world/strategy_mode.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -120,14 +121,11 @@ bool FillOfferList(TSLGMode& slg) {
     const int64_t turn = GameProgress.Turn();
     for (int32_t i = 0; i < t.ArmsCount; ++i) {
         const TArmsRec& type = t.ArmsRows[static_cast<std::size_t>(i)];
-        const long double price =
-            (static_cast<long double>(type.DevCost) / static_cast<long double>(turn * 100 + 1) +
-             1.0L) *
-            type.ProdFunds;
+        const int32_t price = OfferPrice(type, turn);
         const int32_t owner = w.CampIndexByName(type.OwnerCamp.View());
         if (owner <= 0 || !(w.GetRelation(w.CampAt(owner), player) & 1)) continue;
         if (!(type.DevCost < turn * 100 - 2400) || type.DevState != 1) continue;
-        if (player->Row->Money < platform::ClampToInt32(price)) continue;
+        if (player->Row->Money < price) continue;
         if (type.Kind == kInfantryKind || type.Kind == kCarrierAircraftKind) continue;
         if (Produces(*player, type.Name.View())) continue;
         OfferList.Add(type.Name.Str());

@@ -420,6 +420,9 @@ class Loader {
             if (w.Kind == KindTransportShip) t_.TransportShipArms = w.Index;
             if (w.CarryCapacity < 0 || w.CarryCapacity > 4)
                 f.Fail("#ARMINFO", r.Line, "carry capacity outside 0..4");
+            // A carrier that could be loaded could end up aboard itself.
+            if (w.CarryCapacity > 0 && w.Loadable == 1)
+                f.Fail("#ARMINFO", r.Line, "a type that carries units is loadable");
             armsLines_.push_back(r.Line);
         }
         t_.ArmsCount = static_cast<int32_t>(info.size());

@@ -1,5 +1,6 @@
 #include "world/world_tables.h"
 
+#include "platform/arith.h"
 #include "platform/cp932.h"
 
 #include <cstring>
@@ -49,6 +50,12 @@ const std::string& KindLetters() {
 }
 const std::string& IndirectLetters() {
     return "爆ミ砲臼駆艦母ロ"_sj;
+}
+
+int32_t OfferPrice(const TArmsRec& type, int64_t turn) {
+    const long double share =
+        static_cast<long double>(type.DevCost) / static_cast<long double>(turn * 100 + 1);
+    return platform::Trunc((share + 1.0L) * type.ProdFunds);
 }
 
 const std::string& KindNames(int32_t kind) {

@@ -43,3 +43,7 @@ const std::string& IndirectLetters();
 // The 21 kind names by TArmsRec.Kind, each padded with full-width blanks to four characters;
 // empty for a kind outside 0..20.
 const std::string& KindNames(int32_t kind);
+
+// The price an allied faction asks in a turn for a weapon type it offers: the development cost
+// weighs less as the war goes on, down toward the production funds.
+int32_t OfferPrice(const TArmsRec& type, int64_t turn);

@@ -257,6 +257,12 @@ TEST(TableLoader, DamagedFilesGiveOneClearError) {
              row = row.replace(row.find(",1000,"), 6, ",0,");
          },
          "InstData.csv", "#INSTINFO", 6},
+        {"loadable carrier",
+         [](TableSources& s) {
+             std::string& row = (*s.Arms)[1];
+             row = row.replace(row.find(",0,,10,"), 7, ",2,,10,");
+         },
+         "ArmsData.csv", "#ARMINFO", 2},
         {"unknown parent",
          [](TableSources& s) {
              std::string& row = (*s.Arms)[3];

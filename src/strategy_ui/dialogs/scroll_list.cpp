@@ -20,6 +20,12 @@ void TScrollList::ScrollDown() {
     Redraw();
 }
 
+void TScrollList::SetCount(int32_t N) {
+    Count = std::max(0, N);
+    TopIndex = std::clamp(TopIndex, 0, Range());
+    FollowTopIndex();
+}
+
 void TScrollList::SliderDown(int32_t Y) {
     lastY_ = Y;
     dragging_ = true;

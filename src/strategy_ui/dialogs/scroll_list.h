@@ -23,6 +23,9 @@ class TScrollList {
     // the rows are redrawn.
     void Release();
     bool Dragging() const { return dragging_; }
+    // A list that has grown or shrunk: TopIndex stays within the new bounds and the slider
+    // follows it; the rows wait for the caller.
+    void SetCount(int32_t N);
     // Entries past the last full page (0 when every entry fits).
     int32_t Range() const { return Count > VisibleRows ? Count - VisibleRows : 0; }
 

@@ -4,10 +4,12 @@
 #include "strategy_ui/combat/world_combat_dlg.h"
 #include "strategy_ui/dialogs/arms_detail_dlg_mode.h"
 #include "strategy_ui/dialogs/build_dlg_mode.h"
+#include "strategy_ui/dialogs/carrier_dlg_mode.h"
 #include "strategy_ui/dialogs/confirm_dlg_mode.h"
 #include "strategy_ui/dialogs/custom_dlg_mode.h"
 #include "strategy_ui/dialogs/develop_dlg_mode.h"
 #include "strategy_ui/dialogs/info_dlg_mode.h"
+#include "strategy_ui/dialogs/license_dlg_mode.h"
 #include "strategy_ui/dialogs/product_dlg_mode.h"
 #include "world/strategy_mode.h"
 
@@ -103,6 +105,21 @@ void TWarDialogs::OpenCustomDialog(TButai& unit) {
     dlg->ResultBase = ResultCustom;
     dlg->SubCode = 0;
     dlg->Butai = &unit;
+    mode_.OverlayChild(dlg);
+    mode_.ModeState = mode_state::kWaitChild;
+}
+
+void TWarDialogs::OpenLicenseDialog(TMode& owner) {
+    owner.OverlayChild(new TLicenseDlgMode(owner, mode_));
+    owner.State = -1;
+}
+
+void TWarDialogs::OpenCarrierDialog(TButai& carrier) {
+    if (!carrier.Arms) return;
+    auto* dlg = new TCarrierDlgMode(mode_);
+    dlg->ResultBase = ResultCarrier;
+    dlg->SubCode = 0;
+    dlg->Carrier = &carrier;
     mode_.OverlayChild(dlg);
     mode_.ModeState = mode_state::kWaitChild;
 }

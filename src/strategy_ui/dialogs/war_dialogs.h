@@ -19,6 +19,8 @@ class TWarDialogs : public TNullSLGDialogs {
     void OpenDevelopDialog(TCamp& camp, int32_t areaNo, int32_t slotNo) override;
     void OpenCustomDialog(TButai& unit) override;
     void OpenArmsDetailDialog(int32_t armsIndex) override;
+    void OpenLicenseDialog(TMode& owner) override;
+    void OpenCarrierDialog(TButai& carrier) override;
     // Until the player places his forces himself, they line up as the computer's would.
     void OpenSelectButaiDialog(TCombatInfo& combat) override;
     void OpenCombatDialog(TCombatInfo& combat, bool quick) override;

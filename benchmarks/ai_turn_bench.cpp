@@ -1,7 +1,7 @@
 // What a whole computer turn costs: the economy and military steps of every computer faction,
 // with their assessments and path searches, in a seeded war on the sample world, against one
-// 60 Hz frame. Each figure is the median of five turns from the one named, so that one busy
-// turn does not make it.
+// 60 Hz frame, in the processor time of the thread. Each figure is the median of five turns from
+// the one named, so that one busy turn does not make it.
 #include <algorithm>
 #include <cstdio>
 #include <vector>

@@ -145,6 +145,7 @@ void Apply(const SaveContents& c, TSLGWorld& world) {
     t.AreaRows = c.Areas;
     t.CampRows = c.Camps;
     t.ArmsRows = c.Arms;
+    t.ForgetNames();
     for (std::size_t i = 0; i < c.Insts.size(); ++i)
         world.InstList.Get(static_cast<int32_t>(i))->Data = c.Insts[i];
     for (const TButaiRec& r : c.Units)

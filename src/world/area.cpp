@@ -284,11 +284,14 @@ int32_t TArea::LastAirfieldSlot() const {
     return found;
 }
 
+// Asked on every step of a path search: the literals are looked up once.
 bool TArea::IsSea() const {
-    return Slots[0] && Slots[0]->Data.Name == "海"_sj;
+    static const std::string& sea = "海"_sj;
+    return Slots[0] && Slots[0]->Data.Name == sea;
 }
 bool TArea::IsIsland() const {
-    return Slots[0] && Slots[0]->Data.Name == "島"_sj;
+    static const std::string& island = "島"_sj;
+    return Slots[0] && Slots[0]->Data.Name == island;
 }
 bool TArea::IsLand() const {
     return !IsSea();

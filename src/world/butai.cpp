@@ -5,9 +5,29 @@
 #include "world/order_states.h"
 #include "world/slg_world.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 using platform::operator""_sj;
+
+namespace {
+
+// log10 of a land type's defence + 1 (at least 1), the same value the function gives, looked up
+// for the usual defences: unit strengths are compared many times in every computer turn.
+long double DefenceLog(int32_t defence) {
+    constexpr int32_t kKnown = 1024;
+    static const std::array<long double, kKnown> known = [] {
+        std::array<long double, kKnown> t{};
+        for (int32_t d = 0; d < kKnown; ++d)
+            t[static_cast<std::size_t>(d)] = std::log10(static_cast<long double>(d) + 1);
+        return t;
+    }();
+    if (defence >= 0 && defence < kKnown) return known[static_cast<std::size_t>(defence)];
+    return std::log10(std::max<long double>(static_cast<long double>(defence) + 1, 1));
+}
+
+} // namespace
 
 int32_t TButai::Domain() const {
     return Arms ? Arms->Domain : -1;
@@ -26,11 +46,9 @@ int32_t TButai::Power() const {
         switch (Arms->Domain) {
         case DomainLand: {
             // A defence below 0 scores like 0 instead of taking the logarithm of nothing.
-            const long double def =
-                std::max<long double>(static_cast<long double>(Arms->Defence) + 1, 1);
             const long double v =
-                (std::log10(def) * atk[1] * 0.25L + 0.5L + atk[0] + atk[3] + atk[4]) * Rec.Count /
-                Rec.FullCount;
+                (DefenceLog(Arms->Defence) * atk[1] * 0.25L + 0.5L + atk[0] + atk[3] + atk[4]) *
+                Rec.Count / Rec.FullCount;
             base = platform::Trunc(v);
             break;
         }

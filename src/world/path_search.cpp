@@ -6,7 +6,10 @@
 #include "world/slg_world.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 using platform::operator""_sj;
 
@@ -33,10 +36,95 @@ std::string NameOf(const TArea* a) {
     return a ? a->Row->Name.Str() : std::string();
 }
 
+// The open areas of a path search by distance: a tournament over a power of two of leaves,
+// each match won by the nearer area and, between equals, by the lower index.
+class NearestOpenArea {
+  public:
+    explicit NearestOpenArea(int32_t count) : count_(count) {
+        std::fill(std::begin(dist_), std::end(dist_), Infinite);
+        for (int32_t i = 0; i < kLeaves; ++i)
+            winner_[kLeaves + i] = i;
+        for (int32_t node = kLeaves - 1; node >= 1; --node)
+            winner_[node] = winner_[2 * node];
+    }
+    // Opens the area or brings it nearer.
+    void Set(int32_t area, int32_t distance) {
+        dist_[area] = distance;
+        Replay(area);
+    }
+    // The nearest open area, closed now; -1 when none is open.
+    int32_t Take() {
+        const int32_t best = winner_[1];
+        if (best >= count_ || dist_[best] == Infinite) return -1;
+        dist_[best] = Infinite;
+        Replay(best);
+        return best;
+    }
+
+  private:
+    static constexpr int32_t kLeaves = 128;
+    static_assert(kLeaves >= MaxAreas);
+    int32_t Better(int32_t a, int32_t b) const {
+        if (dist_[b] < dist_[a]) return b;
+        if (dist_[a] < dist_[b]) return a;
+        return a < b ? a : b;
+    }
+    void Replay(int32_t area) {
+        for (int32_t node = (kLeaves + area) / 2; node >= 1; node /= 2)
+            winner_[node] = Better(winner_[2 * node], winner_[2 * node + 1]);
+    }
+    int32_t count_;
+    int32_t dist_[kLeaves];
+    int32_t winner_[2 * kLeaves];
+};
+
 } // namespace
 
-void TSLGWorld::RunPathSearch(TArea* root, int32_t* distance, bool naval) {
+std::array<int32_t, MaxAreas> TSLGWorld::RelationsToOwners(const TCamp* camp, int32_t count) const {
+    std::array<int32_t, MaxAreas> relations{};
+    for (int32_t i = 0; i < count; ++i)
+        if (Areas[i]) relations[static_cast<std::size_t>(i)] = GetRelation(camp, Areas[i]->Owner);
+    return relations;
+}
+
+bool TSLGWorld::RecallPathSearch(TArea* root, int32_t* distance, int32_t count) {
+    const int32_t r = root->Index;
+    if (r < 0 || r >= MaxAreas) return false;
+    const std::size_t first = static_cast<std::size_t>(r) * kPathMemoWays;
+    if (first >= pathMemo_.size()) return false;
+    for (std::size_t w = first; w < first + kPathMemoWays; ++w) {
+        const TPathMemo& m = pathMemo_[w];
+        if (!m.Valid || m.Count != count || std::memcmp(m.Links, LinkTable, sizeof LinkTable) != 0)
+            continue;
+        std::copy(std::begin(m.Distance), std::end(m.Distance), distance);
+        std::copy(std::begin(m.Prev), std::end(m.Prev), root->PathPrev);
+        for (int32_t i = 0; i < count; ++i)
+            if (Areas[i]) Areas[i]->Visited = m.Visited[i];
+        return true;
+    }
+    return false;
+}
+
+void TSLGWorld::RememberPathSearch(const TArea* root, const int32_t* distance, int32_t count) {
+    const int32_t r = root->Index;
+    if (r < 0 || r >= MaxAreas) return;
+    if (pathMemo_.empty()) pathMemo_.resize(static_cast<std::size_t>(MaxAreas) * kPathMemoWays);
+    // The ways of a root are replaced in turn.
+    uint8_t& next = pathMemoNext_[static_cast<std::size_t>(r)];
+    TPathMemo& m = pathMemo_[static_cast<std::size_t>(r) * kPathMemoWays + next];
+    next = static_cast<uint8_t>((next + 1) % kPathMemoWays);
+    m.Valid = true;
+    m.Count = count;
+    std::memcpy(m.Links, LinkTable, sizeof LinkTable);
+    std::copy(distance, distance + MaxAreas, m.Distance);
+    std::copy(std::begin(root->PathPrev), std::end(root->PathPrev), m.Prev);
+    for (int32_t i = 0; i < MaxAreas; ++i)
+        m.Visited[i] = i < count && Areas[i] ? Areas[i]->Visited : 0;
+}
+
+void TSLGWorld::RunPathSearch(TArea* root, int32_t* distance) {
     const int32_t count = std::clamp<int32_t>(Tables().AreaCount, 0, MaxAreas);
+    if (RecallPathSearch(root, distance, count)) return;
     for (int32_t i = 0; i < MaxAreas; ++i) {
         distance[i] = Infinite;
         root->PathPrev[i] = -1;
@@ -44,29 +132,28 @@ void TSLGWorld::RunPathSearch(TArea* root, int32_t* distance, bool naval) {
     for (int32_t i = 0; i < count; ++i)
         if (Areas[i]) Areas[i]->Visited = 0;
     distance[root->Index] = 0;
-    for (;;) {
-        int32_t v = -1;
-        for (int32_t i = 0; i < count; ++i)
-            if (Areas[i] && !Areas[i]->Visited && distance[i] < Infinite &&
-                (v < 0 || distance[i] < distance[v]))
-                v = i;
-        if (v < 0) break;
+    // The next area is the nearest unvisited one, the lowest index among equals, as a scan of
+    // every area would pick it: a tournament over the areas keeps that choice at its root.
+    NearestOpenArea open(count);
+    if (root->Index >= 0 && root->Index < count && Areas[root->Index]) open.Set(root->Index, 0);
+    for (int32_t v = open.Take(); v >= 0; v = open.Take()) {
         Areas[v]->Visited = 1;
         for (const TLink& link : LinkTable[v]) {
             const int32_t n = link.Area;
             if (n < 0) break;
             // A visited area keeps its distance: no cost, however low, can lead back into it.
             if (n >= count || !Areas[n] || Areas[n]->Visited) continue;
-            int32_t cost = link.Cost;
-            if (naval && Areas[v]->IsSeaRoute(Areas[n])) cost = 1;
+            const int32_t cost = link.Cost;
             if (cost == Infinite || cost < 0) continue;
             const int64_t through = static_cast<int64_t>(distance[v]) + cost;
             if (through < distance[n]) {
                 distance[n] = static_cast<int32_t>(through);
                 root->PathPrev[n] = v;
+                open.Set(n, distance[n]);
             }
         }
     }
+    RememberPathSearch(root, distance, count);
 }
 
 void TSLGWorld::ComputeRouteDistances(TCamp* camp, TArea* area) {
@@ -77,6 +164,7 @@ void TSLGWorld::ComputeRouteDistances(TCamp* camp, TArea* area) {
         if (allied) area->RouteCached = 1;
         std::memset(LinkTable, 0xFF, sizeof LinkTable);
         const int32_t count = std::clamp<int32_t>(Tables().AreaCount, 0, MaxAreas);
+        const std::array<int32_t, MaxAreas> relations = RelationsToOwners(camp, count);
         for (int32_t i = 0; i < count; ++i) {
             const TArea* from = Areas[i];
             if (!from) continue;
@@ -86,7 +174,7 @@ void TSLGWorld::ComputeRouteDistances(TCamp* camp, TArea* area) {
                 const int32_t n = from->Row->ConnIndex[k];
                 const TArea* to = AreaAt(n);
                 if (n < 0 || n >= count || !to) break;
-                const int32_t relation = GetRelation(camp, to->Owner);
+                const int32_t relation = relations[static_cast<std::size_t>(n)];
                 const int32_t value = from->Row->LinkValue[k];
                 int64_t cost = value;
                 if (relation & (1 | 4)) cost = isRoot ? 1 : value;
@@ -96,7 +184,7 @@ void TSLGWorld::ComputeRouteDistances(TCamp* camp, TArea* area) {
                 LinkTable[i][k] = {n, static_cast<int32_t>(cost)};
             }
         }
-        RunPathSearch(area, area->RouteDistance, false);
+        RunPathSearch(area, area->RouteDistance);
     }
     const int32_t end = RangeEnd(area);
     for (int32_t k = 0; k < end; ++k) {
@@ -108,9 +196,10 @@ void TSLGWorld::ComputeRouteDistances(TCamp* camp, TArea* area) {
               LastRouteDistance.begin());
 }
 
-void TSLGWorld::BuildLinkTableForPath(const TCamp* startOwner, bool /*naval*/) {
+void TSLGWorld::BuildLinkTableForPath(const TCamp* startOwner, bool naval) {
     std::memset(LinkTable, 0xFF, sizeof LinkTable);
     const int32_t count = std::clamp<int32_t>(Tables().AreaCount, 0, MaxAreas);
+    const std::array<int32_t, MaxAreas> relations = RelationsToOwners(startOwner, count);
     for (int32_t i = 0; i < count; ++i) {
         const TArea* from = Areas[i];
         if (!from) continue;
@@ -119,7 +208,9 @@ void TSLGWorld::BuildLinkTableForPath(const TCamp* startOwner, bool /*naval*/) {
             const TArea* to = AreaAt(n);
             if (n < 0 || n >= count || !to) break;
             int64_t cost = from->Row->LinkValue[k];
-            if (GetRelation(startOwner, to->Owner) & 2) cost += 9999;
+            if (relations[static_cast<std::size_t>(n)] & 2) cost += 9999;
+            // A ship's hop between a coast and its sea costs one step.
+            if (naval && from->IsSeaRoute(to)) cost = 1;
             LinkTable[i][k] = {n, static_cast<int32_t>(std::min<int64_t>(cost, Infinite))};
         }
     }
@@ -133,7 +224,7 @@ void TSLGWorld::FindPath(int32_t hostile, int32_t start, TPathBuffer& path, int3
     if (hostile != 0 || !t->PathCached) {
         if (hostile == 0) t->PathCached = 1;
         BuildLinkTableForPath(s->Owner, naval);
-        RunPathSearch(t, t->PathDistance, naval);
+        RunPathSearch(t, t->PathDistance);
     }
     if (s == t) return;
     int32_t at = start;
@@ -172,8 +263,11 @@ TArea* TSLGWorld::NextStepToward(TCamp* camp, TArea* from, int32_t range, int32_
                                  TArea* goal) {
     if (from == goal) return from;
     if (!from || !goal) return nullptr;
-    std::string line =
-        "移動陣営："_sj + NameOf(camp) + "出発地"_sj + NameOf(from) + "目的地"_sj + NameOf(goal);
+    // The commentary is built only for the debug log.
+    std::string line;
+    if (DebugMode)
+        line = "移動陣営："_sj + NameOf(camp) + "出発地"_sj + NameOf(from) + "目的地"_sj +
+               NameOf(goal);
     TArea* step = nullptr;
     const auto nearestNeighbour = [&](int32_t end) {
         int32_t best = Infinite;
@@ -190,15 +284,15 @@ TArea* TSLGWorld::NextStepToward(TCamp* camp, TArea* from, int32_t range, int32_
     const auto& dist = Tables().AreaDist;
     switch (domain) {
     case DomainLand:
-        line += "(陸)"_sj;
+        if (DebugMode) line += "(陸)"_sj;
         nearestNeighbour(LandRangeEnd(from));
         break;
     case DomainSea:
-        line += "(海)"_sj;
+        if (DebugMode) line += "(海)"_sj;
         nearestNeighbour(SeaRangeEnd(from));
         break;
     case DomainAir: {
-        line += "(空)"_sj;
+        if (DebugMode) line += "(空)"_sj;
         const int32_t g = goal->Index;
         const int32_t d0 = dist[from->Index][g];
         const int32_t count = std::clamp<int32_t>(Tables().AreaCount, 0, MaxAreas);
@@ -218,7 +312,6 @@ TArea* TSLGWorld::NextStepToward(TCamp* camp, TArea* from, int32_t range, int32_
     default:
         break;
     }
-    line += step ? " 移動先:"_sj + NameOf(step) : " 移動先なし"_sj;
-    DebugLog(line);
+    if (DebugMode) DebugLog(line + (step ? " 移動先:"_sj + NameOf(step) : " 移動先なし"_sj));
     return step;
 }

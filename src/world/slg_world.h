@@ -131,8 +131,27 @@ class TSLGWorld {
     std::vector<std::unique_ptr<TButai>> butais_;
     std::vector<std::unique_ptr<TButai>> freed_;
 
+    // Links priced for a path from the owner's side; a naval path steps between a coast and its
+    // sea at cost 1.
     void BuildLinkTableForPath(const TCamp* startOwner, bool naval);
-    void RunPathSearch(TArea* root, int32_t* distance, bool naval);
+    // The camp's relation with the owner of each of the first `count` areas.
+    std::array<int32_t, MaxAreas> RelationsToOwners(const TCamp* camp, int32_t count) const;
+    // Shortest chains from the root over LinkTable.
+    void RunPathSearch(TArea* root, int32_t* distance);
+    // A search answers the same from the same link table: its last results per root.
+    struct TPathMemo {
+        bool Valid = false;
+        int32_t Count = 0;
+        TLink Links[MaxAreas][MaxConnections];
+        int32_t Distance[MaxAreas];
+        int32_t Prev[MaxAreas];
+        uint8_t Visited[MaxAreas];
+    };
+    bool RecallPathSearch(TArea* root, int32_t* distance, int32_t count);
+    void RememberPathSearch(const TArea* root, const int32_t* distance, int32_t count);
+    static constexpr std::size_t kPathMemoWays = 4;
+    std::vector<TPathMemo> pathMemo_;
+    std::array<uint8_t, MaxAreas> pathMemoNext_{};
     void FindPath(int32_t hostile, int32_t start, TPathBuffer& path, int32_t dest, bool naval);
 };
 

@@ -18,28 +18,26 @@ void WorldTables::Clear() {
     AreaCount = CampCount = InstTypeCount = ArmsCount = 0;
     TransportShipArms = 0;
     InitialUnits.clear();
+    ForgetNames();
 }
-
-namespace {
-template <typename Row, std::size_t N>
-int32_t FindByName(const std::array<Row, N>& rows, int32_t count, std::string_view name) {
-    for (int32_t i = 0; i < count && i < static_cast<int32_t>(N); ++i)
-        if (rows[static_cast<std::size_t>(i)].Name == name) return i;
-    return -1;
-}
-} // namespace
 
 int32_t WorldTables::AreaIndexByName(std::string_view name) const {
-    return FindByName(AreaRows, AreaCount, name);
+    return areaNames_.Find(AreaRows, AreaCount, name);
 }
 int32_t WorldTables::CampIndexByName(std::string_view name) const {
-    return FindByName(CampRows, CampCount, name);
+    return campNames_.Find(CampRows, CampCount, name);
 }
 int32_t WorldTables::InstTypeIndexByName(std::string_view name) const {
-    return FindByName(InstTypeRows, InstTypeCount, name);
+    return instTypeNames_.Find(InstTypeRows, InstTypeCount, name);
 }
 int32_t WorldTables::ArmsIndexByName(std::string_view name) const {
-    return FindByName(ArmsRows, ArmsCount, name);
+    return armsNames_.Find(ArmsRows, ArmsCount, name);
+}
+void WorldTables::ForgetNames() {
+    areaNames_.Forget();
+    campNames_.Forget();
+    instTypeNames_.Forget();
+    armsNames_.Forget();
 }
 
 const std::string& DomainLetters() {

@@ -10,7 +10,7 @@
 #include "world/ai_military.h"
 #include "world/turn_history.h"
 
-#include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -34,6 +34,13 @@ class WarDialogs : public TNullSLGDialogs {
     ComputerWar& war_;
 };
 
+// The processor time of this thread: what the steps cost, whatever else the machine runs.
+double ThreadNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 // Script events return at once; posted messages queue up for the war's loop; the computer
 // players' steps are timed.
 class WarServices : public TNullSLGServices {
@@ -42,22 +49,17 @@ class WarServices : public TNullSLGServices {
     void Post(uint32_t message) override { war_.Queue(message); }
     void PlayBGM(int32_t) override {}
     void EconomyAI() override {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadNanoseconds();
         ::EconomyAI(mode_.World());
-        Add(start);
+        war_.AddAiTime(ThreadNanoseconds() - start);
     }
     void MilitaryAI() override {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadNanoseconds();
         ::MilitaryAI(mode_.World());
-        Add(start);
+        war_.AddAiTime(ThreadNanoseconds() - start);
     }
 
   private:
-    void Add(std::chrono::steady_clock::time_point start) {
-        war_.AddAiTime(
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
     ComputerWar& war_;
 };
 

@@ -32,7 +32,7 @@ class ComputerWar {
     // The game's end-of-turn reason once it ended, else 0.
     int32_t EndReason() const;
 
-    // The time the computer players' two steps took in the last turn.
+    // The processor time the computer players' two steps took in the last turn.
     double LastAiNanoseconds() const { return aiNanoseconds_; }
     // Battles fought so far.
     int32_t Battles() const { return battles_; }

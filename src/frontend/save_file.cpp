@@ -2,14 +2,21 @@
 
 #include "engine/app_state.h"
 #include "engine/picture_io.h"
+#include "platform/arith.h"
 #include "platform/cp932.h"
 #include "platform/file_resolver.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/memory_stream.h"
+#include "scenario/script_text.h"
+#include "world/saved_rows_check.h"
 #include "world/slg_world.h"
+#include "world/table_sources.h"
+#include "world/value_bounds.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 using platform::operator""_sj;
 
@@ -17,6 +24,8 @@ namespace {
 
 // One turn's record in the history at the end of a save.
 constexpr int64_t kTurnRecordSize = 123;
+// More turn records than a game reaches (the turn limit ends it at 9999).
+constexpr int64_t kMaxTurnRecords = 10000;
 
 // Cuts text to at most n bytes without splitting a double-byte character.
 std::string CutText(const std::string& text, std::size_t n) {
@@ -79,6 +88,44 @@ bool Refuse(std::string* error, const std::string& why) {
     return false;
 }
 
+// The scenario records and the progress values that the program itself indexes by.
+std::optional<std::string> CheckScenario(const SaveContents& c, const WorldTables& t) {
+    const GameStateRecord& s = c.State;
+    for (const auto& name : s.AddedScripts)
+        if (!LengthFits(name) || (!name.Empty() && !IsBareFileName(name.Get())))
+            return "an added script's name";
+    if (!LengthFits(s.SerifFile) || (!s.SerifFile.Empty() && !IsBareFileName(s.SerifFile.Get())))
+        return "the dialogue file's name";
+    // The saved position stands after the statement that handed control back.
+    if (s.ScriptPC < 1 || s.ScriptPC > kScriptStatementCapacity)
+        return "script position " + std::to_string(s.ScriptPC);
+    if (s.SerifLine < 0 || s.SerifLine >= kScriptStatementCapacity)
+        return "dialogue line " + std::to_string(s.SerifLine);
+    if (s.ColdWave < -value_bounds::kAmount || s.ColdWave > value_bounds::kAmount)
+        return "cold wave " + std::to_string(s.ColdWave);
+    const GameProgressRecord& p = c.Progress;
+    const int32_t player = p.Values[GameProgressRecord::kPlayerCamp];
+    if (player < 0 || player >= t.CampCount) return "player faction " + std::to_string(player);
+    // A game is saved in the player's phases only: Prepare or Command.
+    const int32_t code = p.Values[GameProgressRecord::kEventCode];
+    if (code != event_code::kPrepare && code != event_code::kCommand)
+        return "event code " + std::to_string(code);
+    const int32_t turn = p.Values[GameProgressRecord::kTurn];
+    if (turn < 0 || turn > value_bounds::kAmount) return "turn " + std::to_string(turn);
+    return std::nullopt;
+}
+
+// IF results are booleans and IF owners statement indexes (-1 none): unit bytes read in their
+// place, as a wrong unit count gives, are neither.
+std::optional<std::string> CheckIfBlocks(const SaveContents& c) {
+    for (uint8_t r : c.IfResults)
+        if (r > 1) return "an IF result of " + std::to_string(r);
+    for (int32_t owner : c.IfLinks)
+        if (owner < -1 || owner >= kScriptStatementCapacity)
+            return "an IF owner of " + std::to_string(owner);
+    return std::nullopt;
+}
+
 // Reads and checks every block; false with the reason when anything does not fit the world.
 bool Parse(std::span<const uint8_t> bytes, const TSLGWorld& world, SaveContents& c,
            std::string* error) {
@@ -110,27 +157,22 @@ bool Parse(std::span<const uint8_t> bytes, const TSLGWorld& world, SaveContents&
     if (size < historyAt) return Refuse(error, "file too short for its units");
     if ((size - historyAt) % kTurnRecordSize != 0)
         return Refuse(error, "turn history of " + std::to_string(size - historyAt) + " bytes");
-    bool namesFit =
-        LengthFits(c.State.SerifFile) && LengthFits(c.Header.Title) && LengthFits(c.Header.SavedAt);
-    for (const auto& s : c.State.AddedScripts)
-        namesFit = namesFit && LengthFits(s);
-    if (!namesFit) return Refuse(error, "a name is longer than its field");
-    const int32_t player = c.Progress.PlayerCamp();
-    if (player < 0 || player >= t.CampCount)
-        return Refuse(error, "player faction " + std::to_string(player));
-
+    if (!LengthFits(c.Header.Title) || !LengthFits(c.Header.SavedAt))
+        return Refuse(error, "the header's texts are longer than their fields");
+    if ((size - historyAt) / kTurnRecordSize > kMaxTurnRecords)
+        return Refuse(error, "a turn history longer than a game");
+    if (auto why = CheckScenario(c, t)) return Refuse(error, *why);
     c.Insts.resize(static_cast<std::size_t>(insts));
     for (auto& r : c.Insts)
         in.Get(r);
     c.Units.resize(static_cast<std::size_t>(units));
-    for (auto& r : c.Units) {
+    for (auto& r : c.Units)
         in.Get(r);
-        if (r.ArmsIndex < 0 || r.ArmsIndex >= t.ArmsCount)
-            return Refuse(error, "unit " + std::to_string(r.Serial) + " has weapon type " +
-                                     std::to_string(r.ArmsIndex));
-    }
     in.Get(c.IfResults);
     in.Get(c.IfLinks);
+    if (auto why = CheckIfBlocks(c)) return Refuse(error, *why);
+    if (auto why = CheckSavedRows({c.Areas, c.Camps, c.Arms, c.Insts, c.Units}, world))
+        return Refuse(error, *why);
     const auto rest = in.Rest();
     c.History.assign(rest.begin(), rest.end());
     return true;
@@ -142,9 +184,10 @@ void Apply(const SaveContents& c, TSLGWorld& world) {
     AdvScreenState = c.Screen;
     GameProgress = c.Progress;
     WorldTables& t = world.Tables();
-    t.AreaRows = c.Areas;
-    t.CampRows = c.Camps;
-    t.ArmsRows = c.Arms;
+    // Rows past the tables' counts are no part of the world and keep the tables' contents.
+    std::copy_n(c.Areas.begin(), t.AreaCount, t.AreaRows.begin());
+    std::copy_n(c.Camps.begin(), t.CampCount, t.CampRows.begin());
+    std::copy_n(c.Arms.begin(), t.ArmsCount, t.ArmsRows.begin());
     t.ForgetNames();
     for (std::size_t i = 0; i < c.Insts.size(); ++i)
         world.InstList.Get(static_cast<int32_t>(i))->Data = c.Insts[i];
@@ -228,7 +271,11 @@ std::vector<uint8_t> BuildSaveBytes(TSLGWorld& world, const TSaveHeaderRec& head
         save_layout::IfResultsAt(GameState.InstCount, GameState.ButaiCount) +
         save_layout::kIfBlocks + (TurnHistory ? TurnHistory->Size() : 0)));
     Put(out, header);
-    Put(out, GameState);
+    // Until the restored story has run its hand-back again, the position read stays lowered;
+    // the file keeps the value as it was read, so that loading it lowers it once.
+    GameStateRecord state = GameState;
+    if (IsRestoring != 0) state.ScriptPC = platform::WrapAdd(state.ScriptPC, 1);
+    Put(out, state);
     Put(out, AdvScreenState);
     Put(out, GameProgress);
     const WorldTables& t = world.Tables();
@@ -280,9 +327,37 @@ std::optional<TSaveHeaderRec> ReadSaveHeader(const std::string& saveFileName) {
     return h;
 }
 
+bool CheckSaveBytes(std::span<const uint8_t> bytes, const TSLGWorld& world, std::string* error) {
+    auto contents = std::make_unique<SaveContents>();
+    return Parse(bytes, world, *contents, error);
+}
+
+bool CheckSaveFile(const std::string& saveFileName, const TSLGWorld* world, std::string* error) {
+    const auto path = platform::ResolveExisting(saveFileName);
+    platform::MemoryStream file;
+    if (!path || !file.LoadFromFile(*path)) return Refuse(error, "cannot open " + saveFileName);
+    if (world) return CheckSaveBytes(file.Bytes(), *world, error);
+    // From the title: against the world that the restore will build from the tables. Building
+    // it marks the area owners in the progress record, which stays as it was.
+    const GameProgressRecord progress = GameProgress;
+    TSLGWorld fresh;
+    int32_t serial = 0;
+    bool ok = false;
+    if (fresh.LoadTables(LoadTableSources(), serial)) {
+        Refuse(error, "the world tables cannot be read");
+    } else {
+        fresh.BuildWorld();
+        ok = CheckSaveBytes(file.Bytes(), fresh, error);
+    }
+    GameProgress = progress;
+    return ok;
+}
+
 bool ReadSaveBytes(std::span<const uint8_t> bytes, TSLGWorld& world, std::string* error) {
     auto contents = std::make_unique<SaveContents>();
     if (!Parse(bytes, world, *contents, error)) return false;
+    // Only an accepted save takes the running game's units away.
+    world.RemoveAllButai();
     Apply(*contents, world);
     return true;
 }

@@ -76,5 +76,11 @@ std::optional<TSaveHeaderRec> ReadSaveHeader(const std::string& saveFileName);
 // from the tables, without units). Everything is checked before anything is changed: on a
 // refused file the answer is false with the reason in error, and the game is as it was.
 bool ReadSaveFile(const std::string& saveFileName, TSLGWorld& world, std::string* error = nullptr);
+// Checks a save as the reader would, changing nothing: against the given running world, or
+// (none) against a world built from the tables, as a load from the title reads it over.
+bool CheckSaveFile(const std::string& saveFileName, const TSLGWorld* world,
+                   std::string* error = nullptr);
+bool CheckSaveBytes(std::span<const uint8_t> bytes, const TSLGWorld& world,
+                    std::string* error = nullptr);
 // The same from bytes already in memory.
 bool ReadSaveBytes(std::span<const uint8_t> bytes, TSLGWorld& world, std::string* error = nullptr);

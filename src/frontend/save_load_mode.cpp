@@ -275,7 +275,9 @@ void TSaveLoadMode::Execute() {
         Report(ResultClosed);
         return;
     }
-    if (Slots.Keys[entry] != CurrentVersionKey()) {
+    // A save of another version, or one that does not fit the world, is old data to the
+    // player: nothing of it is read.
+    if (Slots.Keys[entry] != CurrentVersionKey() || !CheckSaveFile(Slots.FileNames[entry], Game)) {
         PlaySE(kRefusedSound);
         SetControlsEnabled(false);
         Notice->Visible = 1;

@@ -142,6 +142,17 @@ TButai* TSLGWorld::RestoreButai(const TButaiRec& stored) {
     return unit;
 }
 
+void TSLGWorld::RemoveAllButai() {
+    for (TArea* area : Areas) {
+        if (!area) continue;
+        for (TInst* inst : area->Slots)
+            if (inst && !inst->IsNone()) inst->Butais.Clear();
+    }
+    while (ButaiList.Count() > 0)
+        DeleteButai(ButaiList.Get(ButaiList.Count() - 1));
+    CollectFreedButai();
+}
+
 void TSLGWorld::DeleteButai(TButai* unit) {
     if (!unit || unit->Freed || ButaiList.IndexOf(unit) < 0) return;
     for (TButai*& cargo : unit->Carried) {

@@ -27,7 +27,9 @@ class TSLGServices {
     virtual void MilitaryAI() = 0;
     // The air defence a computer unit meets along its route.
     virtual int32_t RouteAirDefence(const TButai& unit) = 0;
-    // Reads a save file over the freshly built world; false when it could not be read.
+    // Reads a save file over the world: the whole file is checked first, and only an accepted
+    // one deletes the world's units (RemoveAllButai) and replaces its rows, units and the
+    // scenario records. False, with the world unchanged, when it was refused.
     virtual bool ReadSaveFile(const std::string& fileName) = 0;
     // Posts 0x40A or 0x40B to the main window.
     virtual void Post(uint32_t message) = 0;

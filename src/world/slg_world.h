@@ -54,6 +54,9 @@ class TSLGWorld {
     int32_t GetRelation(const TCamp* a, const TCamp* b) const;
 
     TButai* NewButaiFromRecord(const TButaiRec& rec);
+    // Empties every installation's unit list and deletes every unit, last first: the world
+    // that a save is read over.
+    void RemoveAllButai();
     // Removes the unit from the world's list and frees it (called by TButai::Delete).
     void FreeButai(TButai* unit);
 

@@ -182,18 +182,17 @@ bool TSLGMode::RestoreFromFile() {
 
 bool TSLGMode::Restore(bool running) {
     TSLGWorld& w = *world_;
-    for (TArea* area : w.Areas) {
-        if (!area) continue;
-        for (TInst* inst : area->Slots)
-            if (inst && !inst->IsNone()) inst->Butais.Clear();
-    }
-    while (w.ButaiList.Count() > 0) {
-        w.DeleteButai(w.ButaiList.Get(w.ButaiList.Count() - 1));
-    }
-    w.CollectFreedButai();
+    // The reader checks the whole file before it empties the world of its units and reads the
+    // save over it: a refused file leaves the game as it was.
     if (!services_->ReadSaveFile(LoadFileName)) {
         platform::Log("strategy: the save file could not be read: " + LoadFileName);
         return false;
+    }
+    if (running) {
+        ChildMode = child_mode::kGameLoaded;
+        w.SelectedArea = nullptr;
+        // A game loaded after the ending plays on.
+        GameEnded = 0;
     }
     PlayerCamp = w.CampAt(GameProgress.PlayerCamp());
     Phase = GameProgress.EventCode() + 1;

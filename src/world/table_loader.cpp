@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "world/csv_text.h"
 #include "world/order_states.h"
+#include "world/value_bounds.h"
 
 #include <algorithm>
 #include <memory>
@@ -41,18 +42,12 @@ struct Range {
     int32_t Lo, Hi;
 };
 
-// Funds, industry and development points: a few of them summed or a cost taken away stay
-// inside int32.
-constexpr int32_t PointsBound = 1'000'000'000;
-// Per-turn and per-unit amounts, combat values and positions: summed over every installation
-// (110 areas x 5 slots) or multiplied by a full strength they stay far inside int32.
-constexpr int32_t AmountBound = 1'000'000;
-// Costs paid from the points; a development cost summed along eleven parents still fits.
-constexpr int32_t CostBound = 100'000'000;
-// Turns counted down once a turn, strengths of a full unit, weights and percentages.
-constexpr int32_t TurnBound = 1000;
-constexpr int32_t StrengthBound = 1000;
-constexpr int32_t WeightBound = 1000;
+constexpr int32_t PointsBound = value_bounds::kPoints;
+constexpr int32_t AmountBound = value_bounds::kAmount;
+constexpr int32_t CostBound = value_bounds::kCost;
+constexpr int32_t TurnBound = value_bounds::kTurns;
+constexpr int32_t StrengthBound = value_bounds::kStrength;
+constexpr int32_t WeightBound = value_bounds::kWeight;
 
 constexpr Range Points(const char* what) {
     return {what, -PointsBound, PointsBound};

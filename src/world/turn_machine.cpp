@@ -233,12 +233,11 @@ void TSLGMode::DispatchChildResult() {
     Result = -1;
     TSLGWorld& w = World();
     if (cls == 0 && sub == 0 && answer == ResultLoadChosen) {
-        ChildMode = child_mode::kGameLoaded;
-        w.SelectedArea = nullptr;
-        // A game loaded after the ending plays on.
-        GameEnded = 0;
         if (!Restore(true)) {
-            ModeState = mode_state::kLeave;
+            // A refused save leaves the running game as it was, not restoring anything.
+            IsRestoring = 0;
+            PlayBGM(2);
+            ModeState = GameEnded ? mode_state::kHalted : mode_state::kRunning;
             return;
         }
         ModeState = mode_state::kRunning;

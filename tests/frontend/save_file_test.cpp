@@ -46,7 +46,7 @@ class SaveGame : public ::testing::Test {
     void SetUp() override {
         CalendarStart = kCalendarStartValue;
         TurnHistory = std::make_unique<platform::MemoryStream>();
-        world = Build([](WorldTables& t) { t.CampRows[A].Name.Set("ドイツ"_sj); });
+        world = Build(NameThePlayer);
         EmptyWorldOfUnits(*world);
         TButai* tank = world->NewButai(world->AreaAt(L0)->Slots[0], Tank);
         tank->SetCamp(world->CampAt(A));
@@ -76,8 +76,13 @@ class SaveGame : public ::testing::Test {
     void TearDown() override { TurnHistory.reset(); }
 
     // A fresh world as the strategy mode builds it before a restore.
+    static void NameThePlayer(WorldTables& t) {
+        t.CampRows[A].Name.Set("ドイツ"_sj);
+        for (int a = 0; a < t.AreaCount; ++a)
+            if (t.AreaRows[a].OwnerName == "A") t.AreaRows[a].OwnerName = t.CampRows[A].Name;
+    }
     static std::unique_ptr<TSLGWorld> FreshWorld() {
-        auto w = Build();
+        auto w = Build(NameThePlayer);
         EmptyWorldOfUnits(*w);
         return w;
     }
@@ -187,47 +192,134 @@ TEST_F(SaveGame, LongFactionNameIsCutAtACharacterBoundary) {
     EXPECT_EQ(SaveTitle(*world).substr(0, 8), "aアイウ,"_sj);
 }
 
-TEST_F(SaveGame, DamagedSavesAreRefusedAndChangeNothing) {
+TEST_F(SaveGame, DamagedSavesAreRefusedAndTheRunningGameKeepsEverything) {
     const auto good = BuildSaveBytes(*world, MakeSaveHeader(*world, SavedAt()));
     const int64_t insts = world->InstList.Count();
     const int64_t unitsAt = 687104 + insts * 544;
+    const auto area = [](int a, std::size_t field) { return 6664 + a * 1484 + int64_t(field); };
+    const auto camp = [](int c, std::size_t field) { return 169904 + c * 3984 + int64_t(field); };
+    const auto unit = [unitsAt](int u, std::size_t field) {
+        return unitsAt + u * 720 + int64_t(field);
+    };
     using Damage = std::function<void(std::vector<uint8_t>&)>;
     const std::pair<const char*, Damage> cases[] = {
         {"empty", [](auto& b) { b.clear(); }},
         {"header only", [](auto& b) { b.resize(136); }},
         {"cut in the rows", [](auto& b) { b.resize(400000); }},
+        {"cut in the units", [unitsAt](auto& b) { b.resize(unitsAt + 1000); }},
         {"cut in the IF arrays", [](auto& b) { b.resize(b.size() - 246 - 10); }},
         {"part of a turn record", [](auto& b) { b.pop_back(); }},
         {"wrong key", [](auto& b) { SetI32(b, 76, 2); }},
+        {"title length past its field", [](auto& b) { b[0] = 200; }},
+        {"save time length past its field", [](auto& b) { b[37] = 40; }},
         {"unit count beyond the file", [](auto& b) { SetI32(b, 136 + 240, 1000000); }},
         {"negative unit count", [](auto& b) { SetI32(b, 136 + 240, -1); }},
+        // The unit bytes would be read as the IF arrays and the history: the length does not
+        // fit, and where it would (41 units' worth of bytes), no IF result is a boolean.
+        {"unit count 0", [](auto& b) { SetI32(b, 136 + 240, 0); }},
+        {"an IF result that is no boolean",
+         [insts](auto& b) {
+             b[static_cast<std::size_t>(save_layout::IfResultsAt(insts, 2) + 7)] = 2;
+         }},
         {"installation count of another world", [](auto& b) { SetI32(b, 136 + 244, 3); }},
+        {"another world's area of the same count",
+         [area](auto& b) {
+             b[static_cast<std::size_t>(area(L1, offsetof(TAreaRec, Name)) + 1)] = 'X';
+         }},
+        {"another world's faction",
+         [camp](auto& b) {
+             b[static_cast<std::size_t>(camp(B, offsetof(TCampRec, Name)) + 1)] ^= 1;
+         }},
         {"player faction past the table", [](auto& b) { SetI32(b, 1464 + 1000 * 4, 50); }},
-        {"bad weapon index",
-         [unitsAt](auto& b) { SetI32(b, unitsAt + 720 + offsetof(TButaiRec, ArmsIndex), 500); }},
+        {"saved outside the player's phases", [](auto& b) { SetI32(b, 1464 + 1002 * 4, 4); }},
+        {"script position -1", [](auto& b) { SetI32(b, 136, 0); }},
+        {"script position past the statements", [](auto& b) { SetI32(b, 136, 13001); }},
         {"dialogue name length", [](auto& b) { b[136 + 208] = 200; }},
+        {"dialogue name leaving the folder",
+         [](auto& b) {
+             const char name[] = "..\\x.txt";
+             b[136 + 208] = sizeof name - 1;
+             std::memcpy(b.data() + 136 + 209, name, sizeof name - 1);
+         }},
+        {"an area's production doubled 16711680 times",
+         [area](auto& b) { SetI32(b, area(L0, offsetof(TAreaRec, ProductDouble)), 16711680); }},
+        {"a neighbour past the areas",
+         [area](auto& b) { SetI32(b, area(L0, offsetof(TAreaRec, ConnIndex)), 110); }},
+        {"a relation that overflows the assessments",
+         [camp](auto& b) {
+             SetI32(b, camp(A, offsetof(TCampRec, Relation)) + B * 4, -2147483647);
+         }},
+        {"funds near the top",
+         [camp](auto& b) { SetI32(b, camp(A, offsetof(TCampRec, Money)), 2147483647); }},
+        {"a production request of weapon 32841",
+         [camp](auto& b) { SetI32(b, camp(C, offsetof(TCampRec, RequestSlots)), 32841); }},
+        {"installation hit points that overflow a repair",
+         [](auto& b) { SetI32(b, 687104 + 544 + offsetof(TInstRec, HP), 2147483000); }},
+        {"an installation moved to another slot",
+         [](auto& b) { SetI32(b, 687104 + 544 + offsetof(TInstRec, SlotIndex), 4); }},
+        {"bad weapon index",
+         [unit](auto& b) { SetI32(b, unit(1, offsetof(TButaiRec, ArmsIndex)), 500); }},
+        {"own weapon type 32841",
+         [unit](auto& b) { SetI32(b, unit(0, offsetof(TButaiRec, OwnArms)), 32841); }},
+        {"a unit count that overflows",
+         [unit](auto& b) { SetI32(b, unit(0, offsetof(TButaiRec, Count)), 2000000000); }},
+        {"a route entry past the areas",
+         [unit](auto& b) { SetI32(b, unit(0, offsetof(TButaiRec, Route)) + 8, 32841); }},
+        {"a unit of a faction the world lacks",
+         [unit](auto& b) {
+             b[static_cast<std::size_t>(unit(0, offsetof(TButaiRec, CampName)) + 1)] ^= 0x55;
+         }},
+        {"an IF owner past the statements",
+         [insts](auto& b) { SetI32(b, save_layout::IfResultsAt(insts, 2) + 13000 + 8, 13000); }},
     };
     for (const auto& [name, damage] : cases) {
-        auto fresh = FreshWorld();
         std::vector<uint8_t> bytes = good;
         damage(bytes);
         GameState.ScriptPC = 9;
         const GameStateRecord state = GameState;
         const GameProgressRecord progress = GameProgress;
-        const TCampRec camp = fresh->Tables().CampRows[B];
+        const TCampRec campRow = world->Tables().CampRows[B];
+        const int32_t units = world->ButaiList.Count();
         const std::vector<uint8_t> history(TurnHistory->Bytes().begin(),
                                            TurnHistory->Bytes().end());
         std::string error;
-        EXPECT_FALSE(ReadSaveBytes(bytes, *fresh, &error)) << name;
+        EXPECT_FALSE(CheckSaveBytes(bytes, *world)) << name;
+        EXPECT_FALSE(ReadSaveBytes(bytes, *world, &error)) << name;
         EXPECT_FALSE(error.empty()) << name;
         EXPECT_EQ(std::memcmp(&GameState, &state, sizeof state), 0) << name;
         EXPECT_EQ(GameProgress.Values, progress.Values) << name;
-        EXPECT_EQ(fresh->Tables().CampRows[B].Money, camp.Money) << name;
-        EXPECT_EQ(fresh->ButaiList.Count(), 0) << name;
+        EXPECT_EQ(std::memcmp(&world->Tables().CampRows[B], &campRow, sizeof campRow), 0) << name;
+        EXPECT_EQ(world->ButaiList.Count(), units) << name;
         EXPECT_EQ(std::vector<uint8_t>(TurnHistory->Bytes().begin(), TurnHistory->Bytes().end()),
                   history)
             << name;
     }
+    EXPECT_EQ(world->ButaiList.Count(), 2);
+    EXPECT_TRUE(CheckSaveBytes(good, *world));
+}
+
+TEST_F(SaveGame, ALoadInARunningGameReplacesItsUnits) {
+    const auto bytes = BuildSaveBytes(*world, MakeSaveHeader(*world, SavedAt()));
+    world->NewButai(world->AreaAt(L1)->Slots[0], Infantry)->SetCamp(world->CampAt(A));
+    ASSERT_EQ(world->ButaiList.Count(), 3);
+    ASSERT_TRUE(ReadSaveBytes(bytes, *world));
+    world->CollectFreedButai();
+    ASSERT_EQ(world->ButaiList.Count(), 2);
+    EXPECT_EQ(world->ButaiList.Get(0)->Rec.ArmsIndex, Tank);
+    EXPECT_EQ(world->ButaiList.Get(1)->Rec.ArmsIndex, Destroyer);
+}
+
+TEST_F(SaveGame, ASaveMadeBeforeTheRestoredStoryRanKeepsThePositionAsRead) {
+    auto fresh = FreshWorld();
+    ASSERT_TRUE(ReadSaveBytes(BuildSaveBytes(*world, MakeSaveHeader(*world, SavedAt())), *fresh));
+    ASSERT_EQ(GameState.ScriptPC, 41);
+    IsRestoring = 1;
+    const auto again = BuildSaveBytes(*fresh, MakeSaveHeader(*fresh, SavedAt()));
+    IsRestoring = 0;
+    EXPECT_EQ(I32(again, 136), 42);
+    auto third = FreshWorld();
+    ASSERT_TRUE(ReadSaveBytes(again, *third));
+    EXPECT_EQ(GameState.ScriptPC, 41);
 }
 
 class SaveFiles : public TempGameFolder {

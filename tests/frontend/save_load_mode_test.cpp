@@ -2,6 +2,8 @@
 #include "frontend/save_file.h"
 #include "save_screen_fixture.h"
 #include "support/small_world.h"
+#include "world/slg_world.h"
+#include "world/table_sources.h"
 
 #include <chrono>
 #include <cstring>
@@ -13,8 +15,22 @@ namespace {
 
 class SaveLoadScreen : public SaveScreenTest {
   protected:
-    // A save numbered n, its file written `minutes` after a fixed moment, with a version.
-    void MakeSave(int32_t n, int minutes, int32_t minor = SaveFormatVersion[1]) {
+    // A save of the sample game's first Prepare phase as the tables build it.
+    static std::vector<uint8_t> SampleSave(const TSaveHeaderRec& h) {
+        TSLGWorld world;
+        int32_t serial = 0;
+        EXPECT_FALSE(world.LoadTables(LoadTableSources(), serial));
+        world.BuildWorld();
+        world.PlaceButai(true);
+        GameProgress.PlayerCamp() = 3;
+        GameProgress.EventCode() = event_code::kPrepare;
+        GameProgress.Turn() = 1;
+        GameState.ScriptPC = 1;
+        return BuildSaveBytes(world, h);
+    }
+    // A save numbered n, its file written `minutes` after a fixed moment, with a version; a
+    // damaged one is its header alone.
+    void MakeSave(int32_t n, int minutes, int32_t minor = SaveFormatVersion[1], bool whole = true) {
         TSaveHeaderRec h;
         h.Title.Set("Camp" + std::to_string(n) + ",x,date,phase");
         h.SavedAt.Set("2026/01/01 00:00:00");
@@ -22,7 +38,12 @@ class SaveLoadScreen : public SaveScreenTest {
         h.Version[1] = minor;
         const auto path =
             Path("Save/Tolvek" + std::string(n < 10 ? "00" : "0") + std::to_string(n) + ".sav");
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(&h), sizeof h);
+        std::vector<uint8_t> bytes(sizeof h);
+        std::memcpy(bytes.data(), &h, sizeof h);
+        if (whole) bytes = SampleSave(h);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         const auto base = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
         std::filesystem::last_write_time(path, base + std::chrono::minutes(minutes));
     }
@@ -109,22 +130,25 @@ TEST_F(SaveLoadScreen, TheButtonsShowTheirHoverPictureOnlyWhileThePointerIsOnThe
     }
 }
 
-TEST_F(SaveLoadScreen, AnOldVersionShowsTheNoticeAndLoadsNothing) {
+TEST_F(SaveLoadScreen, AnOldVersionOrADamagedSaveShowsTheNoticeAndLoadsNothing) {
     MakeSave(0, 10, 0);
+    MakeSave(1, 20, SaveFormatVersion[1], false); // the current key, but cut after its header
     TSaveLoadMode* screen = Open(false);
-    screen->SlotClick(0);
-    screen->Execute();
-    EXPECT_EQ(LastSE(), 110);
-    EXPECT_TRUE(screen->Notice->Visible);
-    EXPECT_FALSE(screen->OkButton->Enabled);
-    EXPECT_FALSE(screen->Panels[0]->Enabled);
-    EXPECT_EQ(IsRestoring, 0);
-    EXPECT_EQ(Root().Result, -1);
-    EXPECT_EQ(screen->State, 2);
-    screen->CloseNotice();
-    EXPECT_FALSE(screen->Notice->Visible);
-    EXPECT_TRUE(screen->OkButton->Enabled);
-    EXPECT_TRUE(screen->Panels[0]->Enabled);
+    for (int32_t panel : {0, 1}) {
+        screen->SlotClick(panel);
+        screen->Execute();
+        EXPECT_EQ(LastSE(), 110);
+        EXPECT_TRUE(screen->Notice->Visible);
+        EXPECT_FALSE(screen->OkButton->Enabled);
+        EXPECT_FALSE(screen->Panels[0]->Enabled);
+        EXPECT_EQ(IsRestoring, 0);
+        EXPECT_EQ(Root().Result, -1);
+        EXPECT_EQ(screen->State, 2);
+        screen->CloseNotice();
+        EXPECT_FALSE(screen->Notice->Visible);
+        EXPECT_TRUE(screen->OkButton->Enabled);
+        EXPECT_TRUE(screen->Panels[0]->Enabled);
+    }
 }
 
 TEST_F(SaveLoadScreen, DeleteAsksThenRemovesTheEntryAndClearsTheSelection) {

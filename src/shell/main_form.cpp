@@ -90,6 +90,8 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     LastFrameTick = platform::GetTickCount();
     SavedWindowRects.clear();
     OpenSound();
+    // The gallery list holds no sound: a silent machine shows the player's gallery too.
+    Optional("LoadCGList", [] { LoadCGList(); });
     ResetInput();
     Optional("Cursor", [&] { Canvas().ShowGameCursor(); });
     MapThumbnail = std::make_unique<TStgBitmap>();
@@ -106,11 +108,8 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     // The adventure sits below the front end; its settings button opens the screen through this.
     TAdvMode::CreateConfigMode = [](TMode* owner) { owner->OverlayChild(new TConfigMode(owner)); };
     Optional("LoadConfig", [] { LoadConfig(); });
-    if (NoSound == 1) {
-        Settings.LoopVolume() = 0;
-        Settings.BgmVolume() = 0;
-        Settings.SeVolume() = 0;
-    }
+    // Without a sound device the game is silent through the missing device alone: the stored
+    // volumes stay as the player set them, for the next start on a machine with sound.
     GameFontName = "ＭＳ ゴシック"_sj;
     ApplyScreenMode();
 }
@@ -138,7 +137,6 @@ void TMainForm::OpenSound() {
     }
     Sound = std::make_unique<TSoundFrontEnd>(std::move(device),
                                              std::make_unique<TStgSoundSource>(&SoundArchive));
-    Optional("LoadCGList", [] { LoadCGList(); });
 }
 
 void TMainForm::FormDestroy() {

@@ -257,18 +257,40 @@ void WriteSettings(int32_t fullScreen, int32_t volume) {
     Settings = SettingsRecord{};
 }
 
-TEST(StartUp, WithoutASoundDeviceTheVolumesAreZeroAndTheGalleryIsNotRead) {
-    GameHarness game({}, DefaultRootScreens(), false);
-    WriteSettings(0, 20000);
-    CGCount = 0;
-    platform::SimulateMissingAudioDevice(true);
-    game.Start();
-    platform::SimulateMissingAudioDevice(false);
-    EXPECT_EQ(game.form->NoSound, 1);
-    EXPECT_EQ(Settings.LoopVolume(), 0);
-    EXPECT_EQ(Settings.BgmVolume(), 0);
-    EXPECT_EQ(Settings.SeVolume(), 0);
-    EXPECT_EQ(CGCount, 0);
+TEST(StartUp, ASilentStartKeepsTheStoredVolumesForTheNextStartWithSound) {
+    std::string stored;
+    {
+        GameHarness silent({}, DefaultRootScreens(), false);
+        WriteSettings(0, 20000);
+        CGCount = 0;
+        platform::SimulateMissingAudioDevice(true);
+        silent.Start();
+        platform::SimulateMissingAudioDevice(false);
+        EXPECT_EQ(silent.form->NoSound, 1);
+        EXPECT_EQ(Settings.LoopVolume(), 20000);
+        EXPECT_EQ(Settings.BgmVolume(), 20000);
+        EXPECT_EQ(Settings.SeVolume(), 20000);
+        EXPECT_GT(CGCount, 0); // the gallery does not need sound
+        silent.form->PlaySE(102);
+        silent.form->PlayBGM(1);
+        silent.form->FormDestroy(); // writes the settings
+        std::ifstream in(silent.gameFolder / "Save/config.sav", std::ios::binary);
+        stored.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(stored.empty());
+    GameHarness sound({}, DefaultRootScreens(), false);
+    std::ofstream(sound.gameFolder / "Save/config.sav", std::ios::binary) << stored;
+    Settings = SettingsRecord{};
+    sound.Start();
+    ASSERT_EQ(sound.form->NoSound, 0);
+    EXPECT_EQ(Settings.SeVolume(), 20000);
+    EXPECT_EQ(Settings.BgmVolume(), 20000);
+    EXPECT_EQ(Settings.LoopVolume(), 20000);
+    // A volume of 0 would play nothing; the stored ones play.
+    sound.form->PlaySE(102);
+    sound.form->PlayBGM(1);
+    EXPECT_EQ(sound.form->Sound->CurrentSE, 102);
+    EXPECT_EQ(sound.form->Sound->CurrentBGM, 1);
 }
 
 TEST(StartUp, WithoutTheDataTheTitleNeedsStartUpFailsNamingIt) {

@@ -1,5 +1,5 @@
 // The game's sound at start-up: with SDL's dummy driver there is a device and the sample sounds
-// play; without a device every sound call is silent and the volumes are 0.
+// play; without a device every sound call is silent.
 #include "engine/archives.h"
 #include "engine/records.h"
 #include "fake_screens.h"
@@ -26,7 +26,7 @@ TEST(SoundStartup, DummyDriverCountsAsADevice) {
     }
 }
 
-TEST(SoundStartup, WithoutADeviceTheVolumesAreZero) {
+TEST(SoundStartup, WithoutADeviceEverySoundCallIsSilent) {
     FakeRootScreens fakes;
     GameHarness game{{}, fakes.Screens(), false};
     platform::SimulateMissingAudioDevice(true);
@@ -34,9 +34,6 @@ TEST(SoundStartup, WithoutADeviceTheVolumesAreZero) {
     platform::SimulateMissingAudioDevice(false);
     EXPECT_EQ(game.form->NoSound, 1);
     EXPECT_EQ(game.form->Sound, nullptr);
-    EXPECT_EQ(Settings.SeVolume(), 0);
-    EXPECT_EQ(Settings.BgmVolume(), 0);
-    EXPECT_EQ(Settings.LoopVolume(), 0);
     game.form->PlaySE(102);
     game.form->PlayBGM(1);
     game.form->PlayLoop("rain", true);

@@ -16,6 +16,7 @@
 #include "scenario/frame_effect_commands.h"
 #include "scenario/message_commands.h"
 #include "scenario/screenshot_commands.h"
+#include "scenario/script_restore.h"
 #include "scenario/sound_flow_commands.h"
 #include "scenario/sprite_commands.h"
 #include "scenario/standing_commands.h"
@@ -115,6 +116,13 @@ TAdvMode::~TAdvMode() {
         ParentMode->Notify(msg);
     }
     if (Compositor) Compositor->Dirty = 1;
+}
+
+void TAdvMode::RebuildForRestore() {
+    RebuildRestoredScript(Script, ScriptFileName);
+    SerifLines.Clear();
+    SerifLines.LoadEntry(GameState.SerifFile.Empty() ? SerifFileName : GameState.SerifFile.Get());
+    ReadSerifIds();
 }
 
 void TAdvMode::ReadSerifIds() {
@@ -225,6 +233,11 @@ void TAdvMode::LoadScript() {
 }
 
 void TAdvMode::ReloadScriptLines() {
+    // A game being loaded: its script as it stood when it was saved.
+    if (IsRestoring) {
+        RebuildForRestore();
+        return;
+    }
     ScriptLines.Clear();
     ScriptLines.LoadEntry(ScriptFileName);
     TrimLeadingControls(ScriptLines);

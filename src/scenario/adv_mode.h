@@ -55,11 +55,16 @@ class TAdvMode : public TMode {
     void ShowMessageWindow(bool Show);
     void ResetScene();
     void LoadScript();
-    // Reads the script's lines again from ScriptFileName (a game loaded while one runs).
+    // Reads the script again for a loaded game: while restoring, as it stood when saved
+    // (RebuildForRestore); otherwise its lines from ScriptFileName.
     void ReloadScriptLines();
     void ScriptEnd();
     // The scene sprite with that script number; null for a number without a sprite.
     TModeSprite* SceneSprite(int32_t Number) const;
+    // After a save has been read: the script (with its added files and IF arrays) and the
+    // dialogue list as they stood when the game was saved, so that the saved position names
+    // its hand-back statement. A position that does not gives the restore up.
+    void RebuildForRestore();
 
     // Input handlers of the scene's sprites.
     void BackgroundClick();

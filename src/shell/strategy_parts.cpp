@@ -1,5 +1,6 @@
 #include "shell/strategy_parts.h"
 
+#include "frontend/saved_game_services.h"
 #include "frontend/strategy_menu_dialogs.h"
 #include "scenario/adventure_services.h"
 #include "strategy_ui/combat/combat_driver.h"
@@ -18,7 +19,9 @@ TSLGMode* NewStrategyMode(TMode* owner) {
     dialogs->BeforeSave = [view = screen.get()] { view->DrawMapThumbnail(); };
     mode->SetScreen(std::move(screen));
     mode->SetDialogs(std::move(dialogs));
-    InstallAdventureServices(*mode);
+    // The story's hand-over, with the front end's save reader over it.
+    mode->SetServices(
+        std::make_unique<TSavedGameServices>(*mode, std::make_unique<TAdventureServices>(*mode)));
     InstallCombatDriver(*mode);
     return mode;
 }

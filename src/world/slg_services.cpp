@@ -4,11 +4,14 @@
 #include "world/ai_military.h"
 #include "world/strategy_mode.h"
 
+#include "engine/app_state.h"
 #include "engine/main_form_base.h"
 #include "platform/event_loop.h"
 #include "platform/log.h"
 
 void TNullSLGServices::ActivateAdventure() {
+    // As the saved hand-back statement of a restored game does, returning ends the restore.
+    IsRestoring = 0;
     mode_.Result = ResultAdvReturn;
 }
 

@@ -197,7 +197,10 @@ bool TSLGMode::Restore(bool running) {
     PlayerCamp = w.CampAt(GameProgress.PlayerCamp());
     Phase = GameProgress.EventCode() + 1;
     if (Phase == phase::kPrepare || Phase == phase::kCommand) screen_->SetPhasePictures(Phase);
-    if (running) services_->ReloadScript();
+    // The story's script is built again from the records just read, from the title too: the
+    // adventure mode made before the read took the added scripts, dialogue file and IF arrays
+    // of whatever game ran before.
+    services_->ReloadScript();
     screen_->CloseChart();
     w.LinkWorld();
     w.PlaceButai(false);

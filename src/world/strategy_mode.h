@@ -73,6 +73,9 @@ class TSLGMode : public TStrategyMode {
     // ---- Turn and phase machine
     void AdvancePhaseState();
     void CheckGameOver();
+    // A game is saved in the player's phases only (Prepare and Command): a restore resumes in
+    // the phase after the event code it saved.
+    bool CanSave() const { return Phase == phase::kPrepare || Phase == phase::kCommand; }
     // The world side of the phase button (and key E): ends the player's phase.
     void PhaseButtonClick();
     // The reaction to the result a child left in Result (ModeState -1).

@@ -332,15 +332,20 @@ void TSLGMode::AfterReportClosed() {
 
 void TSLGMode::ReactToMenu(int32_t item) {
     ModeState = SavedModeState;
+    // The screens opened here report to the mode, which waits for them as for every child.
     switch (item) {
     case menu_item::kSave:
+        if (!CanSave()) break;
         dialogs_->OpenSave();
+        ModeState = mode_state::kWaitChild;
         break;
     case menu_item::kLoad:
         dialogs_->OpenLoad();
+        ModeState = mode_state::kWaitChild;
         break;
     case menu_item::kConfig:
         dialogs_->OpenConfig();
+        ModeState = mode_state::kWaitChild;
         break;
     case menu_item::kLeave:
         ModeState = mode_state::kLeave;

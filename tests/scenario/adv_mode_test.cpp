@@ -83,6 +83,37 @@ TEST_F(AdvModeTest, RunsTheScriptAndHandsBackToTheParent) {
     EXPECT_EQ(Messages(), "one");
 }
 
+TEST_F(AdvModeTest, ARestoreRebuildsTheSavedStoryAndOnlyItsHandBackRunsOnce) {
+    Script("mainscr.txt", "SYSTEMMESSAGE main\r\nRETURN2TITLE\r\n");
+    Script("event.txt", "SYSTEMMESSAGE event\r\nRETURN2TITLE\r\nSYSTEMMESSAGE after\r\n");
+    Write("text/other.txt", "7\tstd\tvoice\tx\tline\r\n");
+    // Made before the save is read, from whatever the records held then.
+    GameState = {};
+    IsRestoring = 1;
+    Start();
+    adv->Deactivate();
+    // The save read: an added file, another dialogue list, the hand-back in the added file.
+    GameState.AddedScripts[0].Set("event.txt");
+    GameState.SerifFile.Set("other.txt");
+    GameState.ScriptPC = 3;
+    adv->RebuildForRestore();
+    EXPECT_EQ(adv->ScriptLines.Count(), 5);
+    EXPECT_EQ(adv->SerifLines.Count(), 1);
+    EXPECT_EQ(adv->SerifIds[0], 7);
+    EXPECT_EQ(IsRestoring, 1);
+
+    // The next activation runs the saved hand-back alone and ends the restore.
+    adv->Activate();
+    ASSERT_TRUE(RunUntil([&] { return form.CurrentMode == parent; }));
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(IsRestoring, 0);
+    EXPECT_EQ(parent->Result, ResultAdvReturn);
+    // And the one after starts normally.
+    adv->Activate();
+    ASSERT_TRUE(RunUntil([&] { return form.CurrentMode == parent; }));
+    EXPECT_EQ(Messages(), "main");
+}
+
 TEST_F(AdvModeTest, AScriptWithoutHandBackRunsAgainFromTheTopOnceThenEnds) {
     Script("mainscr.txt", "SYSTEMMESSAGE a\r\nWAIT -1\r\n");
     Start();

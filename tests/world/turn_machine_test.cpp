@@ -190,6 +190,42 @@ TEST_F(TurnMachine, ChildResultsAreDispatched) {
     EXPECT_EQ(mode->ModeState, mode_state::kLeave);
 }
 
+TEST_F(TurnMachine, TheMenusScreensAreWaitedForAndSavingIsOnlyInThePlayersPhases) {
+    StartGame();
+    mode->SavedModeState = mode_state::kRunning;
+    const struct {
+        int32_t phase, result, state;
+    } cases[] = {
+        {phase::kPrepare, ResultMenuSave, mode_state::kWaitChild},
+        {phase::kCommand, ResultMenuSave, mode_state::kWaitChild},
+        {phase::kFaction, ResultMenuSave, mode_state::kRunning}, // refused
+        {phase::kInfo, ResultMenuSave, mode_state::kRunning},
+        {phase::kFaction, ResultMenuLoad, mode_state::kWaitChild},
+        {phase::kPrepare, ResultMenuConfig, mode_state::kWaitChild},
+    };
+    for (const auto& c : cases) {
+        mode->Phase = c.phase;
+        Dispatch(c.result);
+        EXPECT_EQ(mode->ModeState, c.state) << c.phase << " " << c.result;
+    }
+}
+
+TEST_F(TurnMachine, ARefusedLoadKeepsTheRunningGame) {
+    StartGame();
+    mode->Phase = phase::kPrepare;
+    const int32_t units = W().ButaiList.Count();
+    ASSERT_GT(units, 0);
+    const GameProgressRecord progress = GameProgress;
+    IsRestoring = 1;
+    LoadFileName = "Save\\Tolvek000.sav";
+    Dispatch(ResultLoadChosen); // the null services refuse every save
+    EXPECT_EQ(mode->ModeState, mode_state::kRunning);
+    EXPECT_EQ(IsRestoring, 0);
+    EXPECT_EQ(W().ButaiList.Count(), units);
+    EXPECT_EQ(mode->Phase, phase::kPrepare);
+    EXPECT_EQ(GameProgress.Values, progress.Values);
+}
+
 TEST_F(TurnMachine, ReportQueuedLinesComeInASecondBoxBeforeThePhaseAdvances) {
     StartGame();
     mode->Phase = phase::kInfo;

@@ -410,6 +410,7 @@ void TStrategyScreen::OpenConfig() {
 }
 
 void TStrategyScreen::OpenSave() {
+    if (!mode_.CanSave()) return;
     // The dialogs draw the thumbnail first (DrawMapThumbnail), whoever opens the save screen.
     mode_.Dialogs().OpenSave();
     WaitForChild();

@@ -1,11 +1,11 @@
 #include "engine/sound_front_end.h"
 
-#include "engine/debug_log.h"
 #include "engine/records.h"
 #include "engine/wave_file.h"
 #include "platform/arith.h"
 #include "platform/audio_device.h"
 #include "platform/cp932.h"
+#include "platform/log.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -89,7 +89,7 @@ void TSoundFrontEnd::PlaySE(int32_t number, bool loop) {
                 device_->Play(kEffectChannel, loop);
             }
         } else {
-            DebugLog(name + ": " + why);
+            ReportUnplayable(name, why);
         }
     }
     CurrentSE = number;
@@ -101,9 +101,14 @@ bool TSoundFrontEnd::Load(int channel, const std::string& fileName) {
     try {
         return player_->Load(channel, fileName);
     } catch (const std::runtime_error& e) {
-        DebugLog(std::string(e.what()) + " (" + fileName + ")");
+        ReportUnplayable(fileName, e.what());
         return false;
     }
+}
+
+void TSoundFrontEnd::ReportUnplayable(const std::string& fileName, const std::string& why) {
+    if (reported_.insert(fileName).second)
+        platform::Log("sound: " + fileName + " cannot be played: " + why);
 }
 
 void TSoundFrontEnd::PlayBGMEx(int32_t number, bool loop) {

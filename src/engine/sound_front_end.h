@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace platform {
@@ -48,8 +49,11 @@ class TSoundFrontEnd {
 
   private:
     bool Load(int channel, const std::string& fileName);
+    // A file that cannot be played is logged the first time only, not at every play.
+    void ReportUnplayable(const std::string& fileName, const std::string& why);
 
     std::unique_ptr<platform::AudioDevice> device_;
     std::unique_ptr<TSoundSource> source_;
     std::unique_ptr<TOVPlayer> player_;
+    std::set<std::string> reported_;
 };

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using platform::operator""_sj;
@@ -141,16 +142,21 @@ TEST_F(SoundFrontEndTest, MissingOrBrokenMusicLeavesTheChannelSilent) {
     EXPECT_EQ(sound->CurrentBGM, 2);
     EXPECT_EQ(AdvScreenState.Bgm, 2);
 
-    sound->PlayBGM(4); // not Ogg Vorbis: logged once, then the number counts as played
+    DebugMode = 0; // the game's own log, not only the debug build's
+    auto named = [this](const char* file) {
+        return std::count_if(log.begin(), log.end(), [&](const std::string& l) {
+            return l.find(file) != std::string::npos;
+        });
+    };
+    sound->PlayBGM(4); // not Ogg Vorbis: logged, then the number counts as played
     EXPECT_FALSE(Music().Opened());
     EXPECT_EQ(sound->CurrentBGM, 4);
-    const size_t lines = log.size();
-    EXPECT_GE(lines, 1u);
     sound->PlayBGM(4);
-    EXPECT_EQ(log.size(), lines);
     sound->PlayBGM(3);
     EXPECT_TRUE(Music().Playing());
     EXPECT_EQ(Music().Rate(), 22050);
+    sound->PlayBGM(4); // played again: not logged again
+    EXPECT_EQ(named("BGM04.ogg"), 1);
 }
 
 TEST_F(SoundFrontEndTest, LoopsAndVoicesShareChannelTwo) {

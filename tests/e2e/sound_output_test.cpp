@@ -1,5 +1,6 @@
 // The whole chain through SDL: music decoded by the system library, mixed on the notification
-// thread and written by SDL's disk audio driver, which plays in real time (about 1.6 s here).
+// thread and written by SDL's disk audio driver. The driver waits 5 ms per buffer instead of the
+// buffer's 23 ms, and the test waits for what was written, not for the music's playing time.
 #include "audio_writers/ogg_encoder.h"
 #include "engine/records.h"
 #include "engine/sound_front_end.h"
@@ -38,6 +39,7 @@ TEST(SoundOutput, PlayingMusicReachesTheDiskDriverAtItsFrequency) {
                      ("tolvek-disk-audio-" + std::to_string(getpid()) + ".raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "5", 1);
     InitVorbisDLL(kVorbisLibraryName);
 
     constexpr double kHz = 441.0;
@@ -52,7 +54,29 @@ TEST(SoundOutput, PlayingMusicReachesTheDiskDriverAtItsFrequency) {
         TSoundFrontEnd sound(std::move(device), std::make_unique<OneTrack>(
                                                     audio_writers::EncodeOggVorbis(pcm, 2, 44100)));
         sound.PlayBGM(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+        // Until 1.6 s were written and half a second of it sounds; the bound only stops an
+        // output that never gets there.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::ifstream written;
+        std::uintmax_t read = 0, frames = 0, sounding = 0;
+        while ((frames < 44100 * 16 / 10 || sounding < 22050) &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::error_code ec;
+            const std::uintmax_t size = std::filesystem::file_size(out, ec);
+            if (ec || size < read + 4096) {
+                std::this_thread::yield();
+                continue;
+            }
+            if (!written.is_open()) written.open(out, std::ios::binary);
+            std::vector<int16_t> block((size - read) / 4 * 2);
+            written.seekg(static_cast<std::streamoff>(read));
+            written.read(reinterpret_cast<char*>(block.data()),
+                         static_cast<std::streamsize>(block.size() * 2));
+            read += block.size() * 2;
+            frames += block.size() / 2;
+            for (std::size_t f = 0; f < block.size(); f += 2)
+                if (block[f] != 0) ++sounding;
+        }
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::ifstream in(out, std::ios::binary);

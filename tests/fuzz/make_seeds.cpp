@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,14 @@ int main(int argc, char** argv) {
             seed.push_back('\n');
         }
         Save(dir / "fuzz_world_tables" / ("table" + std::to_string(t)), seed);
+        Save(dir / "fuzz_world_turn" / ("table" + std::to_string(t)), seed);
+    }
+    // The script targets start from the sample story's scripts.
+    for (const char* script : {"opening.txt", "mainscr.txt"}) {
+        std::ifstream in(std::filesystem::path(GAME_STORY_DIR) / script, std::ios::binary);
+        const Bytes text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        Save(dir / "fuzz_script" / script, text);
+        Save(dir / "fuzz_adventure" / script, text);
     }
     return 0;
 }

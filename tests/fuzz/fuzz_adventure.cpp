@@ -1,0 +1,121 @@
+// Plays the input as the story's script in the adventure mode, with every command the mode
+// registers, over the sample game's pictures and dialogue: up to 200 frames of 50 ms on a
+// stepped clock, the player clicking every fourth frame and holding Ctrl now and then. What the
+// commands do with the script's numbers and names may not crash, overflow or hang.
+// The adventure mode is made once and then, as under the strategy mode, handed back and
+// activated again for each input (a fresh one would spend most of the time building its
+// statement records and scene); one still busy after the frames is handed back as its last
+// command would, or freed when it has a screen open over it.
+#include "engine/app_state.h"
+#include "engine/archives.h"
+#include "engine/debug_log.h"
+#include "engine/mode_form.h"
+#include "engine/records.h"
+#include "engine/sound_front_end.h"
+#include "fuzz_game_folder.h"
+#include "platform/clock.h"
+#include "platform/headless_window.h"
+#include "platform/log.h"
+#include "platform/soft_audio_device.h"
+#include "scenario/adv_mode.h"
+#include "scenario/adventure_values.h"
+#include "support/bare_main_form.h"
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The frames are composed as on screen but shown nowhere: copying each one out would cost more
+// than everything the input does.
+class UnseenWindow : public platform::HeadlessWindow {
+  public:
+    void Present(const uint8_t*, int32_t, int32_t) override {}
+};
+
+class Stage {
+  public:
+    Stage() {
+        platform::SetLogSink([](const std::string&) {});
+        platform::InstallClock(&clock_);
+        OpenGameArchives();
+        form_ = std::make_unique<BareMainForm>(window_);
+        form_->Sound = std::make_unique<TSoundFrontEnd>(
+            std::make_unique<platform::SoftAudioDevice>(platform::SoftAudioDevice::Notify::Inline),
+            std::make_unique<NoSounds>());
+        // A parent named as the strategy mode keeps the adventure for the next event; the world
+        // commands find no world behind it and do nothing.
+        parent_ = new TMode(form_->RootMode.get());
+        parent_->ModeName = "SlgMode";
+        // A command that ends the story frees the mode; it says so to its parent as it goes.
+        parent_->OnNotify = [this](TObject*, const TModeMessage& m) {
+            if (m.Sender == adv_) adv_ = nullptr;
+        };
+    }
+
+    void Play(const std::string& script) {
+        std::ofstream(folder_.Path() / "text" / "mainscr.txt", std::ios::binary | std::ios::trunc)
+            << script;
+        NewStory();
+        if (adv_) {
+            // No command of the last input may go on into this one.
+            adv_->Script.Pending = nullptr;
+            for (auto& [name, operation] : adv_->Script.Operations)
+                operation->Phase = operation->Step2 = 0;
+            adv_->Activate();
+        } else
+            adv_ = new TAdvMode(parent_);
+        for (int frame = 0; frame < 200 && form_->CurrentMode != parent_; ++frame) {
+            clock_.Advance(50);
+            CtrlSkip = frame % 64 >= 48 ? 1 : 0;
+            if (frame % 4 == 3 && form_->CurrentMode == adv_) adv_->BackgroundClick();
+            // Composing a frame costs more than all the rest, so only every eighth is drawn;
+            // the transitions and fades go by the clock, not by the frames drawn.
+            if (frame % 8 == 7)
+                form_->DoFrame(nullptr, 0);
+            else
+                form_->CurrentMode->Tick(nullptr, 0);
+        }
+        if (adv_ && form_->CurrentMode == adv_) {
+            adv_->State = TAdvMode::kHandBack; // as its last command would
+            form_->DoFrame(nullptr, 0);
+        }
+        if (adv_ && form_->CurrentMode != parent_) adv_->Free(); // and what it opened over itself
+    }
+
+  private:
+    static void NewStory() {
+        GameProgress = {};
+        GameState = {};
+        AdvScreenState = {};
+        Settings = {};
+        Settings.TextAnimation() = 1;
+        Settings.TextSpeed() = 5;
+        Settings.LoopVolume() = Settings.BgmVolume() = Settings.SeVolume() = 20000;
+        ScriptFileName = "mainscr.txt";
+        SerifFileName = "mainsrf.txt";
+        SystemMessages.Clear();
+        CtrlSkip = 0;
+        ClickCount = 0;
+        SceneAlreadyRead = 0;
+        InstantText = 0;
+        DebugMode = 0;
+    }
+
+    FuzzGameFolder folder_{"adventure"};
+    platform::ManualClock clock_;
+    UnseenWindow window_;
+    std::unique_ptr<BareMainForm> form_;
+    TMode* parent_ = nullptr;
+    TAdvMode* adv_ = nullptr;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Stage stage;
+    stage.Play(std::string(reinterpret_cast<const char*>(data), size));
+    return 0;
+}

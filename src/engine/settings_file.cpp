@@ -57,6 +57,28 @@ void ReadLabelText(const std::vector<uint8_t>& bytes) {
     ReadLabels.SetText(text);
 }
 
+// Where they are used, values outside what the settings screen can store count as the nearest
+// valid ones (records.h); a file that holds such values is named once in the log.
+void LogDamagedSettings() {
+    constexpr int32_t kMaxStoredVolume = 65535;
+    struct Range {
+        const char* name;
+        int32_t value, low, high;
+    } ranges[] = {{"loop volume", Settings.LoopVolume(), 0, kMaxStoredVolume},
+                  {"music volume", Settings.BgmVolume(), 0, kMaxStoredVolume},
+                  {"effect volume", Settings.SeVolume(), 0, kMaxStoredVolume},
+                  {"text speed", Settings.TextSpeed(), 0, SettingsRecord::kMaxTextSpeed},
+                  {"full screen", Settings.FullScreen(), 0, 1}};
+    std::string damaged;
+    for (const Range& r : ranges)
+        if (r.value < r.low || r.value > r.high)
+            damaged +=
+                (damaged.empty() ? "" : ", ") + std::string(r.name) + " " + std::to_string(r.value);
+    if (!damaged.empty())
+        platform::Log("config.sav: " + damaged + " outside the valid range; the nearest valid " +
+                      "value is used");
+}
+
 void SetDefaults() {
     Settings.Values.fill(0);
     CGSeenFlags.fill(0);
@@ -127,6 +149,7 @@ void LoadConfig() {
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     ReadConfigBytes(bytes);
+    LogDamagedSettings();
 }
 
 platform::FileWriter SetConfigWriter(platform::FileWriter writer) {

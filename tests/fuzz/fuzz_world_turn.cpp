@@ -5,8 +5,8 @@
 // without the battle screen. Whatever the tables hold, nothing may overflow, read out of bounds
 // or stall the turn machine.
 #include "engine/app_state.h"
-#include "engine/main_form_base.h"
 #include "engine/records.h"
+#include "fuzz_turns.h"
 #include "platform/log.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
@@ -14,26 +14,12 @@
 #include "world/strategy_mode.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The services of a strategy mode on its own: messages queue up here, events return at once.
-class QueuedServices : public TNullSLGServices {
-  public:
-    QueuedServices(TSLGMode& mode, std::deque<uint32_t>& posted)
-        : TNullSLGServices(mode), posted_(posted) {}
-    void Post(uint32_t message) override { posted_.push_back(message); }
-    void PlayBGM(int32_t) override {}
-
-  private:
-    std::deque<uint32_t>& posted_;
-};
 
 TableSources SourcesFrom(const uint8_t* data, size_t size) {
     TableSources sources = fixture::Sources();
@@ -65,37 +51,6 @@ bool StartNewGame(TSLGMode& mode, const TableSources& sources) {
     return true;
 }
 
-// Runs the mode as the main window would until `turns` turns have ended or the game stops.
-void Play(TSLGMode& mode, std::deque<uint32_t>& posted, int turns) {
-    for (int guard = 0; guard < 5000; ++guard) {
-        if (!posted.empty()) {
-            const uint32_t m = posted.front();
-            posted.pop_front();
-            if (m != WM_SLGCOMMAND) {
-                mode.CombatStep();
-                continue;
-            }
-            if (mode.Phase == phase::kTurnStart && GameProgress.Turn() > turns) return;
-            mode.StepPhase();
-            continue;
-        }
-        const int32_t s = mode.ModeState;
-        if (s == mode_state::kWaitChild && mode.Result == -1) return;
-        if (s == mode_state::kBuildScreen || s == mode_state::kFirstTurn ||
-            s == mode_state::kWaitChild) {
-            mode.Tick(nullptr, 0);
-        } else if (s == mode_state::kRunning &&
-                   (mode.Phase == phase::kPrepare || mode.Phase == phase::kCommand)) {
-            mode.PhaseButtonClick();
-        } else {
-            return;
-        }
-    }
-    // A turn machine that never settles is a fault of its own.
-    std::fprintf(stderr, "fuzz_world_turn: the turn machine did not settle\n");
-    std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -110,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::deque<uint32_t> posted;
     auto mode = std::make_unique<TSLGMode>(nullptr);
-    mode->SetServices(std::make_unique<QueuedServices>(*mode, posted));
-    if (StartNewGame(*mode, SourcesFrom(data, size))) Play(*mode, posted, 2);
+    mode->SetServices(std::make_unique<fuzz::QueuedServices>(*mode, posted));
+    if (StartNewGame(*mode, SourcesFrom(data, size))) fuzz::Play(*mode, posted, 2);
     mode.reset();
     TurnHistory.reset();
     return 0;

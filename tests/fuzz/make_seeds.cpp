@@ -1,5 +1,7 @@
 // Writes small valid inputs for the fuzz targets, so fuzzing starts from real file layouts:
 // make_seeds <corpus folder>, one sub-folder per target.
+#include "engine/records.h"
+#include "engine/settings_file.h"
 #include "engine/storage.h"
 #include "platform/picture.h"
 #include "support/archive_bytes.h"
@@ -70,6 +72,22 @@ int main(int argc, char** argv) {
         }
         Save(dir / "fuzz_world_tables" / ("table" + std::to_string(t)), seed);
         Save(dir / "fuzz_world_turn" / ("table" + std::to_string(t)), seed);
+    }
+    // Settings files: the defaults, and the values of damaged files that once overflowed.
+    struct Damage {
+        const char* name;
+        int index;
+        int32_t value;
+    } damages[] = {{"defaults", SettingsRecord::kTextSpeed, 0},
+                   {"speed_min", SettingsRecord::kTextSpeed, -2147483647 - 1},
+                   {"speed_max", SettingsRecord::kTextSpeed, 2147483647},
+                   {"speed_300m", SettingsRecord::kTextSpeed, 300000000},
+                   {"full_screen_200m", SettingsRecord::kFullScreen, 200000000}};
+    for (const Damage& d : damages) {
+        Settings = {};
+        Settings.TextAnimation() = 1;
+        Settings[d.index] = d.value;
+        Save(dir / "fuzz_settings" / d.name, BuildConfigBytes());
     }
     // The script targets start from the sample story's scripts.
     for (const char* script : {"opening.txt", "mainscr.txt"}) {

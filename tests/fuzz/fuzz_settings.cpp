@@ -1,0 +1,146 @@
+// Writes the input as the settings file, reads it as the game does at start, and plays the
+// screens that use what it holds, on a stepped clock: the opening story's message pages (text
+// speed, animation, message font, read labels), the title's menu, the settings screen
+// with every arrow, switch and thumb used and then closed with OK (which writes the file back),
+// the game menu (the pointer placed for a window or the full screen) and the gallery (the seen
+// flags). None of the values may overflow, index out of bounds or stall a screen.
+#include "engine/app_state.h"
+#include "engine/archives.h"
+#include "engine/mode_form.h"
+#include "engine/records.h"
+#include "engine/settings_file.h"
+#include "engine/sound_front_end.h"
+#include "frontend/config_mode.h"
+#include "frontend/gallery_mode.h"
+#include "frontend/game_menu_mode.h"
+#include "frontend/title_mode.h"
+#include "fuzz_game_folder.h"
+#include "platform/clock.h"
+#include "platform/cp932.h"
+#include "platform/headless_window.h"
+#include "platform/log.h"
+#include "platform/soft_audio_device.h"
+#include "scenario/adv_mode.h"
+#include "scenario/adventure_values.h"
+#include "support/bare_main_form.h"
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+using platform::operator""_sj;
+
+namespace {
+
+// Frames are composed but shown nowhere (copying them out would cost the most).
+class UnseenWindow : public platform::HeadlessWindow {
+  public:
+    void Present(const uint8_t*, int32_t, int32_t) override {}
+};
+
+class Stage {
+  public:
+    Stage() {
+        platform::SetLogSink([](const std::string&) {});
+        platform::InstallClock(&clock_);
+        OpenGameArchives();
+        form_ = std::make_unique<BareMainForm>(window_);
+        form_->Sound = std::make_unique<TSoundFrontEnd>(
+            std::make_unique<platform::SoftAudioDevice>(platform::SoftAudioDevice::Notify::Inline),
+            std::make_unique<NoSounds>());
+    }
+
+    void Play(const uint8_t* data, size_t size) {
+        std::ofstream(folder_.Path() / "Save" / "config.sav", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        GameProgress = {};
+        GameState = {};
+        AdvScreenState = {};
+        CtrlSkip = 0;
+        LoadConfig();
+        form_->TitleMenuShown = 0;
+
+        // The opening story as the title plays it, then the title skipped to its menu.
+        ScriptFileName = "opening.txt";
+        SerifFileName = "srfオープニング.txt"_sj;
+        Close(Open(new TAdvMode(Root()), 160));
+        auto* title = new TTitleMode(Root());
+        Frames(2);
+        title->RightClick(nullptr);
+        Frames(8);
+        Close(title);
+
+        auto* config = new TConfigMode(Root());
+        Frames(3);
+        UseSettingsScreen(*config);
+        Frames(6);
+        config->OkClick();
+        Frames(6);
+        Close(config);
+
+        Close(Open(new TGameMenuMode(Root()), 4));
+        Close(Open(new TGalleryMode(Root()), 12));
+    }
+
+  private:
+    TMode* Root() { return form_->RootMode.get(); }
+
+    TMode* Open(TMode* mode, int frames) {
+        Frames(frames);
+        return mode;
+    }
+
+    // Frees the screen if it is still open, with what it opened over itself.
+    void Close(TMode* mode) {
+        for (TMode* m = form_->CurrentMode; m; m = m->ParentMode)
+            if (m == mode) {
+                mode->Free();
+                return;
+            }
+    }
+
+    // Frames of 50 ms; the story's pages are clicked on every fourth, and only every eighth
+    // frame is composed, as composing costs more than the rest.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock_.Advance(50);
+            if (i % 4 == 3)
+                if (auto* adv = dynamic_cast<TAdvMode*>(form_->CurrentMode)) adv->BackgroundClick();
+            if (i % 8 == 7 || i == n - 1)
+                form_->DoFrame(nullptr, 0);
+            else if (form_->CurrentMode)
+                form_->CurrentMode->Tick(nullptr, 0);
+        }
+    }
+
+    static void UseSettingsScreen(TConfigMode& config) {
+        for (int32_t s = 0; s < 3; ++s) {
+            config.VolumeUp(s);
+            config.VolumeDown(s);
+            config.VolumeThumbDown(s, config.VolumeThumbX(Settings[s]));
+            config.MouseMove(nullptr, 0, config.SliderMax + 40, 300);
+            config.MouseUp(nullptr, TMouseButton::Left, 0, config.SliderMax + 40, 300);
+        }
+        config.SpeedUp();
+        config.SpeedDown();
+        config.SpeedThumbDown(config.SpeedThumbX(Settings.TextSpeed()));
+        config.MouseMove(nullptr, 0, config.SliderMin - 40, 300);
+        config.MouseUp(nullptr, TMouseButton::Left, 0, config.SliderMin - 40, 300);
+        for (int32_t tag = 6; tag < 10; ++tag)
+            config.ToggleClick(tag);
+    }
+
+    FuzzGameFolder folder_{"settings"};
+    platform::ManualClock clock_;
+    UnseenWindow window_;
+    std::unique_ptr<BareMainForm> form_;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Stage stage;
+    stage.Play(data, size);
+    return 0;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A strategy mode played on its own, as the main window would play it: messages queue up and
+// are dispatched in turn, events return at once, the player's phases end by the phase button and
+// every battle ends at once (no battle screen).
+#include "engine/main_form_base.h"
+#include "engine/records.h"
+#include "world/strategy_mode.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+namespace fuzz {
+
+// The services of a strategy mode on its own: messages queue up here, events return at once.
+class QueuedServices : public TNullSLGServices {
+  public:
+    QueuedServices(TSLGMode& mode, std::deque<uint32_t>& posted)
+        : TNullSLGServices(mode), posted_(posted) {}
+    void Post(uint32_t message) override { posted_.push_back(message); }
+    void PlayBGM(int32_t) override {}
+
+  private:
+    std::deque<uint32_t>& posted_;
+};
+
+// Runs the mode as the main window would until `turns` turns have started and ended, or the
+// game stops.
+inline void Play(TSLGMode& mode, std::deque<uint32_t>& posted, int turns) {
+    int turnStarts = 0;
+    for (int guard = 0; guard < 5000; ++guard) {
+        if (!posted.empty()) {
+            const uint32_t m = posted.front();
+            posted.pop_front();
+            if (m != WM_SLGCOMMAND) {
+                mode.CombatStep();
+                continue;
+            }
+            if (mode.Phase == phase::kTurnStart && ++turnStarts > turns) return;
+            mode.StepPhase();
+            continue;
+        }
+        const int32_t s = mode.ModeState;
+        if (s == mode_state::kWaitChild && mode.Result == -1) return;
+        if (s == mode_state::kBuildScreen || s == mode_state::kFirstTurn ||
+            s == mode_state::kWaitChild) {
+            mode.Tick(nullptr, 0);
+        } else if (s == mode_state::kRunning &&
+                   (mode.Phase == phase::kPrepare || mode.Phase == phase::kCommand)) {
+            mode.PhaseButtonClick();
+        } else {
+            return;
+        }
+    }
+    // A turn machine that never settles is a fault of its own.
+    std::fprintf(stderr, "fuzz: the turn machine did not settle\n");
+    std::abort();
+}
+
+} // namespace fuzz

@@ -1,7 +1,8 @@
 // Plays the input as the story's script in the adventure mode, with every command the mode
-// registers, over the sample game's pictures and dialogue: up to 200 frames of 50 ms on a
-// stepped clock, the player clicking every fourth frame and holding Ctrl now and then. What the
-// commands do with the script's numbers and names may not crash, overflow or hang.
+// registers, over the sample game's pictures and dialogue and a new sample world for the world
+// commands and queries: up to 200 frames of 50 ms on a stepped clock, the player clicking every
+// fourth frame and holding Ctrl now and then. What the commands do with the script's numbers
+// and names may not crash, overflow or hang.
 // The adventure mode is made once and then, as under the strategy mode, handed back and
 // activated again for each input (a fresh one would spend most of the time building its
 // statement records and scene); one still busy after the frames is handed back as its last
@@ -13,6 +14,7 @@
 #include "engine/records.h"
 #include "engine/sound_front_end.h"
 #include "fuzz_game_folder.h"
+#include "fuzz_turns.h"
 #include "platform/clock.h"
 #include "platform/headless_window.h"
 #include "platform/log.h"
@@ -20,8 +22,11 @@
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
 #include "support/bare_main_form.h"
+#include "world/strategy_mode.h"
+#include "world/table_sources.h"
 
 #include <cstdint>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -45,10 +50,10 @@ class Stage {
         form_->Sound = std::make_unique<TSoundFrontEnd>(
             std::make_unique<platform::SoftAudioDevice>(platform::SoftAudioDevice::Notify::Inline),
             std::make_unique<NoSounds>());
-        // A parent named as the strategy mode keeps the adventure for the next event; the world
-        // commands find no world behind it and do nothing.
+        // A parent named as the strategy mode keeps the adventure for the next event.
         parent_ = new TMode(form_->RootMode.get());
         parent_->ModeName = "SlgMode";
+        tables_ = LoadTableSources();
         // A command that ends the story frees the mode; it says so to its parent as it goes.
         parent_->OnNotify = [this](TObject*, const TModeMessage& m) {
             if (m.Sender == adv_) adv_ = nullptr;
@@ -59,6 +64,10 @@ class Stage {
         std::ofstream(folder_.Path() / "text" / "mainscr.txt", std::ios::binary | std::ios::trunc)
             << script;
         NewStory();
+        // The world commands and "@" queries work on a new sample world of their own.
+        auto world = std::make_unique<TSLGMode>(nullptr);
+        world->SetServices(std::make_unique<fuzz::QueuedServices>(*world, posted_));
+        const bool built = fuzz::StartNewGame(*world, tables_);
         if (adv_) {
             // No command of the last input may go on into this one.
             adv_->Script.Pending = nullptr;
@@ -67,6 +76,12 @@ class Stage {
             adv_->Activate();
         } else
             adv_ = new TAdvMode(parent_);
+        if (built) {
+            adv_->Parent = world.get();
+            adv_->Script.OnAtOperand = [w = world.get()](const std::string& query) {
+                return w->QueryForScript(query);
+            };
+        }
         for (int frame = 0; frame < 200 && form_->CurrentMode != parent_; ++frame) {
             clock_.Advance(50);
             CtrlSkip = frame % 64 >= 48 ? 1 : 0;
@@ -83,6 +98,8 @@ class Stage {
             form_->DoFrame(nullptr, 0);
         }
         if (adv_ && form_->CurrentMode != parent_) adv_->Free(); // and what it opened over itself
+        if (adv_) adv_->Parent = nullptr;
+        posted_.clear();
     }
 
   private:
@@ -110,12 +127,21 @@ class Stage {
     std::unique_ptr<BareMainForm> form_;
     TMode* parent_ = nullptr;
     TAdvMode* adv_ = nullptr;
+    std::deque<uint32_t> posted_;
+    TableSources tables_;
 };
+
+std::unique_ptr<Stage> stage;
 
 } // namespace
 
+// The stage is made before the first input: its set-up is no input's work.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    stage = std::make_unique<Stage>();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Stage stage;
-    stage.Play(std::string(reinterpret_cast<const char*>(data), size));
+    stage->Play(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -137,10 +137,17 @@ class Stage {
     std::unique_ptr<BareMainForm> form_;
 };
 
+std::unique_ptr<Stage> stage;
+
 } // namespace
 
+// The stage is made before the first input: its set-up is no input's work.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    stage = std::make_unique<Stage>();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Stage stage;
-    stage.Play(data, size);
+    stage->Play(data, size);
     return 0;
 }

@@ -2,9 +2,12 @@
 // A strategy mode played on its own, as the main window would play it: messages queue up and
 // are dispatched in turn, events return at once, the player's phases end by the phase button and
 // every battle ends at once (no battle screen).
+#include "engine/app_state.h"
 #include "engine/main_form_base.h"
 #include "engine/records.h"
+#include "platform/memory_stream.h"
 #include "world/strategy_mode.h"
+#include "world/table_loader.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +27,21 @@ class QueuedServices : public TNullSLGServices {
   private:
     std::deque<uint32_t>& posted_;
 };
+
+// What the start of a new game does, over the given tables instead of the game's files.
+inline bool StartNewGame(TSLGMode& mode, const TableSources& sources) {
+    mode.ResetNewGame();
+    if (mode.World().LoadTables(sources, GameState.ButaiSerial)) return false;
+    mode.World().BuildWorld();
+    mode.World().PlaceButai(true);
+    mode.Phase = phase::kNewWorld;
+    GameProgress.EventCode() = event_code::kOpening;
+    mode.PlayerCamp = mode.World().CampAt(3);
+    GameProgress.PlayerCamp() = mode.PlayerCamp ? mode.PlayerCamp->Index : -1;
+    if (TurnHistory) TurnHistory->Clear();
+    mode.ModeState = mode_state::kBuildScreen;
+    return true;
+}
 
 // Runs the mode as the main window would until `turns` turns have started and ended, or the
 // game stops.

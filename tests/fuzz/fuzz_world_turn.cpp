@@ -36,21 +36,6 @@ TableSources SourcesFrom(const uint8_t* data, size_t size) {
     return sources;
 }
 
-// What the start of a new game does, over the given tables instead of the game's files.
-bool StartNewGame(TSLGMode& mode, const TableSources& sources) {
-    mode.ResetNewGame();
-    if (mode.World().LoadTables(sources, GameState.ButaiSerial)) return false;
-    mode.World().BuildWorld();
-    mode.World().PlaceButai(true);
-    mode.Phase = phase::kNewWorld;
-    GameProgress.EventCode() = event_code::kOpening;
-    mode.PlayerCamp = mode.World().CampAt(3);
-    GameProgress.PlayerCamp() = mode.PlayerCamp ? mode.PlayerCamp->Index : -1;
-    TurnHistory->Clear();
-    mode.ModeState = mode_state::kBuildScreen;
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -66,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::deque<uint32_t> posted;
     auto mode = std::make_unique<TSLGMode>(nullptr);
     mode->SetServices(std::make_unique<fuzz::QueuedServices>(*mode, posted));
-    if (StartNewGame(*mode, SourcesFrom(data, size))) fuzz::Play(*mode, posted, 2);
+    if (fuzz::StartNewGame(*mode, SourcesFrom(data, size))) fuzz::Play(*mode, posted, 2);
     mode.reset();
     TurnHistory.reset();
     return 0;

@@ -26,6 +26,8 @@ class TSLGScreen {
     virtual void SetPhasePictures(int32_t phase) = 0;
     // The phase, menu and two chart buttons; disabling also hides the unit list's scroll buttons.
     virtual void SetButtonsEnabled(bool enabled) = 0;
+    // The menu button alone enabled again: after the ending the menu is the way out.
+    virtual void EnableMenu() = 0;
     virtual void ShowSelection(TArea* area, int32_t slot, int32_t flag) = 0;
     virtual void DisplayInstDetail(TArea* area, int32_t slot) = 0;
     // The unit shown in the detail panel, drawn again.
@@ -50,6 +52,7 @@ class TNullSLGScreen : public TSLGScreen {
     bool ChartOpen() const override { return false; }
     void SetPhasePictures(int32_t) override {}
     void SetButtonsEnabled(bool) override {}
+    void EnableMenu() override {}
     void ShowSelection(TArea*, int32_t, int32_t) override {}
     void DisplayInstDetail(TArea*, int32_t) override {}
     void DisplayButaiDetail() override {}

@@ -360,7 +360,9 @@ void TSLGMode::ReactToAdventureReturn() {
     if (!GameEnded) PlayBGM(Phase == phase::kFaction ? 3 : 2);
     platform::Log("Return From ADV");
     if (GameEnded) {
+        // The turns stop for good; the in-game menu still saves, loads and leaves the game.
         ModeState = mode_state::kHalted;
+        screen_->EnableMenu();
         return;
     }
     switch (GameProgress.EventCode()) {

@@ -20,7 +20,7 @@ TEST(SampleData, GalleryListAndSettingsFileLoad) {
 
     EXPECT_EQ(CGCount, 3);
     EXPECT_EQ(CGImageCount, 9);
-    EXPECT_EQ(EventCount, 3);
+    EXPECT_EQ(EventCount, 4);
     EXPECT_EQ(CGTable[2][3], "00304");
     EXPECT_EQ(EventTable[0][3], "OPENING");
     EXPECT_GT(SettingsRecord::UsableVolume(Settings.BgmVolume()), 0);

@@ -222,7 +222,7 @@ TEST_F(SampleWarStory, TurnEventsMakeAnAllianceAUnitAndAnAreaChangingHands) {
     ASSERT_TRUE(Event(6, 0)); // technology
     EXPECT_TRUE(Produces("イタリア", "Bf109G"));
     EXPECT_FALSE(Produces("イタリア", "MC.202"));
-    ASSERT_TRUE(Event(6, 6)); // the faction end: Belgrade rises
+    ASSERT_TRUE(Event(3, 6)); // the faction end: Belgrade rises
     EXPECT_EQ(Area("ベオグラード")->Owner, Camp("パルチザン"));
     for (const TButai* u : Area("ベオグラード")->MainUnits())
         EXPECT_NE(u->Camp, Camp("ドイツ"));

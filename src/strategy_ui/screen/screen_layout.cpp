@@ -207,6 +207,10 @@ void TStrategyScreen::SetButtonsEnabled(bool enabled) {
     }
 }
 
+void TStrategyScreen::EnableMenu() {
+    if (MenuButton) MenuButton->SetEnabled(true);
+}
+
 void TStrategyScreen::DrawBottomBar() {
     if (!BottomBar) return;
     mode_.ReplaceSpriteImage(BottomBar, "Pnl_Bar.jpg", -1, -1, -1, 255, false, true);

@@ -47,6 +47,7 @@ class TStrategyScreen : public TSLGScreen, public TChartHost {
     bool ChartOpen() const override;
     void SetPhasePictures(int32_t phase) override;
     void SetButtonsEnabled(bool enabled) override;
+    void EnableMenu() override;
     void ShowSelection(TArea* area, int32_t slot, int32_t keep) override;
     void DisplayInstDetail(TArea* area, int32_t slot) override;
     void DisplayButaiDetail() override;

@@ -13,6 +13,7 @@
 #include "scenario/adv_mode.h"
 #include "shell/debug_window.h"
 #include "strategy_ui/combat/combat_dialog.h"
+#include "strategy_ui/screen/strategy_screen.h"
 #include "world/ai_economy.h"
 #include "world/strategy_mode.h"
 
@@ -36,6 +37,11 @@ TSLGMode* CurrentStrategyMode() {
 // The running game's strategy mode, current or not.
 TSLGMode* RunningStrategyMode() {
     return MainForm ? dynamic_cast<TSLGMode*>(MainForm->SLGMode) : nullptr;
+}
+
+// The strategy screen drawn over the mode; none while the mode runs headless.
+TStrategyScreen* ScreenOf(TSLGMode& slg) {
+    return dynamic_cast<TStrategyScreen*>(&slg.Screen());
 }
 } // namespace
 
@@ -157,12 +163,24 @@ void TDebugWin::Button25Click() {
     WreckArea(slg->World().AreaAt(SpinEdit12));
 }
 
+// Through the screen, as its menu does: the mode then waits for the dialog and takes its result
+// (a load restores the chosen game).
 void TDebugWin::Button10Click() {
-    if (TSLGMode* slg = CurrentStrategyMode()) slg->Dialogs().OpenSave();
+    TSLGMode* slg = CurrentStrategyMode();
+    if (!slg) return;
+    if (TStrategyScreen* screen = ScreenOf(*slg))
+        screen->OpenSave();
+    else
+        slg->Dialogs().OpenSave();
 }
 
 void TDebugWin::Button11Click() {
-    if (TSLGMode* slg = CurrentStrategyMode()) slg->Dialogs().OpenLoad();
+    TSLGMode* slg = CurrentStrategyMode();
+    if (!slg) return;
+    if (TStrategyScreen* screen = ScreenOf(*slg))
+        screen->OpenLoad();
+    else
+        slg->Dialogs().OpenLoad();
 }
 
 void TDebugWin::SpinEdit6Change() {
@@ -272,6 +290,11 @@ void TDebugWin::CommButtonClick(const std::string& Name) {
         if (MainForm) MainForm->PlaySE(111);
         player->Row->Money = platform::WrapAdd(player->Row->Money, 10000);
         player->Row->Indus = platform::WrapAdd(player->Row->Indus, 10000);
+        if (TStrategyScreen* screen = ScreenOf(*slg)) screen->DrawDate();
+    } else if (Name == "Button24") {
+        TStrategyScreen* screen = ScreenOf(*slg);
+        if (screen && SpinEdit11 >= 0 && SpinEdit11 < w.Tables().AreaCount)
+            screen->DrawDistanceMap(SpinEdit11);
     } else if (Name == "SpeedButton14") {
         TCamp* player = w.PlayerCamp;
         if (!player) return;

@@ -73,6 +73,10 @@ void TSLGMode::OpenMessageDialog(int32_t subCode, bool paged) {
 
 void TSLGMode::Tick(TObject* Sender, int32_t Lag) {
     TMode::Tick(Sender, Lag);
+    if (DebugMode == 1) {
+        SetDebugLabel("Label1", "slgPhase:" + std::to_string(Phase));
+        SetDebugLabel("Label19", std::to_string(ChildMode));
+    }
     switch (ModeState) {
     case mode_state::kStart:
         TickStart();

@@ -20,7 +20,13 @@ struct StrategyScreen : ::testing::Test {
     using MouseButton = platform::MouseButton;
     GameHarness game;
 
+    StrategyScreen() : StrategyScreen({}) {}
+    // The game started with these switches (when SetUp runs).
+    explicit StrategyScreen(std::vector<std::string> arguments)
+        : game(std::move(arguments), DefaultRootScreens(), false) {}
+
     void SetUp() override {
+        game.Start();
         ASSERT_TRUE(ReachTitleMenu(game));
         ClickAt(game, kNewGameX, kNewGameY);
         game.Frames(2);

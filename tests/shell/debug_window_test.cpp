@@ -6,12 +6,12 @@
 #include "engine/mode.h"
 #include "engine/records.h"
 #include "engine/sprite.h"
-#include "fake_debug_ui.h"
 #include "platform/cp932.h"
 #include "platform/file_resolver.h"
 #include "platform/headless_window.h"
 #include "platform/log.h"
 #include "shell/main_form.h"
+#include "support/fake_debug_ui.h"
 #include "world/strategy_mode.h"
 
 #include <gtest/gtest.h>

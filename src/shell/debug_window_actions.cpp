@@ -307,7 +307,7 @@ void TDebugWin::CommButtonClick(const std::string& Name) {
 }
 
 void TDebugWin::SpeedButton16Click() {
-    const TSLGMode* slg = RunningStrategyMode();
+    const TSLGMode* slg = CurrentStrategyMode();
     if (!slg) return;
     const WorldTables& t = slg->World().Tables();
     std::vector<TLinkCheckRow> rows;

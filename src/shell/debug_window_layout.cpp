@@ -10,9 +10,11 @@ using platform::operator""_sj;
 namespace {
 constexpr int32_t kNoMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kNoMax = std::numeric_limits<int32_t>::max();
-// Where the buttons beside the status labels and the names beside the number fields start.
+// Where the buttons beside the status labels, the Comm rows' number fields (after the widest
+// row label) and the names beside those fields (after their arrows) start.
 constexpr int32_t kButtonColumn = 140;
-constexpr int32_t kNameColumn = 146;
+constexpr int32_t kFieldColumn = 72;
+constexpr int32_t kNameColumn = 160;
 } // namespace
 
 void TDebugWin::DrawLabel(platform::DebugUi& Ui, const std::string& Name) {
@@ -174,7 +176,7 @@ void TDebugWin::DrawCommPage(platform::DebugUi& Ui) {
     };
     for (const Row& row : rows) {
         DrawLabel(Ui, row.label);
-        Ui.SameLine(64);
+        Ui.SameLine(kFieldColumn);
         if (Ui.SpinEdit(row.field, *row.value, kNoMin, kNoMax)) (this->*row.changed)();
         Ui.SameLine(kNameColumn);
         DrawLabel(Ui, row.nameLabel);

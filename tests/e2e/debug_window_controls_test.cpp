@@ -2,6 +2,7 @@
 // game runs: each control changes the game state it names.
 #include "engine/app_state.h"
 #include "engine/debug_log.h"
+#include "scenario/adv_mode.h"
 #include "shell/debug_window.h"
 #include "strategy_screen_fixture.h"
 #include "support/fake_debug_ui.h"
@@ -17,7 +18,7 @@ struct DebugWindowControls : StrategyScreen {
     FakeDebugUi* ui = nullptr;
 
     DebugWindowControls() : StrategyScreen({"-debug"}) {
-        game.form->OpenDebugUi = [this] {
+        game.form->OpenDebugUi = [this](int32_t, int32_t) {
             auto fake = std::make_unique<FakeDebugUi>();
             ui = fake.get();
             return fake;
@@ -355,6 +356,41 @@ TEST_F(DebugWindowControls, SaveButtonOpensTheSaveScreenAndTheModeWaitsForIt) {
     EXPECT_EQ(Mode().ModeState, mode_state::kWaitChild);
     game.Frame();
     EXPECT_EQ(game.Current()->ModeName, "SaveLoadMode");
+}
+
+} // namespace
+
+namespace {
+
+// The opening scene before the title: the background buttons act on the adventure's picture.
+TEST(DebugWindowAdventure, BackgroundButtonsHideAndQueryTheScenesBackground) {
+    GameHarness game({"-debug"}, DefaultRootScreens(), false);
+    FakeDebugUi* ui = nullptr;
+    game.form->OpenDebugUi = [&ui](int32_t, int32_t) {
+        auto fake = std::make_unique<FakeDebugUi>();
+        ui = fake.get();
+        return fake;
+    };
+    game.Start();
+    TModeSprite* background = nullptr;
+    for (int i = 0; i < 3000 && !background; ++i) {
+        game.Frame();
+        TMode* current = game.Current();
+        if (current && current->ModeName == "AdvMode") {
+            TModeSprite* bg = static_cast<TAdvMode*>(current)->SceneSprite(TAdvMode::kBackground);
+            if (bg && bg->Visible) background = bg;
+        }
+    }
+    ASSERT_NE(background, nullptr);
+    ui->press = {"SpeedButton2"};
+    game.Frame();
+    EXPECT_EQ(DebugWin->LabelCaption("Label2"), "BG:True");
+    ui->press = {"SpeedButton1"};
+    game.Frame();
+    EXPECT_FALSE(background->Visible);
+    ui->press = {"SpeedButton2"};
+    game.Frame();
+    EXPECT_EQ(DebugWin->LabelCaption("Label2"), "BG:false");
 }
 
 } // namespace

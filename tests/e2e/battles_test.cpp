@@ -1,57 +1,149 @@
-// Whole games with battles: turns played with the phase button while the computer factions
-// attack, every battle opening its dialog and leaving the world as it reported.
+// Whole games with battles: turns played with the phase button, the player's units sent against
+// his enemies and the computer factions attacking, every battle opening its dialog and leaving
+// the world as its report tells.
 #include "strategy_screen_fixture.h"
 
+#include "engine/general_routines.h"
 #include "strategy_ui/combat/combat_dialog.h"
+#include "strategy_ui/combat/combat_screen.h"
+#include "strategy_ui/combat/select_butai_dlg_mode.h"
+#include "world/combat_info.h"
 
 #include <map>
+#include <set>
 
 namespace {
+
+using platform::operator""_sj;
 
 class Battles : public StrategyScreen {
   protected:
     struct Watch {
+        bool quick = false;
         std::map<TButai*, int32_t> counts;
+        std::map<TButai*, std::string> names, campNames;
         TInst* inst = nullptr;
         int32_t hp = 0;
+        std::vector<std::string> report;
     };
 
-    // Plays to the next player phase p, looking at every battle dialog on the way.
+    // Plays to the next player phase p, taking part in every battle on the way.
     bool PlayTo(int32_t p) {
-        for (int i = 0; i < 20000; ++i) {
+        for (int i = 0; i < 60000 && !HasFatalFailure(); ++i) {
             TMode* current = game.Current();
+            if (Mode().Phase == phase::kFaction)
+                maxQueue = std::max(maxQueue, Mode().CombatQueue.Count());
             const bool inBattle = current && current->ModeName == "TCombatDlgMode";
             if (inBattle && !watching_) Begin(static_cast<TCombatDlgMode&>(*current));
             if (!inBattle && watching_) End();
-            if (current && current->ModeName == "TCombatDlgMode" && i % 8 == 0) game.Key(32);
-            if (Mode().Phase == phase::kFaction)
-                maxQueue_ = std::max(maxQueue_, Mode().CombatQueue.Count());
+            if (inBattle && Follow(static_cast<TCombatDlgMode&>(*current))) continue;
+            if (auto* select = dynamic_cast<TSelectButaiDlgMode*>(current)) {
+                Choose(*select);
+                continue;
+            }
             if (WaitForPhase(p, 1)) return true;
         }
         return false;
     }
 
-    void Begin(TCombatDlgMode&) {
+    // The player's forces: the first candidates of the class shown, the first installation
+    // that can be clicked, then OK, all with the mouse.
+    void Choose(TSelectButaiDlgMode& dlg) {
+        if (dlg.State != 2) {
+            game.Frame();
+            return;
+        }
+        ++selections;
+        if (dlg.PlayerDefends()) ++defences;
+        for (int n = 0; n < 3; ++n) {
+            const TButtonSprite* cell = dlg.CandidateButtons[0];
+            for (const TButtonSprite* c : dlg.CandidateButtons)
+                if (c->Visible) {
+                    cell = c;
+                    break;
+                }
+            if (!cell->Visible) break;
+            ClickSprite(*cell);
+        }
+        for (const TButtonSprite* icon : dlg.InstIcons)
+            if (icon && icon->Visible && icon->Enabled) {
+                ClickSprite(*icon);
+                break;
+            }
+        ASSERT_TRUE(dlg.OkButton->Enabled) << "the force selection could not be confirmed";
+        ClickSprite(*dlg.OkButton);
+        game.Frames(2);
+    }
+
+    void Begin(TCombatDlgMode& dlg) {
         watching_ = true;
         ++battles;
         watch_ = {};
+        watch_.quick = dlg.Quick != 0;
         const TCombatInfo& c = Mode().CurrentCombat;
         for (const auto& row : c.Front)
             for (TButai* u : row)
-                if (u) watch_.counts[u] = u->Rec.Count;
+                if (u) {
+                    watch_.counts[u] = u->Rec.Count;
+                    watch_.names[u] = UnescapeText(u->Arms->Name.Str());
+                    watch_.campNames[u] = u->Camp->Row->Name.Str() + u->Arms->ShortName.Str();
+                }
         watch_.inst = c.TargetInst;
         if (c.TargetInst) watch_.hp = c.TargetInst->Data.HP;
+        // The first reports blink record by record; Ctrl plays the later ones a record a frame.
+        if (!dlg.Quick && animated >= 3) game.Key('A', platform::kShiftCtrl);
     }
 
-    // Nothing a battle does raises a count or an installation's hit points, and the battle
-    // record keeps no unit the world has let go.
+    // An animated battle is played to its end and closed with its OK button; a quick one
+    // closes by itself.
+    // True when it clicked (the dialog may be gone).
+    bool Follow(TCombatDlgMode& dlg) {
+        watch_.report = dlg.MessageLines;
+        if (dlg.Quick || !dlg.OkEnabled) return false;
+        auto* screen = static_cast<TCombatSpriteScreen*>(dlg.Screen);
+        EXPECT_TRUE(screen && screen->OkButton && screen->OkButton->Enabled);
+        if (screen && screen->OkButton) ClickSprite(*screen->OkButton);
+        return true;
+    }
+
+    static bool Names(const std::string& line, const std::string& name, const char* tail) {
+        return line == name + tail;
+    }
+
+    // The world after the battle is what the report tells: the units it names as wiped out
+    // have a count of 0, every unit that lost strength is named by a hit, and those it does not
+    // name kept theirs.
     void End() {
         watching_ = false;
+        const auto& report = watch_.report;
+        if (!watch_.quick) ++animated;
+        if (watch_.quick) {
+            EXPECT_TRUE(report.empty());
+        }
         for (const auto& [u, before] : watch_.counts) {
             if (u->IsFreed()) continue;
             EXPECT_GE(u->Rec.Count, 0);
             EXPECT_LE(u->Rec.Count, before);
             if (u->Rec.Count < before) ++losses;
+            if (watch_.quick) continue;
+            const std::string& name = watch_.names[u];
+            const std::string& who = watch_.campNames[u];
+            bool hit = false, wiped = false;
+            for (const std::string& line : report) {
+                hit = hit || line.rfind(name + "は、"_sj, 0) == 0;
+                wiped = wiped || Names(line, who, "は全滅") || Names(line, who, "は撃沈");
+                hit = hit || line.find("故障により損耗"_sj) != std::string::npos;
+            }
+            if (u->Rec.Count < before) {
+                EXPECT_TRUE(hit) << "a loss the report does not tell";
+            }
+            if (wiped && u->Rec.Count != 0) {
+                // Another unit of the same name and faction may be the one wiped out.
+                int same = 0;
+                for (const auto& [v, n] : watch_.campNames)
+                    if (n == who) ++same;
+                EXPECT_GT(same, 1) << "reported wiped out, still counted";
+            }
         }
         if (watch_.inst) {
             EXPECT_LE(watch_.inst->Data.HP, watch_.hp);
@@ -65,32 +157,63 @@ class Battles : public StrategyScreen {
             EXPECT_FALSE(u->IsFreed());
     }
 
-    int battles = 0, losses = 0;
-    int32_t maxQueue_ = 0;
+    // Up to three of the player's units in each border area are sent against a hostile
+    // neighbour.
+    void OrderAttacks() {
+        TSLGWorld& w = Mode().World();
+        TCamp* player = w.PlayerCamp;
+        std::set<TArea*> used;
+        for (TButai* u : std::vector<TButai*>(w.ButaiList.Items())) {
+            if (u->Camp != player || !u->Area || u->Rec.State != 0 || u->Rec.Count <= 0) continue;
+            if (u->Carrier || u->Domain() != 0 || used.count(u->Area)) continue;
+            const TAreaRec& row = *u->Area->Row;
+            for (int k = 0; k < MaxConnections; ++k) {
+                TArea* n = w.AreaAt(row.ConnIndex[k]);
+                if (!n || !n->IsLand() || !n->Owner || !n->Owner->IsHostile(player)) continue;
+                u->OrderMove(n->Index, 0);
+                if (u->Rec.State != 0) ++ordered_[u->Area];
+                if (ordered_[u->Area] >= 3) used.insert(u->Area);
+                break;
+            }
+        }
+        ordered_.clear();
+    }
+
+    int battles = 0, animated = 0, losses = 0, selections = 0, defences = 0;
+    int32_t maxQueue = 0;
 
   private:
     bool watching_ = false;
     Watch watch_;
+    std::map<TArea*, int> ordered_;
 };
 
-TEST_F(Battles, TurnsWithAttackOrdersFightTheirBattlesAndTheGameGoesOn) {
+TEST_F(Battles, TwentyTurnsOfWarFightEveryBattleThroughItsDialogs) {
     int turnsWithOrders = 0;
-    for (int turn = 0; turn < 6; ++turn) {
+    for (int turn = 0; turn < 20; ++turn) {
         const int32_t t = GameProgress.Turn();
         ClickSprite(*Screen().PhaseButton);
         ASSERT_TRUE(PlayTo(phase::kCommand)) << "turn " << t;
+        OrderAttacks();
+        maxQueue = 0;
         const int before = battles;
-        maxQueue_ = 0;
         ClickSprite(*Screen().PhaseButton);
         ASSERT_TRUE(PlayTo(phase::kPrepare)) << "turn " << t;
+        if (Mode().GameEnded) break;
         EXPECT_EQ(GameProgress.Turn(), t + 1);
-        if (maxQueue_ > 0) ++turnsWithOrders;
+        if (maxQueue > 0) {
+            ++turnsWithOrders;
+            EXPECT_GT(battles, before) << "turn " << t << ": attack orders and no battle";
+        }
         EXPECT_EQ(Mode().CurrentCombat.Attackers.Count(), 0) << "turn " << t;
         EXPECT_EQ(Mode().PreparedAttackers, nullptr) << "turn " << t;
-        (void)before;
     }
     EXPECT_GT(turnsWithOrders, 0);
-    EXPECT_GT(battles, 0);
+    EXPECT_GT(animated, 0);
+    EXPECT_GT(battles, animated);    // the computers' battles among themselves are quick
+    EXPECT_GT(selections, defences); // attacks
+    EXPECT_GT(defences, 0);
+    EXPECT_GT(losses, 0);
 }
 
 } // namespace

@@ -44,11 +44,12 @@ TABitmap ReportPanel() {
     return p;
 }
 
-// A row header: a steel (own side) or crimson (other side) strip with its name.
+// A row header: a steel (own side) or crimson (other side) strip with its name, low enough
+// that the battle's two van headers 11 pixels apart do not overlap.
 TABitmap Header(Rgb c, const char* text) {
-    TABitmap p = Blank(160, 12, c);
-    Bevel(p, 0, 0, 160, 12, 1, true);
-    Outlined(p, 6, 0, 11, ink::Cream, ink::Black, platform::Utf8ToSjis(text));
+    TABitmap p = Blank(160, 11, c);
+    Bevel(p, 0, 0, 160, 11, 1, true);
+    Outlined(p, 6, 0, 10, ink::Cream, ink::Black, platform::Utf8ToSjis(text));
     return p;
 }
 

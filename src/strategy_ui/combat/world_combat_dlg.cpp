@@ -2,10 +2,13 @@
 
 #include "engine/debug_log.h"
 #include "engine/main_form_base.h"
+#include "engine/mode_form.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "strategy_ui/combat/combat_screen.h"
 #include "world/strategy_mode.h"
 
-TWorldCombatDlgMode::TWorldCombatDlgMode(TSLGMode& mode, TCombatInfo& combat, bool quick,
-                                         TCombatScreen* screen)
+TWorldCombatDlgMode::TWorldCombatDlgMode(TSLGMode& mode, TCombatInfo& combat, bool quick)
     : TCombatDlgMode(&mode, Views.World), combat_(combat) {
     TArea* area =
         combat.TargetInst && combat.TargetInst->Area ? combat.TargetInst->Area : combat.TargetArea;
@@ -15,13 +18,15 @@ TWorldCombatDlgMode::TWorldCombatDlgMode(TSLGMode& mode, TCombatInfo& combat, bo
     CombatInfo.Formation[1] = combat.Formation[1];
     CombatInfo.AttackerCamp = combat.AttackerCamp ? combat.AttackerCamp->Index : 0;
     CombatInfo.DefenderCamp = combat.DefenderCamp ? combat.DefenderCamp->Index : -1;
-    Quick = quick || !screen ? 1 : 0;
-    Screen = Quick ? nullptr : screen;
+    Quick = quick ? 1 : 0;
+    if (!quick) screen_ = std::make_unique<TCombatSpriteScreen>(mode.World());
+    Screen = screen_.get();
     ResultBase = ResultCombat;
     SubCode = 0;
     PlaySE = [](int32_t number) {
         if (MainForm && number > 0) MainForm->PlaySE(number);
     };
+    CapsLockOn = [this] { return Form && Form->Canvas().KeyToggled(platform::kVkCapital); };
     Finished = [this] { WriteBack(); };
 }
 

@@ -4,6 +4,8 @@
 #include "strategy_ui/combat/combat_dialog.h"
 #include "strategy_ui/combat/combat_units.h"
 
+#include <memory>
+
 struct TCombatInfo;
 class TSLGMode;
 
@@ -14,11 +16,12 @@ struct TCombatViewsHolder {
 
 class TWorldCombatDlgMode : private TCombatViewsHolder, public TCombatDlgMode {
   public:
-    // Without a screen the battle is fought as a quick one: nothing would play its report.
-    TWorldCombatDlgMode(TSLGMode& mode, TCombatInfo& combat, bool quick, TCombatScreen* screen);
+    // An animated battle draws itself on its own screen; a quick one has none.
+    TWorldCombatDlgMode(TSLGMode& mode, TCombatInfo& combat, bool quick);
 
   private:
     void WriteBack();
 
     TCombatInfo& combat_;
+    std::unique_ptr<TCombatScreen> screen_;
 };

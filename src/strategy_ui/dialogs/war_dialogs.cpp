@@ -1,6 +1,6 @@
 #include "strategy_ui/dialogs/war_dialogs.h"
 
-#include "strategy_ui/combat/combat_lines.h"
+#include "strategy_ui/combat/select_butai_dlg_mode.h"
 #include "strategy_ui/combat/world_combat_dlg.h"
 #include "strategy_ui/dialogs/arms_detail_dlg_mode.h"
 #include "strategy_ui/dialogs/build_dlg_mode.h"
@@ -51,16 +51,12 @@ void TWarDialogs::OpenQuestionDialog() {
 }
 
 void TWarDialogs::OpenSelectButaiDialog(TCombatInfo& combat) {
-    if (combat.AttackerCamp == mode_.PlayerCamp)
-        ChooseFrontLine(mode_, combat, combat.Attackers, 0);
-    else
-        ChooseDefenceFormation(mode_, combat);
-    mode_.Result = ResultSelectButai;
+    mode_.OverlayChild(new TSelectButaiDlgMode(mode_, combat));
     mode_.ModeState = mode_state::kWaitChild;
 }
 
 void TWarDialogs::OpenCombatDialog(TCombatInfo& combat, bool quick) {
-    mode_.OverlayChild(new TWorldCombatDlgMode(mode_, combat, quick, CombatScreen));
+    mode_.OverlayChild(new TWorldCombatDlgMode(mode_, combat, quick));
     mode_.ModeState = mode_state::kWaitChild;
 }
 

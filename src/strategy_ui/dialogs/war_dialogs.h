@@ -5,8 +5,6 @@
 
 #include <memory>
 
-class TCombatScreen;
-
 class TWarDialogs : public TNullSLGDialogs {
   public:
     using TNullSLGDialogs::TNullSLGDialogs;
@@ -21,12 +19,8 @@ class TWarDialogs : public TNullSLGDialogs {
     void OpenArmsDetailDialog(int32_t armsIndex) override;
     void OpenLicenseDialog(TMode& owner) override;
     void OpenCarrierDialog(TButai& carrier) override;
-    // Until the player places his forces himself, they line up as the computer's would.
     void OpenSelectButaiDialog(TCombatInfo& combat) override;
     void OpenCombatDialog(TCombatInfo& combat, bool quick) override;
-
-    // What animated battles are drawn on; none fights every battle as a quick one.
-    TCombatScreen* CombatScreen = nullptr;
 
     // The report's result base for the player's faction: the first three factions share the
     // base of the fourth, so that the sub-code stays whole (0x10000 + index - 3 would borrow

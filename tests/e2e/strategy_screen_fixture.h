@@ -6,6 +6,7 @@
 #include "engine/sprite.h"
 #include "game_harness.h"
 #include "platform/cp932.h"
+#include "strategy_ui/combat/select_butai_dlg_mode.h"
 #include "strategy_ui/screen/strategy_screen.h"
 #include "strategy_ui/screen/tool_rules.h"
 #include "title_menu.h"
@@ -40,12 +41,16 @@ struct StrategyScreen : ::testing::Test {
     bool WaitForPhase(int32_t p, int frameLimit = 3000) {
         for (int i = 0; i < frameLimit; ++i) {
             TSLGMode* mode = static_cast<TSLGMode*>(game.form->SLGMode);
-            // The turn report and the message boxes: Space presses their OK; in the story's
-            // scenes it turns the page.
+            // The turn report, the message boxes and the battles: Space presses their OK; in the
+            // story's scenes it turns the page. The force selection first gets a unit when it
+            // needs one.
             TMode* current = game.Current();
+            if (auto* select = dynamic_cast<TSelectButaiDlgMode*>(current))
+                if (select->State == 2 && select->OkButton && !select->OkButton->Enabled)
+                    PlaceFirstCandidate(*select);
             if (current &&
                 (current->ModeName == "InfoDlg" || current->ModeName == "ConfirmDlg" ||
-                 current->ModeName == "AdvMode") &&
+                 current->ModeName == "AdvMode" || current->ModeName == "TCombatDlgMode") &&
                 i % 4 == 0)
                 game.Key(32);
             if (mode && mode->Phase == p && mode->ModeState == mode_state::kRunning &&
@@ -56,6 +61,20 @@ struct StrategyScreen : ::testing::Test {
             game.Frame();
         }
         return false;
+    }
+
+    static void PlaceFirstCandidate(TSelectButaiDlgMode& dlg) {
+        for (int32_t i = 0; i < TSelectButaiDlgMode::kCells; ++i)
+            if (dlg.CandidateButtons[static_cast<std::size_t>(i)]->Visible) {
+                dlg.CandidateClick(i);
+                break;
+            }
+        for (int32_t s = 0; s < 5; ++s)
+            if (const TButtonSprite* icon = dlg.InstIcons[static_cast<std::size_t>(s)])
+                if (icon->Visible && icon->Enabled) {
+                    dlg.InstClick(s);
+                    break;
+                }
     }
 
     // The centre of a sprite's picture on the screen.

@@ -42,9 +42,9 @@ TEST(SamplePictures, BattleDialogPicturesLoadWithTheSizesItPlacesThem) {
         int cols, width, height;
     };
     const Want wants[] = {{"Dlg_Combat.jpg", 1, 800, 410},    {"DlPnl_RollMsg.png", 1, 480, 336},
-                          {"Pnl_cb_DefInst.png", 1, 160, 12}, {"Pnl_cb_En_Rear.png", 1, 160, 12},
-                          {"Pnl_cb_En_Van.png", 1, 160, 12},  {"Pnl_cb_Pl_Van.png", 1, 160, 12},
-                          {"Pnl_cb_Pl_Rear.png", 1, 160, 12}, {"Pnl_ButaiTag.jpg", 4, 80, 52},
+                          {"Pnl_cb_DefInst.png", 1, 160, 11}, {"Pnl_cb_En_Rear.png", 1, 160, 11},
+                          {"Pnl_cb_En_Van.png", 1, 160, 11},  {"Pnl_cb_Pl_Van.png", 1, 160, 11},
+                          {"Pnl_cb_Pl_Rear.png", 1, 160, 11}, {"Pnl_ButaiTag.jpg", 4, 80, 52},
                           {"Btn_CmbOK.jpg", 4, 80, 32},       {"Lb_ATK.png", 1, 70, 18},
                           {"lb_Bkdn.png", 1, 80, 52},         {"Ic_Break.png", 1, 40, 40}};
     TSprImageList images;

@@ -11,6 +11,7 @@
 #include "platform/headless_window.h"
 #include "platform/log.h"
 #include "shell/main_form.h"
+#include "strategy_ui/combat/world_combat_dlg.h"
 #include "support/fake_debug_ui.h"
 #include "world/strategy_mode.h"
 
@@ -413,6 +414,49 @@ TEST_F(DebugWorldPage, FactionAndPlayerButtons) {
         EXPECT_EQ(line.rfind("Missing", 0), std::string::npos) << line;
         EXPECT_EQ(line.rfind("Not Equal", 0), std::string::npos) << line;
     }
+}
+
+// The "Comm" page's battle switch and button in a battle fought over the sample world.
+TEST_F(DebugWorldPage, TheWipeSwitchAndButtonEmptyTheOtherSideOfARealBattle) {
+    TCamp* enemy = W().CampAt(4);
+    TSLGMode& m = *slg;
+    auto line = [&](bool viaButton) {
+        TCombatInfo& c = m.CurrentCombat;
+        c.ClearUnits();
+        TButai* own = W().NewButai(area->Slots[0], 0);
+        own->SetCamp(m.PlayerCamp);
+        TButai* other = W().NewButai(area->Slots[0], 0);
+        other->SetCamp(enemy);
+        own->Rec.Count = other->Rec.Count = 5;
+        c.ComAttacker = 0;
+        c.AttackerCamp = m.PlayerCamp;
+        c.DefenderCamp = enemy;
+        c.TargetArea = area;
+        c.TargetInst = area->Slots[0];
+        c.Front[0][0] = own;
+        c.Front[1][0] = other;
+        auto* dlg = new TWorldCombatDlgMode(m, c, false);
+        dlg->Fast = 1;
+        dlg->Tick(nullptr, 0); // the line-up, the screen, the switch
+        if (viaButton) Click("Button19");
+        for (int guard = 0; guard < 1000 && !dlg->OkEnabled; ++guard)
+            dlg->Tick(nullptr, 0);
+        EXPECT_TRUE(dlg->OkEnabled);
+        dlg->OkClick();
+        dlg->Tick(nullptr, 0); // closes and frees itself
+        EXPECT_TRUE(m.OwnedModes().empty());
+        EXPECT_EQ(other->Rec.Count, 0);
+        EXPECT_EQ(own->Rec.Count, 5);
+        c.ClearUnits();
+    };
+    ui->press = {"CheckBox4"};
+    Frame();
+    ASSERT_EQ(DebugWipeEnemy, 1);
+    line(false);
+    ui->press = {"CheckBox4"};
+    Frame();
+    ASSERT_EQ(DebugWipeEnemy, 0);
+    line(true);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "strategy_ui/combat/combat_dialog.h"
 
+#include "engine/compositor.h"
 #include "engine/debug_log.h"
 #include "platform/cp932.h"
 #include "platform/input.h"
@@ -38,7 +39,13 @@ TCombatDlgMode::TCombatDlgMode(TMode* owner, const CombatWorld& world)
     : TMode(owner), world_(world) {
     ModeName = "TCombatDlgMode";
     State = 1;
+    if (Compositor) Compositor->Animating = 0;
     DebugLog("TCombatDlgMode.Create");
+}
+
+TCombatDlgMode::~TCombatDlgMode() {
+    if (Compositor) Compositor->Dirty = 1;
+    if (ParentMode) ParentMode->SubMode = nullptr;
 }
 
 void TCombatDlgMode::Prepare() {

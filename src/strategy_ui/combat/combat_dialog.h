@@ -33,6 +33,7 @@ class TCombatScreen {
 class TCombatDlgMode : public TMode {
   public:
     TCombatDlgMode(TMode* owner, const CombatWorld& world);
+    ~TCombatDlgMode() override;
 
     void Tick(TObject* Sender, int32_t Lag) override;
     void KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) override;

@@ -31,8 +31,12 @@ endfunction()
 set(GAME_LAYERS platform engine world strategy_ui scenario frontend shell)
 
 # One GoogleTest program per test folder, from every .cpp in it, with the shared test support.
+# TIMEOUT (seconds, default 300) bounds each of its tests.
 function(game_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -68,5 +72,5 @@ function(game_tests name)
                        # One variable per property: a ";" list would be split into properties.
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy"
                        ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy"
-                       TIMEOUT 300)
+                       TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -91,7 +91,7 @@ class Battles : public StrategyScreen {
         watch_.inst = c.TargetInst;
         if (c.TargetInst) watch_.hp = c.TargetInst->Data.HP;
         // The first reports blink record by record; Ctrl plays the later ones a record a frame.
-        if (!dlg.Quick && animated >= 3) game.Key('A', platform::kShiftCtrl);
+        if (!dlg.Quick && animated >= 2) game.Key('A', platform::kShiftCtrl);
     }
 
     // An animated battle is played to its end and closed with its OK button; a quick one

@@ -23,7 +23,7 @@ class WarDialogs : public TNullSLGDialogs {
     WarDialogs(TSLGMode& mode, ComputerWar& war) : TNullSLGDialogs(mode), war_(war) {}
     void OpenCombatDialog(TCombatInfo& combat, bool) override {
         war_.CountBattle();
-        auto* dlg = new TWorldCombatDlgMode(mode_, combat, true, nullptr);
+        auto* dlg = new TWorldCombatDlgMode(mode_, combat, true);
         for (int guard = 0; guard < 100000 && dlg->State != 99; ++guard)
             dlg->Tick(nullptr, 0);
         dlg->Tick(nullptr, 0); // hands the result to the mode and frees the dialog

@@ -79,7 +79,7 @@ TAdvMode::TAdvMode(TMode* Owner) : TMode(Owner) {
     Script.PC = &GameState.ScriptPC;
     if (Compositor) Compositor->FullRedraw = 0;
     InParentheses = false;
-    Script.OnAdd = [](const std::string& name) { return AddScriptSlot(GameState, name); };
+    Script.OnAdd = [this](const std::string& name) { return AddScriptFile(name); };
     if (IsRestoring) AppendAddedScripts(GameState, ScriptLines);
     TrimLeadingControls(ScriptLines);
     SerifLines.LoadEntry(SerifFileName);
@@ -207,6 +207,10 @@ void TAdvMode::PlaceButtons() {
         button->OnClick = [this, handler](TObject*) { (this->*handler)(); };
         SceneSprites[static_cast<std::size_t>(b.number)] = button;
     }
+}
+
+bool TAdvMode::AddScriptFile(const std::string& FileName) {
+    return AddScriptSlot(GameState, FileName);
 }
 
 void TAdvMode::ShowMessageWindow(bool Show) {

@@ -53,6 +53,8 @@ class TAdvMode : public TMode {
     void RightClick(TModeSprite* Sprite) override;
 
     void ShowMessageWindow(bool Show);
+    // The interpreter's admission of a file appended with "ADD".
+    bool AddScriptFile(const std::string& FileName);
     void ResetScene();
     void LoadScript();
     // Reads the script again for a loaded game: while restoring, as it stood when saved

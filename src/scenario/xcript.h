@@ -45,6 +45,11 @@ class TXcript {
     // The run mode the adventure mode takes from its script name.
     static int32_t RunModeForScript(const std::string& ScriptName);
 
+    // Cuts Line into its fields: each ASCII space ends a field until twelve are ended (what
+    // follows the twelfth space is dropped), the text after the last space is the next field;
+    // every field is trimmed of bytes 0..32 and cut to 64 bytes. The Name keeps its case here.
+    static void ParseStatement(std::string_view Line, TXcriptStatement& Statement);
+
     // Loading and preparing.
     void LoadFile(const std::string& FileName);
     void PrepareHighSearch(platform::StringList& Source);

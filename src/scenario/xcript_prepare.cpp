@@ -72,7 +72,7 @@ void TXcript::PrepareHighSearch(platform::StringList& Source) {
     const int count = static_cast<int>(lines.size());
     for (int i = 0; i < count; ++i) {
         TXcriptStatement& statement = Statements[static_cast<std::size_t>(i)];
-        ParseXcriptStatement(lines[static_cast<std::size_t>(i)], statement);
+        TXcript::ParseStatement(lines[static_cast<std::size_t>(i)], statement);
         statement.Name = UpperAscii(statement.Name);
     }
     LinkIfBlocks(count);

@@ -1,5 +1,7 @@
 #include "scenario/xcript_statement.h"
 
+#include "scenario/xcript.h"
+
 #include "scenario/script_text.h"
 
 XcriptFields TXcriptStatement::Fields() const {
@@ -24,7 +26,7 @@ std::string FieldText(std::string_view raw) {
 }
 } // namespace
 
-void ParseXcriptStatement(std::string_view Line, TXcriptStatement& Statement) {
+void TXcript::ParseStatement(std::string_view Line, TXcriptStatement& Statement) {
     XcriptFields fields;
     int ended = 0;
     std::size_t start = 0;

@@ -57,8 +57,3 @@ inline constexpr std::array<std::string_view, 22> kXcriptKeywords = {
 
 // The keyword whose text equals Name exactly, or -1.
 int FindXcriptKeyword(std::string_view Name);
-
-// Cuts Line into its fields: each ASCII space ends a field until twelve are ended (what follows
-// the twelfth space is dropped), the text after the last space is the next field; every field is
-// trimmed of bytes 0..32 and cut to 64 bytes. The Name keeps its case here.
-void ParseXcriptStatement(std::string_view Line, TXcriptStatement& Statement);

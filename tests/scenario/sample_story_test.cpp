@@ -15,7 +15,7 @@
 #include "scenario/adventure_values.h"
 #include "scenario/message_commands.h"
 #include "scenario/scene_command_support.h"
-#include "scenario/xcript_statement.h"
+#include "scenario/xcript.h"
 #include "support/sample_game_folder.h"
 #include "support/temp_game_folder.h"
 #include "world/strategy_mode.h"
@@ -113,7 +113,7 @@ TEST_F(SampleStory, EveryPictureTheStoryNamesIsMade) {
         ASSERT_TRUE(lines.LoadEntry(file));
         for (int i = 0; i < lines.Count(); ++i) {
             TXcriptStatement st;
-            ParseXcriptStatement(lines[i], st);
+            TXcript::ParseStatement(lines[i], st);
             const std::string name = UpperAscii(st.Name);
             if (name == "DRAWBG" || name == "DRAWFADEBG" || name == "DRAWTRANSBG")
                 names.push_back(scene::BackgroundName(std::stoi(st.Args[0])));

@@ -63,7 +63,7 @@ TEST(ScriptStatement, FieldsAreCutAtSingleSpaces) {
     for (const auto& c : cases) {
         TXcriptStatement s;
         s.Args[5] = "stale";
-        ParseXcriptStatement(c.line, s);
+        TXcript::ParseStatement(c.line, s);
         XcriptFields expected{};
         for (size_t i = 0; i < c.fields.size(); ++i)
             expected[i] = c.fields[i];

@@ -68,7 +68,7 @@ class WorldCommands : public TempGameFolder {
     // of frames it took.
     int Run(const std::string& line) {
         TXcriptStatement st;
-        ParseXcriptStatement(line, st);
+        TXcript::ParseStatement(line, st);
         TXcriptOperation* op = adv->Script.FindOperation(st.Name);
         EXPECT_NE(op, nullptr) << line;
         if (!op) return 0;
@@ -308,7 +308,7 @@ TEST_F(WorldCommands, WithoutAStrategyGameNothingChangesAndNothingWaits) {
     for (const char* line : {"SETCAMPPARA A MONEY 1", "SETAREAPARA L0 DEF 5", "SETSYSFLAG 0 #3",
                              "CREATEBUTAI L0 Tank", "DRAWLICENSE", "COUNTAREA #200 A", "ENDING"}) {
         TXcriptStatement st;
-        ParseXcriptStatement(line, st);
+        TXcript::ParseStatement(line, st);
         TXcriptOperation* op = lone->Script.FindOperation(st.Name);
         ASSERT_NE(op, nullptr) << line;
         op->Execute(st.Fields());
@@ -322,7 +322,7 @@ TEST_F(WorldCommands, WithoutAStrategyGameNothingChangesAndNothingWaits) {
     // Read from the settings, the flags need no world.
     Settings.SysFlag(2) = 6;
     TXcriptStatement st;
-    ParseXcriptStatement("GETSYSFLAG #200 2", st);
+    TXcript::ParseStatement("GETSYSFLAG #200 2", st);
     lone->Script.FindOperation("GETSYSFLAG")->Execute(st.Fields());
     EXPECT_EQ(Var(200), 6);
 }

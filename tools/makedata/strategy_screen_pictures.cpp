@@ -137,7 +137,7 @@ void BottomBar(DataSink& sink) {
         Well(p, x - 4, 35, 88, 21, ink::Paper);
     }
     Well(p, 618, 14, 178, 48, ink::OliveDark);
-    for (const int x : {222, 238, 600})
+    for (const int x : {222, 238, 607})
         Box(p, x, 40, 5, 5, ink::BrassDark), Box(p, x + 1, 41, 2, 2, ink::BrassLight);
     PutMasked(sink, "Pnl_Bar.jpg", p, mask);
 }

@@ -162,6 +162,28 @@ TEST_F(SettingsFileTest, AFailedWriteKeepsTheOldFileWhole) {
     EXPECT_EQ(Settings.TextSpeed(), 9); // the values in memory stay as they are
 }
 
+// A kill between the write and the rename leaves a whole temporary file: the next start reads
+// the old settings, and the next write takes the place of the leftover.
+TEST_F(SettingsFileTest, ATemporaryFileLeftByAKillIsIgnoredAndReplaced) {
+    const auto folder = root_ / "Save";
+    Settings.TextSpeed() = 7;
+    SaveConfig();
+    std::filesystem::copy_file(folder / "config.sav", folder / "speed7");
+    Settings.TextSpeed() = 3;
+    SaveConfig();
+    std::filesystem::rename(folder / "speed7", folder / "config.sav.tmp");
+
+    Settings.TextSpeed() = 0;
+    LoadConfig();
+    EXPECT_EQ(Settings.TextSpeed(), 3);
+    Settings.TextSpeed() = 4;
+    SaveConfig();
+    EXPECT_FALSE(std::filesystem::exists(folder / "config.sav.tmp"));
+    Settings.TextSpeed() = 0;
+    LoadConfig();
+    EXPECT_EQ(Settings.TextSpeed(), 4);
+}
+
 TEST_F(SettingsFileTest, AMissingSaveFolderIsMadeAndASettingsFolderIsReported) {
     std::filesystem::remove_all(root_ / "Save");
     SaveConfig();

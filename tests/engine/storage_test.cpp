@@ -136,11 +136,17 @@ TEST_F(StorageTest, DamagedDirectoriesGiveMissingEntries) {
     }
 }
 
-TEST_F(StorageTest, ShortHeaderIsRefused) {
-    Write("Bad.nsr", Text("NSR1\x02"));
-    EXPECT_FALSE(storage_.Open("Bad.nsr"));
-    EXPECT_TRUE(storage_.Directory.empty());
-    EXPECT_FALSE(log_.empty());
+TEST_F(StorageTest, ShortHeaderOrAMissingMarkIsRefused) {
+    Bytes unmarked = ArchiveBytes({{"a", Text("12345")}});
+    unmarked[3] = '2';
+    for (const Bytes& bad : {Text("NSR1\x02"), unmarked}) {
+        TStorage s;
+        log_.clear();
+        Write("Bad.nsr", bad);
+        EXPECT_FALSE(s.Open("Bad.nsr"));
+        EXPECT_TRUE(s.Directory.empty());
+        EXPECT_FALSE(log_.empty());
+    }
 }
 
 } // namespace

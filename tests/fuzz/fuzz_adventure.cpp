@@ -8,20 +8,13 @@
 // statement records and scene); one still busy after the frames is handed back as its last
 // command would, or freed when it has a screen open over it.
 #include "engine/app_state.h"
-#include "engine/archives.h"
 #include "engine/debug_log.h"
 #include "engine/mode_form.h"
 #include "engine/records.h"
-#include "engine/sound_front_end.h"
-#include "fuzz_game_folder.h"
+#include "fuzz_game_setup.h"
 #include "fuzz_turns.h"
-#include "platform/clock.h"
-#include "platform/headless_window.h"
-#include "platform/log.h"
-#include "platform/soft_audio_device.h"
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
-#include "support/bare_main_form.h"
 #include "world/strategy_mode.h"
 #include "world/table_sources.h"
 
@@ -33,23 +26,9 @@
 
 namespace {
 
-// The frames are composed as on screen but shown nowhere: copying each one out would cost more
-// than everything the input does.
-class UnseenWindow : public platform::HeadlessWindow {
-  public:
-    void Present(const uint8_t*, int32_t, int32_t) override {}
-};
-
 class Stage {
   public:
     Stage() {
-        platform::SetLogSink([](const std::string&) {});
-        platform::InstallClock(&clock_);
-        OpenGameArchives();
-        form_ = std::make_unique<BareMainForm>(window_);
-        form_->Sound = std::make_unique<TSoundFrontEnd>(
-            std::make_unique<platform::SoftAudioDevice>(platform::SoftAudioDevice::Notify::Inline),
-            std::make_unique<NoSounds>());
         // A parent named as the strategy mode keeps the adventure for the next event.
         parent_ = new TMode(form_->RootMode.get());
         parent_->ModeName = "SlgMode";
@@ -61,7 +40,7 @@ class Stage {
     }
 
     void Play(const std::string& script) {
-        std::ofstream(folder_.Path() / "text" / "mainscr.txt", std::ios::binary | std::ios::trunc)
+        std::ofstream(game_.Folder() / "text" / "mainscr.txt", std::ios::binary | std::ios::trunc)
             << script;
         NewStory();
         // The world commands and "@" queries work on a new sample world of their own.
@@ -121,10 +100,9 @@ class Stage {
         DebugMode = 0;
     }
 
-    FuzzGameFolder folder_{"adventure"};
-    platform::ManualClock clock_;
-    UnseenWindow window_;
-    std::unique_ptr<BareMainForm> form_;
+    fuzz::GameSetup game_{"adventure"};
+    platform::ManualClock& clock_ = game_.Clock();
+    BareMainForm* form_ = &game_.Form();
     TMode* parent_ = nullptr;
     TAdvMode* adv_ = nullptr;
     std::deque<uint32_t> posted_;

@@ -5,24 +5,17 @@
 // the game menu (the pointer placed for a window or the full screen) and the gallery (the seen
 // flags). None of the values may overflow, index out of bounds or stall a screen.
 #include "engine/app_state.h"
-#include "engine/archives.h"
 #include "engine/mode_form.h"
 #include "engine/records.h"
 #include "engine/settings_file.h"
-#include "engine/sound_front_end.h"
 #include "frontend/config_mode.h"
 #include "frontend/gallery_mode.h"
 #include "frontend/game_menu_mode.h"
 #include "frontend/title_mode.h"
-#include "fuzz_game_folder.h"
-#include "platform/clock.h"
+#include "fuzz_game_setup.h"
 #include "platform/cp932.h"
-#include "platform/headless_window.h"
-#include "platform/log.h"
-#include "platform/soft_audio_device.h"
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
-#include "support/bare_main_form.h"
 
 #include <cstdint>
 #include <fstream>
@@ -33,26 +26,10 @@ using platform::operator""_sj;
 
 namespace {
 
-// Frames are composed but shown nowhere (copying them out would cost the most).
-class UnseenWindow : public platform::HeadlessWindow {
-  public:
-    void Present(const uint8_t*, int32_t, int32_t) override {}
-};
-
 class Stage {
   public:
-    Stage() {
-        platform::SetLogSink([](const std::string&) {});
-        platform::InstallClock(&clock_);
-        OpenGameArchives();
-        form_ = std::make_unique<BareMainForm>(window_);
-        form_->Sound = std::make_unique<TSoundFrontEnd>(
-            std::make_unique<platform::SoftAudioDevice>(platform::SoftAudioDevice::Notify::Inline),
-            std::make_unique<NoSounds>());
-    }
-
     void Play(const uint8_t* data, size_t size) {
-        std::ofstream(folder_.Path() / "Save" / "config.sav", std::ios::binary | std::ios::trunc)
+        std::ofstream(game_.Folder() / "Save" / "config.sav", std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         GameProgress = {};
         GameState = {};
@@ -131,10 +108,9 @@ class Stage {
             config.ToggleClick(tag);
     }
 
-    FuzzGameFolder folder_{"settings"};
-    platform::ManualClock clock_;
-    UnseenWindow window_;
-    std::unique_ptr<BareMainForm> form_;
+    fuzz::GameSetup game_{"settings"};
+    platform::ManualClock& clock_ = game_.Clock();
+    BareMainForm* form_ = &game_.Form();
 };
 
 std::unique_ptr<Stage> stage;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 
 namespace fuzz {
 
@@ -43,9 +44,13 @@ inline bool StartNewGame(TSLGMode& mode, const TableSources& sources) {
     return true;
 }
 
+// Called in each of the player's phases before its button ends it; true stops the play there.
+using PlayerPhaseHook = std::function<bool(TSLGMode&)>;
+
 // Runs the mode as the main window would until `turns` turns have started and ended, or the
 // game stops.
-inline void Play(TSLGMode& mode, std::deque<uint32_t>& posted, int turns) {
+inline void Play(TSLGMode& mode, std::deque<uint32_t>& posted, int turns,
+                 const PlayerPhaseHook& atPlayerPhase = {}) {
     int turnStarts = 0;
     for (int guard = 0; guard < 5000; ++guard) {
         if (!posted.empty()) {
@@ -66,6 +71,7 @@ inline void Play(TSLGMode& mode, std::deque<uint32_t>& posted, int turns) {
             mode.Tick(nullptr, 0);
         } else if (s == mode_state::kRunning &&
                    (mode.Phase == phase::kPrepare || mode.Phase == phase::kCommand)) {
+            if (atPlayerPhase && atPlayerPhase(mode)) return;
             mode.PhaseButtonClick();
         } else {
             return;

@@ -1,16 +1,24 @@
 // Writes small valid inputs for the fuzz targets, so fuzzing starts from real file layouts:
 // make_seeds <corpus folder>, one sub-folder per target.
+#include "engine/app_state.h"
 #include "engine/records.h"
 #include "engine/settings_file.h"
 #include "engine/storage.h"
+#include "frontend/save_file.h"
+#include "fuzz_turns.h"
+#include "platform/memory_stream.h"
 #include "platform/picture.h"
+#include "platform/random.h"
 #include "support/archive_bytes.h"
 #include "support/table_lines_world.h"
 
 #include <cstdio>
+#include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +39,33 @@ platform::Picture Sample(int w, int h) {
     for (std::size_t i = 0; i < p.Pixels.size(); ++i)
         p.Pixels[i] = static_cast<uint8_t>(i * 37);
     return p;
+}
+
+// Saves of a seeded game over the small world, made in the player's phases of its first turns
+// as the save screen would make them.
+void SaveSeeds(const std::filesystem::path& dir) {
+    GameProgress = {};
+    GameState = {};
+    TurnHistory = std::make_unique<platform::MemoryStream>();
+    platform::SetRandSeed(20261219);
+    std::deque<uint32_t> posted;
+    auto mode = std::make_unique<TSLGMode>(nullptr);
+    mode->SetServices(std::make_unique<fuzz::QueuedServices>(*mode, posted));
+    if (!fuzz::StartNewGame(*mode, fixture::Sources())) {
+        std::fprintf(stderr, "make_seeds: the small world does not load\n");
+        return;
+    }
+    fuzz::Play(*mode, posted, 3, [&dir](TSLGMode& m) {
+        // Without the story no statement has handed control back; say the first one did.
+        if (GameState.ScriptPC < 1) GameState.ScriptPC = 1;
+        const std::string name = "turn" + std::to_string(GameProgress.Turn()) +
+                                 (m.Phase == phase::kPrepare ? "_prepare" : "_command");
+        Save(dir / "fuzz_save_turn" / name,
+             BuildSaveBytes(m.World(), MakeSaveHeader(m.World(), std::tm{})));
+        return false;
+    });
+    mode.reset();
+    TurnHistory.reset();
 }
 
 } // namespace
@@ -96,5 +131,6 @@ int main(int argc, char** argv) {
         Save(dir / "fuzz_script" / script, text);
         Save(dir / "fuzz_adventure" / script, text);
     }
+    SaveSeeds(dir);
     return 0;
 }

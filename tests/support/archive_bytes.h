@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ inline void Put32(Bytes& out, std::size_t at, int64_t v) {
 inline Bytes ArchiveBytes(const std::vector<Entry>& entries,
                           std::optional<int64_t> count = std::nullopt) {
     Bytes out(kArchiveHeaderSize + kArchiveRecordSize * entries.size(), 0xEE);
+    std::copy(std::begin(kArchiveMagic), std::end(kArchiveMagic), out.begin());
     Put32(out, 4, count.value_or(static_cast<int64_t>(entries.size())));
     std::size_t at = kArchiveHeaderSize;
     for (const auto& e : entries) {

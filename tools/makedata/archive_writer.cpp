@@ -2,7 +2,9 @@
 
 #include "engine/storage.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace makedata {
@@ -23,7 +25,7 @@ Bytes PackArchive(const std::map<std::string, Bytes>& entries) {
         total += data.size();
     Bytes out(directoryEnd, 0);
     out.reserve(total);
-    out[0] = 'N', out[1] = 'S', out[2] = 'R', out[3] = '1';
+    std::copy(std::begin(kArchiveMagic), std::end(kArchiveMagic), out.begin());
     Put32(out, 4, entries.size());
     std::size_t record = kArchiveHeaderSize;
     for (const auto& [name, data] : entries) {

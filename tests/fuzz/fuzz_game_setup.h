@@ -1,0 +1,44 @@
+#pragma once
+// What the targets that play the game's screens share: a game folder of their own over the
+// sample game, a stepped clock, the archives open, and a bare main form over a window that
+// shows nothing, with a sound output that plays nothing. Made once, before the first input.
+#include "fuzz_game_folder.h"
+#include "platform/clock.h"
+#include "platform/headless_window.h"
+#include "support/bare_main_form.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace fuzz {
+
+// Drops every log line: the damaged inputs would fill the output with them.
+void QuietLog();
+
+// Frames are composed as on screen but shown nowhere: copying each one out would cost more
+// than everything an input does.
+class UnseenWindow : public platform::HeadlessWindow {
+  public:
+    void Present(const uint8_t*, int32_t, int32_t) override {}
+};
+
+class GameSetup {
+  public:
+    explicit GameSetup(const std::string& tag);
+    GameSetup(const GameSetup&) = delete;
+    GameSetup& operator=(const GameSetup&) = delete;
+
+    const std::filesystem::path& Folder() const { return folder_.Path(); }
+    platform::ManualClock& Clock() { return clock_; }
+    BareMainForm& Form() { return *form_; }
+
+  private:
+    FuzzGameFolder folder_;
+    platform::ManualClock clock_;
+    UnseenWindow window_;
+    std::unique_ptr<BareMainForm> form_;
+};
+
+} // namespace fuzz

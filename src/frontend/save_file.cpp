@@ -110,6 +110,9 @@ std::optional<std::string> CheckScenario(const SaveContents& c, const WorldTable
     const int32_t code = p.Values[GameProgressRecord::kEventCode];
     if (code != event_code::kPrepare && code != event_code::kCommand)
         return "event code " + std::to_string(code);
+    // Each extra production round of an area adds the difficulty: only easy (0) and hard (1).
+    const int32_t difficulty = p.Values[GameProgressRecord::kDifficulty];
+    if (difficulty < 0 || difficulty > 1) return "difficulty " + std::to_string(difficulty);
     const int32_t turn = p.Values[GameProgressRecord::kTurn];
     if (turn < 0 || turn > value_bounds::kAmount) return "turn " + std::to_string(turn);
     return std::nullopt;

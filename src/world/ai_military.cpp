@@ -85,8 +85,9 @@ void CountPlayerRoutes(TSLGWorld& w) {
         }
     }
     for (int32_t a = 0; a < AreaCount(w); ++a) {
-        GameProgress.AirRouteCount(a) += air[a];
-        GameProgress.RouteCount(a) += surface[a];
+        // Counts the scripts and saves share: they wrap as the stored int32 does.
+        GameProgress.AirRouteCount(a) = platform::WrapAdd(GameProgress.AirRouteCount(a), air[a]);
+        GameProgress.RouteCount(a) = platform::WrapAdd(GameProgress.RouteCount(a), surface[a]);
     }
 }
 

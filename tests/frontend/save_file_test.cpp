@@ -232,6 +232,8 @@ TEST_F(SaveGame, DamagedSavesAreRefusedAndTheRunningGameKeepsEverything) {
          }},
         {"player faction past the table", [](auto& b) { SetI32(b, 1464 + 1000 * 4, 50); }},
         {"saved outside the player's phases", [](auto& b) { SetI32(b, 1464 + 1002 * 4, 4); }},
+        {"difficulty 16711680, the production rounds of every doubling area",
+         [](auto& b) { SetI32(b, 1464 + 1029 * 4, 16711680); }},
         {"script position -1", [](auto& b) { SetI32(b, 136, 0); }},
         {"script position past the statements", [](auto& b) { SetI32(b, 136, 13001); }},
         {"dialogue name length", [](auto& b) { b[136 + 208] = 200; }},

@@ -122,6 +122,26 @@ TEST(RouteAirDefence, SumsEveryHostileEntryOfTheRoute) {
     EXPECT_GT(w->AreaAt(L2)->AirPowerFor(w->CampAt(C)), 0) << p;
 }
 
+// The counts of the player's routes through hostile areas live in the progress record, which
+// saves and scripts may fill: at the top they wrap as the stored int32 does.
+TEST(MilitaryAI, ThePlayersRouteCountsWrapAtTheTop) {
+    auto w = Build();
+    w->PlayerCamp = w->CampAt(A);
+    for (const int32_t arms : {Fighter, Tank}) {
+        TButai* u = Put(*w, L1, A, arms);
+        for (int32_t& r : u->Rec.Route)
+            r = -1;
+        u->Rec.Route[0] = L2;
+        u->Rec.Target = L2;
+    }
+    GameProgress.AirRouteCount(L2) = GameProgress.RouteCount(L2) = 2147483647;
+    platform::SetRandSeed(1);
+    MilitaryAI(*w);
+    EXPECT_EQ(GameProgress.AirRouteCount(L2), -2147483647 - 1);
+    EXPECT_EQ(GameProgress.RouteCount(L2), -2147483647 - 1);
+    GameProgress = {};
+}
+
 TEST(ComputerTurns, ThousandsOfSeededTurnsKeepEveryInvariant) {
     auto w = Build([](WorldTables& t) {
         for (Camp c : {A, B, C, D}) {

@@ -225,9 +225,10 @@ void TSelectButaiDlgMode::BuildTabs() {
         tab->OnClick = [this, i](TObject*) { TabClick(i); };
         Tabs[static_cast<std::size_t>(i)] = tab;
     }
+    // A tab that cannot be used is shown 128 levels darker.
     auto darken = [this](int32_t i) {
         TButtonSprite* tab = Tabs[static_cast<std::size_t>(i)];
-        if (tab->Image) ToneMap(*tab->Image, 128, 128, 128);
+        if (tab->Image) AdjustBrightness(*tab->Image, -128);
         tab->SetEnabled(false);
     };
     if (PlayerDefends()) {

@@ -1,8 +1,10 @@
 // The force selection on the small world: who may be chosen, where the chosen go, the tabs,
 // the scrolling by rows of three, and when OK can be pressed.
 #include "engine/app_state.h"
+#include "platform/picture.h"
 #include "strategy_ui/combat/select_butai_dlg_mode.h"
 #include "support/small_world.h"
+#include "support/temp_game_folder.h"
 #include "world/combat_info.h"
 #include "world/strategy_mode.h"
 
@@ -15,9 +17,10 @@ namespace {
 
 using namespace small_world;
 
-class SelectButai : public ::testing::Test {
+class SelectButai : public TempGameFolder {
   protected:
     void SetUp() override {
+        TempGameFolder::SetUp();
         mode = std::make_unique<TSLGMode>(nullptr);
         Fill(mode->World(), [](WorldTables&) {});
     }
@@ -76,7 +79,20 @@ class SelectButai : public ::testing::Test {
             if (b->Visible) ++n;
         return n;
     }
-    void TearDown() override { c.ClearUnits(); }
+    void TearDown() override {
+        c.ClearUnits();
+        TempGameFolder::TearDown();
+    }
+    // The three tab pictures, one grey each.
+    void WriteTabs(uint8_t grey) {
+        platform::Picture p;
+        p.Resize(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                p.Row(y)[4 * x] = p.Row(y)[4 * x + 1] = p.Row(y)[4 * x + 2] = grey;
+        for (int i = 0; i < 3; ++i)
+            Write("graph/Pnl_cp_tag" + std::to_string(i) + ".jpg", platform::EncodeJpeg(p, 95));
+    }
 
     std::unique_ptr<TSLGMode> mode;
     TCombatInfo c;
@@ -183,6 +199,7 @@ TEST_F(SelectButai, TheGridScrollsByRowsOfThreeUntilTheLastThreeRowsShow) {
 }
 
 TEST_F(SelectButai, DefendingAnOwnInstallationWithoutAPortLeavesTheSeaTabDarkAndOkOpen) {
+    WriteTabs(200);
     Defend(L1);
     TButai* own = Put(L1, A, Tank);
     TButai* ship = Put(L1, A, Destroyer);
@@ -191,6 +208,11 @@ TEST_F(SelectButai, DefendingAnOwnInstallationWithoutAPortLeavesTheSeaTabDarkAnd
     EXPECT_EQ(d.CurrentClass, 0);
     EXPECT_FALSE(d.Tabs[1]->Enabled);
     EXPECT_FALSE(d.Tabs[1]->Hint.empty());
+    // The sea tab is 128 levels darker than the land tab, not tinted.
+    ASSERT_TRUE(d.Tabs[0]->Image && d.Tabs[1]->Image);
+    const uint8_t land = d.Tabs[0]->Image->ScanLine(4)[16];
+    EXPECT_NEAR(land, 200, 2);
+    EXPECT_EQ(d.Tabs[1]->Image->ScanLine(4)[16], land - 128);
     EXPECT_TRUE(d.OkButton->Enabled); // the installation may defend alone
     EXPECT_EQ(d.Candidates[0], std::vector<TButai*>{own});
     EXPECT_EQ(d.Candidates[1], std::vector<TButai*>{ship});

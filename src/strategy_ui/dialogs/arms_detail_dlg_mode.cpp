@@ -57,28 +57,16 @@ void TArmsDetailDlgMode::DrawSheet() {
 
 void TArmsDetailDlgMode::OkClick() {
     if (State == kClosing) return;
-    State = kClosing;
+    CloseWith(ResultBase + SubCode);
     PlayClick();
 }
 
 void TArmsDetailDlgMode::RightClick(TModeSprite* Sprite) {
     TMode::RightClick(Sprite);
-    State = kClosing;
+    CloseWith(ResultBase + SubCode);
 }
 
-void TArmsDetailDlgMode::Tick(TObject* Sender, int32_t Lag) {
-    TMode::Tick(Sender, Lag);
-    switch (State) {
-    case 1:
-        Build();
-        DrawSheet();
-        State = 2;
-        break;
-    case kClosing:
-        CloseWith(ResultBase + SubCode);
-        Free();
-        break;
-    default:
-        break;
-    }
+void TArmsDetailDlgMode::Open() {
+    Build();
+    DrawSheet();
 }

@@ -11,7 +11,6 @@ class TArmsDetailDlgMode : public TDialogFrame {
   public:
     TArmsDetailDlgMode(TSLGMode& Owner, int32_t Arms);
 
-    void Tick(TObject* Sender, int32_t Lag) override;
     void RightClick(TModeSprite* Sprite) override;
     void OkClick();
 
@@ -19,6 +18,9 @@ class TArmsDetailDlgMode : public TDialogFrame {
     int32_t SubCode = 0;
     int32_t ArmsIndex = -1;
     TButtonSprite* OkButton = nullptr;
+
+  protected:
+    void Open() override;
 
   private:
     void Build();

@@ -54,7 +54,7 @@ int32_t TBuildDlgMode::OfferedType(int32_t Entry) const {
     return t;
 }
 
-void TBuildDlgMode::Build() {
+void TBuildDlgMode::Open() {
     AddDimming();
     AddWindow("Dlg_Built.jpg", kWindowX, kWindowY, true);
     const int32_t x = WindowX(), y = WindowY();
@@ -146,19 +146,4 @@ void TBuildDlgMode::StartClick() {
 void TBuildDlgMode::RightClick(TModeSprite* Sprite) {
     TMode::RightClick(Sprite);
     Cancel();
-}
-
-void TBuildDlgMode::Tick(TObject* Sender, int32_t Lag) {
-    TMode::Tick(Sender, Lag);
-    switch (State) {
-    case 1:
-        Build();
-        State = 2;
-        break;
-    case kClosing:
-        Free();
-        break;
-    default:
-        break;
-    }
 }

@@ -15,7 +15,6 @@ class TBuildDlgMode : public TDialogFrame {
   public:
     explicit TBuildDlgMode(TSLGMode& Owner);
 
-    void Tick(TObject* Sender, int32_t Lag) override;
     void RightClick(TModeSprite* Sprite) override;
     // Entry i of the installation's upgrade list.
     void RowClick(int32_t Entry);
@@ -36,8 +35,10 @@ class TBuildDlgMode : public TDialogFrame {
 
     static constexpr int32_t kEntries = 5;
 
+  protected:
+    void Open() override;
+
   private:
-    void Build();
     void AddTarget(int32_t Entry, int32_t Type, int32_t Shown);
     // The type of entry i when the player may build it, else -1.
     int32_t OfferedType(int32_t Entry) const;

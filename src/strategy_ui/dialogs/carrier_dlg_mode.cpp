@@ -248,12 +248,12 @@ void TCarrierDlgMode::UnloadClick() {
 
 void TCarrierDlgMode::OkClick() {
     PlayClick();
-    State = kClosing;
+    CloseWith(ResultBase + SubCode);
 }
 
 void TCarrierDlgMode::RightClick(TModeSprite* Sprite) {
     TMode::RightClick(Sprite);
-    State = kClosing;
+    CloseWith(ResultBase + SubCode);
 }
 
 void TCarrierDlgMode::MouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos,
@@ -266,25 +266,13 @@ void TCarrierDlgMode::MouseWheelDown(TObject* Sender, TShiftState Shift, TPoint 
     TMode::MouseWheelDown(Sender, Shift, MousePos, Handled);
 }
 
-void TCarrierDlgMode::Tick(TObject* Sender, int32_t Lag) {
-    TMode::Tick(Sender, Lag);
-    switch (State) {
-    case 1:
-        if (!Carrier || !Carrier->Arms) {
-            State = kClosing;
-            break;
-        }
-        CollectCandidates();
-        Build();
-        DrawLoaded();
-        DrawCandidates();
-        State = 2;
-        break;
-    case kClosing:
+void TCarrierDlgMode::Open() {
+    if (!Carrier || !Carrier->Arms) {
         CloseWith(ResultBase + SubCode);
-        Free();
-        break;
-    default:
-        break;
+        return;
     }
+    CollectCandidates();
+    Build();
+    DrawLoaded();
+    DrawCandidates();
 }

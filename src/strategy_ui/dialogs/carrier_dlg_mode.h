@@ -18,7 +18,6 @@ class TCarrierDlgMode : public TDialogFrame {
   public:
     explicit TCarrierDlgMode(TSLGMode& Owner);
 
-    void Tick(TObject* Sender, int32_t Lag) override;
     void RightClick(TModeSprite* Sprite) override;
     // The candidates move by the buttons and the slider only.
     void MouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled) override;
@@ -55,6 +54,9 @@ class TCarrierDlgMode : public TDialogFrame {
     TButtonSprite* OkButton = nullptr;
 
     static constexpr int32_t kVisibleRows = 4;
+
+  protected:
+    void Open() override;
 
   private:
     void CollectCandidates();

@@ -66,7 +66,7 @@ std::vector<TButai*> TCustomDlgMode::MarkedUnits() const {
     return marked;
 }
 
-void TCustomDlgMode::Build() {
+void TCustomDlgMode::Open() {
     AddDimming();
     AddWindow("Dlg_Custom00.jpg", kWindowX, kWindowY, true);
     const int32_t x = WindowX(), y = WindowY();
@@ -188,19 +188,4 @@ void TCustomDlgMode::StartClick() {
 void TCustomDlgMode::RightClick(TModeSprite* Sprite) {
     TMode::RightClick(Sprite);
     Cancel();
-}
-
-void TCustomDlgMode::Tick(TObject* Sender, int32_t Lag) {
-    TMode::Tick(Sender, Lag);
-    switch (State) {
-    case 1:
-        Build();
-        State = 2;
-        break;
-    case kClosing:
-        Free();
-        break;
-    default:
-        break;
-    }
 }

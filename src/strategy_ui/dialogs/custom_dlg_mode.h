@@ -18,7 +18,6 @@ class TCustomDlgMode : public TDialogFrame {
   public:
     explicit TCustomDlgMode(TSLGMode& Owner);
 
-    void Tick(TObject* Sender, int32_t Lag) override;
     void RightClick(TModeSprite* Sprite) override;
     // Refit index i of the unit's type.
     void CandidateClick(int32_t Index);
@@ -43,8 +42,10 @@ class TCustomDlgMode : public TDialogFrame {
 
     static constexpr int32_t kEntries = 5;
 
+  protected:
+    void Open() override;
+
   private:
-    void Build();
     void AddCandidate(int32_t Index, int32_t Type, int32_t Shown, int32_t Marked);
     // The type named by refit entry i of the unit's type, or -1.
     int32_t RefitType(int32_t Index) const;

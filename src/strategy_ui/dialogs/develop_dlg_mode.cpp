@@ -282,19 +282,8 @@ void TDevelopDlgMode::RightClick(TModeSprite* Sprite) {
     Cancel();
 }
 
-void TDevelopDlgMode::Tick(TObject* Sender, int32_t Lag) {
-    TMode::Tick(Sender, Lag);
-    switch (State) {
-    case 1:
-        CollectCandidates();
-        Build();
-        DrawList();
-        State = 2;
-        break;
-    case kClosing:
-        Free();
-        break;
-    default:
-        break;
-    }
+void TDevelopDlgMode::Open() {
+    CollectCandidates();
+    Build();
+    DrawList();
 }

@@ -20,7 +20,6 @@ class TDevelopDlgMode : public TDialogFrame {
   public:
     explicit TDevelopDlgMode(TSLGMode& Owner);
 
-    void Tick(TObject* Sender, int32_t Lag) override;
     void RightClick(TModeSprite* Sprite) override;
     // Row i of the visible list; a row that never held an entry does nothing.
     void RowClick(int32_t Row);
@@ -48,6 +47,9 @@ class TDevelopDlgMode : public TDialogFrame {
 
     static constexpr int32_t kVisibleRows = 9;
     static constexpr int32_t kDevelopingActivity = 0x10000;
+
+  protected:
+    void Open() override;
 
   private:
     void CollectCandidates();

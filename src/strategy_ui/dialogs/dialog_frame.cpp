@@ -40,6 +40,12 @@ void TDialogFrame::Tick(TObject* Sender, int32_t Lag) {
     Step();
 }
 
+void TDialogFrame::Step() {
+    if (State != 1) return;
+    Open();
+    if (State == 1) State = 2;
+}
+
 void TDialogFrame::KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
     TMode::KeyDown(Sender, Key, Shift);
     if (Key == platform::kVkSpace && OkButton && OkButton->Enabled) PressOk();

@@ -49,8 +49,11 @@ class TDialogFrame : public TMode {
     int32_t RedDigits = -1;
 
   protected:
-    // What one tick does in the dialog's own states (every state but kClosing).
-    virtual void Step() {}
+    // What one tick does in the dialog's own states (every state but kClosing): unless the
+    // dialog has more of its own, the first tick opens it and it then waits on input in state 2.
+    virtual void Step();
+    // Builds and draws the dialog on its first tick; it may close it at once.
+    virtual void Open() {}
     // What the OK keys do; dialogs without an OK button leave it empty.
     virtual void PressOk() {}
     // "pic00000.jpg" over the whole screen at half opacity, just under the window.

@@ -52,7 +52,7 @@ int32_t TLicenseDlgMode::Price(int32_t Arms) const {
                       GameProgress.Turn());
 }
 
-void TLicenseDlgMode::Build() {
+void TLicenseDlgMode::Open() {
     AddWindow("Dlg_License.jpg", kWindowX, kWindowY, false);
     Window->SetVisible(false);
     if (Window->Image) Window->Image->Font.Color = clBlack;
@@ -181,12 +181,12 @@ void TLicenseDlgMode::BuyClick() {
         designer->Row->Money = platform::WrapAdd(designer->Row->Money, price);
         slg_.Screen().DrawBottomBar();
     }
-    State = kClosing;
+    CloseWith(ResultLicenseClosed);
     PlayClick();
 }
 
 void TLicenseDlgMode::CloseClick() {
-    State = kClosing;
+    CloseWith(ResultLicenseClosed);
     PlayClick();
 }
 
@@ -198,20 +198,4 @@ void TLicenseDlgMode::MouseWheelUp(TObject* Sender, TShiftState Shift, TPoint Mo
 void TLicenseDlgMode::MouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos,
                                      bool& Handled) {
     TMode::MouseWheelDown(Sender, Shift, MousePos, Handled);
-}
-
-void TLicenseDlgMode::Tick(TObject* Sender, int32_t Lag) {
-    TMode::Tick(Sender, Lag);
-    switch (State) {
-    case 1:
-        Build();
-        State = 2;
-        break;
-    case kClosing:
-        CloseWith(ResultLicenseClosed);
-        Free();
-        break;
-    default:
-        break;
-    }
 }

@@ -16,7 +16,6 @@ class TLicenseDlgMode : public TDialogFrame {
     // Over Owner (the story's mode), with the strategy mode whose world is traded in.
     TLicenseDlgMode(TMode& Owner, TSLGMode& Slg);
 
-    void Tick(TObject* Sender, int32_t Lag) override;
     // The list moves by its buttons and slider only.
     void MouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled) override;
     void MouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos,
@@ -45,8 +44,10 @@ class TLicenseDlgMode : public TDialogFrame {
     static constexpr int32_t kVisibleRows = 9;
     static constexpr int32_t kRowHeight = 24;
 
+  protected:
+    void Open() override;
+
   private:
-    void Build();
     void BuildNotice();
     void BuildList();
     void DrawList();

@@ -216,23 +216,11 @@ void TProductDlgMode::StartClick() {
 
 void TProductDlgMode::RightClick(TModeSprite* Sprite) {
     TMode::RightClick(Sprite);
-    State = kClosing;
+    CloseWith(ResultBase + SubCode);
 }
 
-void TProductDlgMode::Tick(TObject* Sender, int32_t Lag) {
-    TMode::Tick(Sender, Lag);
-    switch (State) {
-    case 1:
-        CollectCandidates();
-        Build();
-        DrawList();
-        State = 2;
-        break;
-    case kClosing:
-        CloseWith(ResultBase + SubCode);
-        Free();
-        break;
-    default:
-        break;
-    }
+void TProductDlgMode::Open() {
+    CollectCandidates();
+    Build();
+    DrawList();
 }

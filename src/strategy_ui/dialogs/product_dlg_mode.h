@@ -16,7 +16,6 @@ class TProductDlgMode : public TDialogFrame {
   public:
     explicit TProductDlgMode(TSLGMode& Owner);
 
-    void Tick(TObject* Sender, int32_t Lag) override;
     void RightClick(TModeSprite* Sprite) override;
     // Row i of the visible list; a row that never held an entry does nothing.
     void RowClick(int32_t Row);
@@ -39,6 +38,9 @@ class TProductDlgMode : public TDialogFrame {
     static constexpr int32_t kVisibleRows = 12;
     // The slot row has room for this many buttons; a larger capacity from the tables is cut.
     static constexpr int32_t kMaxSlots = 15;
+
+  protected:
+    void Open() override;
 
   private:
     void CollectCandidates();

@@ -14,10 +14,20 @@
 #include "world/strategy_mode.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // The report pictures are chosen from the faction index counted from the fourth faction.
 constexpr int32_t kFirstReportFaction = 3;
+
+// The dialog made from Args over the strategy mode, which waits for its result; the opener fills
+// in the rest before its first tick builds it.
+template <class Dialog, class... Args> Dialog& Await(TSLGMode& mode, Args&&... args) {
+    auto* dlg = new Dialog(std::forward<Args>(args)...);
+    mode.OverlayChild(dlg);
+    mode.ModeState = mode_state::kWaitChild;
+    return *dlg;
+}
 } // namespace
 
 int32_t TWarDialogs::ReportBase(int32_t playerIndex) {
@@ -25,84 +35,60 @@ int32_t TWarDialogs::ReportBase(int32_t playerIndex) {
 }
 
 void TWarDialogs::ShowInfoDialog() {
-    auto* dlg = new TInfoDlgMode(&mode_);
-    dlg->ResultBase = ReportBase(mode_.PlayerCamp ? mode_.PlayerCamp->Index : 0);
-    dlg->SubCode = message_box::kReport;
-    mode_.OverlayChild(dlg);
-    mode_.ModeState = mode_state::kWaitChild;
+    auto& dlg = Await<TInfoDlgMode>(mode_, &mode_);
+    dlg.ResultBase = ReportBase(mode_.PlayerCamp ? mode_.PlayerCamp->Index : 0);
+    dlg.SubCode = message_box::kReport;
 }
 
 void TWarDialogs::OpenMessageDialog(int32_t subCode, bool paged) {
-    auto* dlg = new TConfirmDlgMode(&mode_);
-    dlg->Kind = ResultConfirmOk;
-    dlg->SubCode = subCode;
-    dlg->Paged = paged ? 1 : 0;
-    mode_.OverlayChild(dlg);
-    mode_.ModeState = mode_state::kWaitChild;
+    auto& dlg = Await<TConfirmDlgMode>(mode_, &mode_);
+    dlg.Kind = ResultConfirmOk;
+    dlg.SubCode = subCode;
+    dlg.Paged = paged ? 1 : 0;
 }
 
 void TWarDialogs::OpenQuestionDialog() {
-    auto* dlg = new TConfirmDlgMode(&mode_);
-    dlg->Kind = ResultConfirmYesNo;
-    dlg->SubCode = 0;
-    dlg->Paged = 0;
-    mode_.OverlayChild(dlg);
-    mode_.ModeState = mode_state::kWaitChild;
+    Await<TConfirmDlgMode>(mode_, &mode_).Kind = ResultConfirmYesNo;
 }
 
 void TWarDialogs::OpenSelectButaiDialog(TCombatInfo& combat) {
-    mode_.OverlayChild(new TSelectButaiDlgMode(mode_, combat));
-    mode_.ModeState = mode_state::kWaitChild;
+    Await<TSelectButaiDlgMode>(mode_, mode_, combat);
 }
 
 void TWarDialogs::OpenCombatDialog(TCombatInfo& combat, bool quick) {
-    mode_.OverlayChild(new TWorldCombatDlgMode(mode_, combat, quick));
-    mode_.ModeState = mode_state::kWaitChild;
+    Await<TWorldCombatDlgMode>(mode_, mode_, combat, quick);
 }
 
 void TWarDialogs::OpenProductDialog(TInst& inst) {
-    auto* dlg = new TProductDlgMode(mode_);
-    dlg->ResultBase = ResultProduct;
-    dlg->SubCode = 0;
-    dlg->Inst = &inst;
-    mode_.OverlayChild(dlg);
-    mode_.ModeState = mode_state::kWaitChild;
+    auto& dlg = Await<TProductDlgMode>(mode_, mode_);
+    dlg.ResultBase = ResultProduct;
+    dlg.Inst = &inst;
 }
 
 void TWarDialogs::OpenBuildDialog(TInst& inst) {
-    auto* dlg = new TBuildDlgMode(mode_);
-    dlg->ResultBase = ResultBuild;
-    dlg->SubCode = 0;
-    dlg->Inst = &inst;
-    mode_.OverlayChild(dlg);
-    mode_.ModeState = mode_state::kWaitChild;
+    auto& dlg = Await<TBuildDlgMode>(mode_, mode_);
+    dlg.ResultBase = ResultBuild;
+    dlg.Inst = &inst;
 }
 
 void TWarDialogs::OpenDevelopDialog(TCamp& camp, int32_t areaNo, int32_t slotNo) {
-    auto* dlg = new TDevelopDlgMode(mode_);
-    dlg->ResultBase = ResultDevelop;
-    dlg->SubCode = 0;
-    dlg->Camp = &camp;
-    dlg->AreaIndex = areaNo;
-    dlg->SlotIndex = slotNo;
-    mode_.OverlayChild(dlg);
-    mode_.ModeState = mode_state::kWaitChild;
+    auto& dlg = Await<TDevelopDlgMode>(mode_, mode_);
+    dlg.ResultBase = ResultDevelop;
+    dlg.Camp = &camp;
+    dlg.AreaIndex = areaNo;
+    dlg.SlotIndex = slotNo;
 }
 
 void TWarDialogs::OpenArmsDetailDialog(int32_t armsIndex) {
     if (armsIndex < 0 || armsIndex >= mode_.World().Tables().ArmsCount) return;
-    mode_.OverlayChild(new TArmsDetailDlgMode(mode_, armsIndex));
-    mode_.ModeState = mode_state::kWaitChild;
+    Await<TArmsDetailDlgMode>(mode_, mode_, armsIndex);
 }
 
 void TWarDialogs::OpenCustomDialog(TButai& unit) {
     if (!unit.Arms) return;
-    auto* dlg = new TCustomDlgMode(mode_);
-    dlg->ResultBase = ResultCustom;
-    dlg->SubCode = 0;
-    dlg->Butai = &unit;
-    mode_.OverlayChild(dlg);
-    mode_.ModeState = mode_state::kWaitChild;
+    auto& dlg = Await<TCustomDlgMode>(mode_, mode_);
+    dlg.ResultBase = ResultCustom;
+    dlg.Butai = &unit;
 }
 
 void TWarDialogs::OpenLicenseDialog(TMode& owner) {
@@ -112,12 +98,9 @@ void TWarDialogs::OpenLicenseDialog(TMode& owner) {
 
 void TWarDialogs::OpenCarrierDialog(TButai& carrier) {
     if (!carrier.Arms) return;
-    auto* dlg = new TCarrierDlgMode(mode_);
-    dlg->ResultBase = ResultCarrier;
-    dlg->SubCode = 0;
-    dlg->Carrier = &carrier;
-    mode_.OverlayChild(dlg);
-    mode_.ModeState = mode_state::kWaitChild;
+    auto& dlg = Await<TCarrierDlgMode>(mode_, mode_);
+    dlg.ResultBase = ResultCarrier;
+    dlg.Carrier = &carrier;
 }
 
 void InstallWarDialogs(TSLGMode& mode) {

@@ -2,8 +2,8 @@
 
 #include "engine/compositor.h"
 #include "engine/general_routines.h"
-#include "engine/image_list.h"
 #include "engine/text_draw.h"
+#include "strategy_ui/dialogs/arms_detail_block.h"
 #include "strategy_ui/screen/unit_card.h"
 #include "world/strategy_mode.h"
 #include "world/world_tables.h"
@@ -11,6 +11,7 @@
 namespace {
 constexpr int32_t kWindowX = 158, kWindowY = 0;
 constexpr int32_t kNameHeight = 20;
+constexpr TFigureGrid kFigureGrid{172, 66, 80, 18};
 
 void Outlined(TABitmap& dest, int32_t x, int32_t y, const std::string& text) {
     DrawTextStyled(tsOutline, x, y, text, dest.Font, clBlack, dest);
@@ -36,22 +37,20 @@ void TArmsDetailDlgMode::DrawSheet() {
     if (!Window->Image) return;
     TABitmap& sheet = *Window->Image;
     sheet.Font.Color = clWhite;
-    DrawImageFile(sheet, 6, 64, DataPictureName("Il_A", a.Icon.Str(), ".jpg"));
+    DrawArmsIllustration(sheet, 6, 64, a);
     sheet.Font.Height = kNameHeight;
     Outlined(sheet, 8, 6, UnescapeText(a.Name.Str()));
     Outlined(sheet, 8, 30, KindNames(a.Kind));
+    if (const TABitmap* black = BlackStrip()) DrawFigureGrid(sheet, *black, a, kFigureGrid);
     const struct {
-        int32_t x, y;
-        const char* format;
-        int32_t value;
-    } figures[] = {
-        {172, 66, "%3d", a.Atk[0]},    {252, 66, "%3d", a.Atk[1]},    {172, 84, "%3d", a.Atk[2]},
-        {252, 84, "%3d", a.Atk[3]},    {172, 102, "%3d", a.Atk[4]},   {172, 120, "%3d", a.Defence},
-        {252, 120, "%3d", a.Evasion},  {172, 138, "%3d", a.Range},    {50, 198, "%6d", a.ProdFunds},
-        {50, 216, "%6d", a.DevCost},   {50, 234, "%6d", a.ProdIndus}, {190, 214, "%6d", a.DevTurns},
-        {190, 232, "%6d", a.ProdTurns}};
-    for (const auto& f : figures)
-        DrawNumber(sheet, f.x, f.y, f.format, f.value);
+        int32_t x, y, value;
+    } costs[] = {{50, 198, a.ProdFunds},
+                 {50, 216, a.DevCost},
+                 {50, 234, a.ProdIndus},
+                 {190, 214, a.DevTurns},
+                 {190, 232, a.ProdTurns}};
+    for (const auto& c : costs)
+        DrawNumber(sheet, c.x, c.y, "%6d", c.value);
     if (Compositor) Compositor->Dirty = 1;
 }
 

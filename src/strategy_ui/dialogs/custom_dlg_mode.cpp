@@ -7,6 +7,7 @@
 #include "engine/text_draw.h"
 #include "platform/cp932.h"
 #include "platform/format.h"
+#include "strategy_ui/dialogs/arms_detail_block.h"
 #include "strategy_ui/screen/unit_card.h"
 #include "world/strategy_mode.h"
 #include "world/world_tables.h"
@@ -146,22 +147,17 @@ void TCustomDlgMode::CandidateClick(int32_t Index) {
     const int32_t fc = clamped(RefitCost(to.ProdFunds, from.ProdFunds));
     const int32_t fi = clamped(RefitCost(to.ProdIndus, from.ProdIndus));
     ReplaceSpriteImage(Panel, "Dlg_ArmsDetailC.jpg", -1, -1, -1, 255, false, true);
-    if (Panel->Image && BlackDigits >= 0) {
+    const TABitmap* black = BlackStrip();
+    if (Panel->Image && black) {
         TABitmap& panel = *Panel->Image;
         panel.Font.Color = clWhite;
-        DrawImageFile(panel, 51, 38, DataPictureName("Il_A", to.Icon.Str(), ".jpg"));
+        DrawArmsIllustration(panel, 51, 38, to);
         panel.Font.Height = kNameHeight;
         const std::string name = UnescapeText(Butai->Arms->RefitName[Index].Str());
         Outlined(panel, 114 - TextWidth(panel.Font, Butai->Arms->RefitName[Index].Str()) / 2, 9,
                  name);
         panel.Font.Height = kValueHeight;
-        const TABitmap& black = Images.Items(BlackDigits);
-        const int32_t olds[] = {from.Atk[0], from.Atk[1],  from.Atk[2],  from.Atk[3],
-                                from.Atk[4], from.Defence, from.Evasion, from.Range};
-        const int32_t news[] = {to.Atk[0], to.Atk[1],  to.Atk[2],  to.Atk[3],
-                                to.Atk[4], to.Defence, to.Evasion, to.Range};
-        for (int32_t k = 0; k < 8; ++k)
-            DrawValueChange(panel, 88, 171 + 18 * k, black, olds[k], news[k]);
+        DrawFigureColumn(panel, *black, to, &from);
         DrawNumber(panel, 134, 320, "%6d", fc, !camp || fc > camp->Money);
         DrawNumber(panel, 134, 338, "%6d", fi, !camp || fi > camp->Indus);
         DrawNumber(panel, 134, 356, "%6d", 1);

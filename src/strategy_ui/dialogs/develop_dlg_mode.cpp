@@ -13,6 +13,7 @@
 #include "platform/cp932.h"
 #include "platform/format.h"
 #include "platform/log.h"
+#include "strategy_ui/dialogs/arms_detail_block.h"
 #include "strategy_ui/screen/unit_card.h"
 #include "world/strategy_mode.h"
 #include "world/world_tables.h"
@@ -40,11 +41,6 @@ constexpr TPoint kRefitArrows[kMiniIcons] = {{23, 48}, {34, 92}, {70, 92}, {106,
 
 void Outlined(TABitmap& dest, int32_t x, int32_t y, const std::string& text) {
     DrawTextStyled(tsOutline, x, y, text, dest.Font, clBlack, dest);
-}
-
-// The eight values the detail compares, in the order of its rows.
-std::array<int32_t, 8> Values(const TArmsRec& a) {
-    return {a.Atk[0], a.Atk[1], a.Atk[2], a.Atk[3], a.Atk[4], a.Defence, a.Evasion, a.Range};
 }
 } // namespace
 
@@ -234,23 +230,16 @@ void TDevelopDlgMode::DrawDetail(int32_t Arms) {
     const int32_t parent = ArmsIndex(a.Parent.View());
     const TCampRec* camp = Camp ? Camp->Row : nullptr;
     ReplaceSpriteImage(Panel, "Dlg_ArmsDetail.jpg", -1, -1, -1, 255, false, true);
-    if (Panel->Image && BlackDigits >= 0) {
+    const TABitmap* black = BlackStrip();
+    if (Panel->Image && black) {
         TABitmap& panel = *Panel->Image;
         panel.Font.Color = clWhite;
-        DrawImageFile(panel, 50, 37, DataPictureName("Il_A", a.Icon.Str(), ".jpg"));
+        DrawArmsIllustration(panel, 50, 37, a);
         panel.Font.Height = kNameHeight;
         Outlined(panel, 114 - TextWidth(panel.Font, a.Name.Str()) / 2, 9,
                  UnescapeText(a.Name.Str()));
         panel.Font.Height = kValueHeight;
-        const std::array<int32_t, 8> news = Values(a);
-        const TABitmap& black = Images.Items(BlackDigits);
-        for (std::size_t k = 0; k < news.size(); ++k) {
-            const int32_t y = 171 + 18 * static_cast<int32_t>(k);
-            if (parent < 0)
-                DrawNumber(panel, 176, y, "%3d", news[k]);
-            else
-                DrawValueChange(panel, 88, y, black, Values(ArmsRow(parent))[k], news[k]);
-        }
+        DrawFigureColumn(panel, *black, a, parent < 0 ? nullptr : &ArmsRow(parent));
         DrawNumber(panel, 134, 320, "%6d", a.ProdFunds, !camp || a.ProdFunds > camp->Money);
         DrawNumber(panel, 134, 338, "%6d", a.DevCost, !camp || a.DevCost > camp->Devel);
         DrawNumber(panel, 134, 356, "%6d", a.DevTurns);

@@ -141,9 +141,12 @@ void TDialogFrame::LoadDigitStrips() {
 
 void TDialogFrame::DrawNumber(TABitmap& Dest, int32_t X, int32_t Y, const char* Fmt, int32_t Value,
                               bool Red) {
-    const int32_t strip = Red ? RedDigits : BlackDigits;
-    if (strip < 0 || strip >= Images.Count()) return;
-    DrawDigits(Dest, X, Y, Images.Items(strip), platform::Format(Fmt, {Value}));
+    if (const TABitmap* strip = DigitStrip(Red ? RedDigits : BlackDigits))
+        DrawDigits(Dest, X, Y, *strip, platform::Format(Fmt, {Value}));
+}
+
+const TABitmap* TDialogFrame::DigitStrip(int32_t Index) const {
+    return Index >= 0 && Index < Images.Count() ? &Images.Items(Index) : nullptr;
 }
 
 void TDialogFrame::PointAt(int32_t X, int32_t Y) {

@@ -68,6 +68,8 @@ class TDialogFrame : public TMode {
     void AddScrollParts(TScrollList& L, int32_t UpX, int32_t UpY, int32_t DownY,
                         const std::string& Track);
     void LoadDigitStrips();
+    // The black strip once loaded, else null.
+    const TABitmap* BlackStrip() const { return DigitStrip(BlackDigits); }
     // Value formatted by Fmt ("%3d", "%6d") and drawn from the black strip, or from the red one
     // for a cost above the faction's means; nothing without the strip.
     void DrawNumber(TABitmap& Dest, int32_t X, int32_t Y, const char* Fmt, int32_t Value,
@@ -86,6 +88,9 @@ class TDialogFrame : public TMode {
     TButtonSprite* DownButton = nullptr;
     TButtonSprite* SliderButton = nullptr;
     TModeSprite* Track = nullptr;
+
+  private:
+    const TABitmap* DigitStrip(int32_t Index) const;
 };
 
 // The comparison line of the refit, development and building dialogs: old value, an arrow, the

@@ -7,6 +7,7 @@
 #include "engine/text_draw.h"
 #include "platform/arith.h"
 #include "platform/log.h"
+#include "strategy_ui/dialogs/arms_detail_block.h"
 #include "strategy_ui/screen/unit_card.h"
 #include "world/strategy_mode.h"
 #include "world/world_tables.h"
@@ -22,6 +23,7 @@ constexpr int32_t kProducing = 3;
 constexpr int32_t kProducingActivity = 0x20000;
 constexpr int32_t kCategorySea = 2, kCategoryAir = 4;
 constexpr int32_t kNameHeight = 15, kSmallestNameHeight = 10;
+constexpr TFigureGrid kFigureGrid{168, 92, 76, 19};
 
 int32_t DomainGroup(int32_t category) {
     if (category == kCategorySea) return 1;
@@ -151,7 +153,7 @@ void TProductDlgMode::DrawDetail(int32_t Arms) {
     if (UnitPanel->Image) {
         TABitmap& panel = *UnitPanel->Image;
         panel.Font.Color = clBlack;
-        DrawImageFile(panel, 0, 45, DataPictureName("Il_A", row.Icon.Str(), ".jpg"));
+        DrawArmsIllustration(panel, 0, 45, row);
         const std::string name = UnescapeText(row.Name.Str());
         // A name too long for the panel at the usual height steps down until it fits.
         panel.Font.Height = kNameHeight;
@@ -161,13 +163,8 @@ void TProductDlgMode::DrawDetail(int32_t Arms) {
         DrawTextHard(panel, 136, 45, panel.Font, name);
         panel.Font.Height = kNameHeight;
         DrawTextHard(panel, 136, 67, panel.Font, KindNames(row.Kind));
-        const struct {
-            int32_t x, y, value;
-        } figures[] = {{168, 92, row.Atk[0]},   {244, 92, row.Atk[1]},  {168, 111, row.Atk[2]},
-                       {244, 111, row.Atk[3]},  {168, 130, row.Atk[4]}, {168, 149, row.Defence},
-                       {244, 149, row.Evasion}, {168, 168, row.Range},  {200, 200, row.ProdTurns}};
-        for (const auto& f : figures)
-            DrawNumber(panel, f.x, f.y, "%3d", f.value);
+        if (const TABitmap* black = BlackStrip()) DrawFigureGrid(panel, *black, row, kFigureGrid);
+        DrawNumber(panel, 200, 200, "%3d", row.ProdTurns);
         DrawNumber(panel, 56, 180, "%6d", row.ProdFunds, !camp || row.ProdFunds > camp->Money);
         DrawNumber(panel, 56, 200, "%6d", row.ProdIndus, !camp || row.ProdIndus > camp->Indus);
     }

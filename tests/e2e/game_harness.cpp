@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 
 GameHarness::GameHarness(std::vector<std::string> arguments, TRootScreens screens, bool start)
@@ -27,8 +29,10 @@ GameHarness::~GameHarness() {
         const fs::path frameFolder = GAME_FAILURE_FRAME_DIR;
         std::error_code ignored;
         fs::create_directories(frameFolder, ignored);
-        const fs::path png =
-            frameFolder / (std::string(test->test_suite_name()) + "." + test->name() + ".png");
+        // A parameterised test's name holds "/", which would name a folder that is not there.
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        const fs::path png = frameFolder / (name + ".png");
         const TABitmap& frame = BackBuffer();
         if (platform::WritePng(png, frame.ScanLine(0), frame.Width(), frame.Height(),
                                frame.RowBytes()))

@@ -113,7 +113,11 @@ bool BenchGame::StartNewGame() {
     for (int i = 0; i < 3000; ++i) {
         auto* mode = static_cast<TSLGMode*>(form->SLGMode);
         TMode* current = form->CurrentMode;
-        if (current && (current->ModeName == "InfoDlg" || current->ModeName == "ConfirmDlg") &&
+        // Space presses the OK of the turn report and the message boxes, and turns the page in
+        // the story's scenes that a new game opens with.
+        if (current &&
+            (current->ModeName == "InfoDlg" || current->ModeName == "ConfirmDlg" ||
+             current->ModeName == "AdvMode") &&
             i % 4 == 0)
             Key(kSpace);
         if (mode && mode->Phase == phase::kPrepare && mode->ModeState == mode_state::kRunning &&

@@ -182,7 +182,8 @@ void CanvasFloodFill(TABitmap& Dest, int X, int Y, TColor Target, TColor Brush) 
     }
 }
 
-void CanvasStretchDraw(TABitmap& Dest, int X, int Y, int Width, int Height, const TABitmap& Src) {
+void CanvasStretchDraw(TABitmap& Dest, int X, int Y, int Width, int Height, const TABitmap& Src,
+                       TStretchMode Mode) {
     if (!Usable(Dest) || !Usable(Src) || Width <= 0 || Height <= 0) return;
     const int64_t sw = Src.Width(), sh = Src.Height();
     // Source span [first, last) of destination index i on an axis of n pixels.
@@ -199,6 +200,10 @@ void CanvasStretchDraw(TABitmap& Dest, int X, int Y, int Width, int Height, cons
             const int64_t dx = int64_t{X} + i;
             if (dx < 0 || dx >= Dest.Width()) continue;
             const auto [sx0, sx1] = span(i, Width, sw);
+            if (Mode == TStretchMode::DeleteScans) {
+                StorePixel(drow + dx * 4, LoadPixel(Src.ScanLine(static_cast<int>(sy0)) + sx0 * 4));
+                continue;
+            }
             uint32_t v = 0xFFFFFFFFu;
             for (int64_t sy = sy0; sy < sy1; ++sy) {
                 const uint8_t* srow = Src.ScanLine(static_cast<int>(sy));

@@ -29,6 +29,10 @@ void CanvasLine(TABitmap& Dest, int X0, int Y0, int X1, int Y1, TColor Pen);
 // Brush. A seed outside the picture or not of the target colour fills nothing.
 void CanvasFloodFill(TABitmap& Dest, int X, int Y, TColor Target, TColor Brush);
 
-// Src shrunk or stretched into Width x Height of Dest at (X, Y). Source pixels that fall
-// together are AND-ed, the platform's default stretch mode, so thin dark lines survive.
-void CanvasStretchDraw(TABitmap& Dest, int X, int Y, int Width, int Height, const TABitmap& Src);
+// How source pixels that fall together on one destination pixel combine: AND-ed (the
+// platform's default, so thin dark lines survive) or the first one kept, the others dropped.
+enum class TStretchMode { AndScans, DeleteScans };
+
+// Src shrunk or stretched into Width x Height of Dest at (X, Y).
+void CanvasStretchDraw(TABitmap& Dest, int X, int Y, int Width, int Height, const TABitmap& Src,
+                       TStretchMode Mode = TStretchMode::AndScans);

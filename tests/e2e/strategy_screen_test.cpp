@@ -105,6 +105,31 @@ TEST_F(StrategyScreen, KeysCSAndLOpenTheSettingsSaveAndLoadScreensOverTheMap) {
     }
 }
 
+TEST_F(StrategyScreen, TheSaveThumbnailShowsThePlayersHatchedAreasInTheirColours) {
+    TStrategyScreen& screen = Screen();
+    TSLGWorld& w = Mode().World();
+    screen.DrawMapThumbnail();
+    const TABitmap& map = *screen.MapSprite->Image;
+    int32_t inPlayers = 0, coloured = 0, strokes = 0;
+    for (int32_t j = 0; j < 100; ++j)
+        for (int32_t i = 0; i < 130; ++i) {
+            const int32_t x = i * map.Width() / 130, y = j * map.Height() / 100;
+            const TArea* area = w.AreaAt(screen.PickAt(x + screen.MapX, y + screen.MapY) - 1);
+            if (!area || area->Owner != w.PlayerCamp) continue;
+            ++inPlayers;
+            const TColor shown = MapThumbnail->GetColor(i, j);
+            if (shown == clBlack) {
+                ++strokes;
+                continue;
+            }
+            // The owner's colour as the map has it under this thumbnail pixel.
+            if (shown == map.GetColor(x, y)) ++coloured;
+        }
+    ASSERT_GT(inPlayers, 20);
+    EXPECT_GT(coloured, inPlayers / 2);
+    EXPECT_GT(strokes, 0) << "the hatching is kept";
+}
+
 TEST_F(StrategyScreen, KeyAMarksThePlayersUnitsOfTheShownArea) {
     TSLGWorld& w = Mode().World();
     // The capital is selected at the start: the player's units stand there.

@@ -117,6 +117,10 @@ TEST(CanvasTest, StretchAndsPixelsThatFallTogether) {
     CanvasStretchDraw(big, 0, 0, 4, 2, dst);
     EXPECT_EQ(At(big, 1, 1), (Pixel{0x0F, 0xFF, 0xFF, 0}));
     EXPECT_EQ(At(big, 2, 0), (Pixel{0xFF, 0x00, 0xFF, 0}));
+    // Dropping scans keeps each block's first pixel, so a stroke inside a block vanishes.
+    CanvasStretchDraw(dst, 0, 0, 2, 1, src, TStretchMode::DeleteScans);
+    EXPECT_EQ(At(dst, 0, 0), (Pixel{0xFF, 0xFF, 0xFF, 0}));
+    EXPECT_EQ(At(dst, 1, 0), (Pixel{0xFF, 0x00, 0xFF, 0}));
 }
 
 TEST(CanvasTest, LinesLeaveOutTheirLastPoint) {

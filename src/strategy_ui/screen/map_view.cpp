@@ -434,5 +434,7 @@ void TStrategyScreen::DrawDistanceMap(int32_t a) {
 void TStrategyScreen::DrawMapThumbnail() {
     if (!MapThumbnail || !MapSprite || !MapSprite->Image) return;
     MapThumbnail->SetSize(130, 100);
-    CanvasStretchDraw(*MapThumbnail, 0, 0, 130, 100, *MapSprite->Image);
+    // AND-ing the ~12x12 source blocks would turn every hatched area black: each block holds a
+    // hatch stroke. Keeping one pixel per block shows the owner colour with its hatching.
+    CanvasStretchDraw(*MapThumbnail, 0, 0, 130, 100, *MapSprite->Image, TStretchMode::DeleteScans);
 }

@@ -1,4 +1,5 @@
 #include "engine/bitmap.h"
+#include "engine/pixel_kernels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,9 +141,9 @@ void TABitmap::SetPixel(int x, int y, TColor color, uint8_t alpha) {
 
 void TABitmap::Fill(uint8_t red, uint8_t green, uint8_t blue, uint8_t opacity) {
     if (!NotEmpty() || format_ != TPixelFormat::pf32bit) return;
-    const uint8_t pixel[4] = {blue, green, red, static_cast<uint8_t>(255 - opacity)};
-    uint8_t* p = pixels_.data();
-    const size_t count = static_cast<size_t>(width_) * height_;
-    for (size_t i = 0; i < count; ++i)
-        std::memcpy(p + i * 4, pixel, 4);
+    const uint8_t bytes[4] = {blue, green, red, static_cast<uint8_t>(255 - opacity)};
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, bytes, 4);
+    for (int y = 0; y < height_; ++y)
+        pixel_kernels::FillRow(pixels_.data() + static_cast<size_t>(y) * width_ * 4, width_, pixel);
 }

@@ -100,6 +100,10 @@ class TABitmap {
     // clipped to both pictures. Opacities are clamped to the range their formula allows.
     void DrawKeyed(int DestX, int DestY, int Width, int Height, int SrcX, int SrcY, TABitmap& Dest,
                    TColor KeyColor) const;
+    // DrawKeyed onto the rectangle as if it had been filled with Back (alpha byte 0) first, in
+    // one pass that never reads Dest.
+    void DrawKeyedOnColour(int DestX, int DestY, int Width, int Height, int SrcX, int SrcY,
+                           TABitmap& Dest, TColor KeyColor, TColor Back) const;
     void DrawBlend(int DestX, int DestY, int Width, int Height, int SrcX, int SrcY, TABitmap& Dest,
                    int Opacity) const; // 0..256
     void DrawBlend2(int DestX, int DestY, int Width, int Height, int SrcX, int SrcY, TABitmap& Dest,

@@ -103,6 +103,16 @@ void TABitmap::DrawKeyed(int DestX, int DestY, int Width, int Height, int SrcX, 
     });
 }
 
+void TABitmap::DrawKeyedOnColour(int DestX, int DestY, int Width, int Height, int SrcX, int SrcY,
+                                 TABitmap& Dest, TColor KeyColor, TColor Back) const {
+    DrawRect r;
+    if (!PrepareDraw(*this, Dest, DestX, DestY, Width, Height, SrcX, SrcY, r)) return;
+    const uint32_t key = KeyPixel(KeyColor), back = KeyPixel(Back);
+    ForEachRow(*this, Dest, r, [key, back](const uint8_t* s, uint8_t* d, int n, int) {
+        pixel_kernels::KeyedOnColourRow(s, d, n, key, back);
+    });
+}
+
 void TABitmap::DrawBlend(int DestX, int DestY, int Width, int Height, int SrcX, int SrcY,
                          TABitmap& Dest, int Opacity) const {
     DrawRect r;

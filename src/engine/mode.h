@@ -23,6 +23,9 @@ struct TPendingBackground {
     bool Done = false;
     // Fills Dest unless done; skipped when the sprite about to be drawn covers it all.
     void Before(const TModeSprite* Sprite, TABitmap& Dest);
+    // A keyed picture over the whole of Dest, drawn with the fill in one pass while the fill is
+    // still pending; false when this sprite is not such a one.
+    bool DrawWith(const TModeSprite& Sprite, TABitmap& Dest);
 };
 
 struct TModeMessage {

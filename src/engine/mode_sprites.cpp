@@ -129,34 +129,48 @@ namespace {
 // else a plain or colour-keyed copy.
 void DrawSprite(const TModeSprite& s, TABitmap& dest) {
     const TABitmap& pic = *s.Image;
-    if (s.VisWidth <= 0 || s.VisHeight <= 0) return;
+    // The visible part, in the picture's coordinates, narrowed to where it holds anything.
+    TRect part{s.SrcX, s.SrcY, s.SrcX + s.VisWidth, s.SrcY + s.VisHeight};
+    if (!RectsIntersect(part, s.ContentRect)) return;
+    const int32_t w = part.Right - part.Left, h = part.Bottom - part.Top;
+    const int32_t x = s.DestX + part.Left - s.SrcX, y = s.DestY + part.Top - s.SrcY;
     if (s.ImageHasAlpha())
-        pic.DrawAlphaOpacity(s.DestX, s.DestY, s.VisWidth, s.VisHeight, s.SrcX, s.SrcY, dest,
-                             s.Alpha);
+        pic.DrawAlphaOpacity(x, y, w, h, part.Left, part.Top, dest, s.Alpha);
     else if (s.Alpha != 255 && s.ColorKeyed)
-        pic.DrawBlendKeyed(s.DestX, s.DestY, s.VisWidth, s.VisHeight, s.SrcX, s.SrcY, dest,
-                           s.KeyColor, s.Alpha);
+        pic.DrawBlendKeyed(x, y, w, h, part.Left, part.Top, dest, s.KeyColor, s.Alpha);
     else if (s.Alpha != 255)
-        pic.DrawBlend(s.DestX, s.DestY, s.VisWidth, s.VisHeight, s.SrcX, s.SrcY, dest, s.Alpha);
+        pic.DrawBlend(x, y, w, h, part.Left, part.Top, dest, s.Alpha);
     else if (!s.ColorKeyed)
-        CanvasCopyRect(dest, s.DestX, s.DestY, s.VisWidth, s.VisHeight, pic, s.SrcX, s.SrcY);
+        CanvasCopyRect(dest, x, y, w, h, pic, part.Left, part.Top);
     else
-        pic.DrawKeyed(s.DestX, s.DestY, s.VisWidth, s.VisHeight, s.SrcX, s.SrcY, dest, s.KeyColor);
+        pic.DrawKeyed(x, y, w, h, part.Left, part.Top, dest, s.KeyColor);
+}
+
+// An opaque, unblended picture drawn over every pixel of Dest.
+bool CoversWhole(const TModeSprite& s, const TABitmap& dest) {
+    const TRect& c = s.ContentRect;
+    return !s.ImageHasAlpha() && s.Alpha == 255 && s.DestX == 0 && s.DestY == 0 &&
+           s.VisWidth >= dest.Width() && s.VisHeight >= dest.Height() &&
+           s.SrcX + s.VisWidth <= s.Image->Width() && s.SrcY + s.VisHeight <= s.Image->Height() &&
+           c.Left <= s.SrcX && c.Top <= s.SrcY && c.Right >= s.SrcX + s.VisWidth &&
+           c.Bottom >= s.SrcY + s.VisHeight && s.Image->PixelFormat() == TPixelFormat::pf32bit;
 }
 
 } // namespace
+
+bool TPendingBackground::DrawWith(const TModeSprite& Sprite, TABitmap& Dest) {
+    if (Done || !Sprite.ColorKeyed || !CoversWhole(Sprite, Dest)) return false;
+    Done = true;
+    Sprite.Image->DrawKeyedOnColour(0, 0, Sprite.VisWidth, Sprite.VisHeight, Sprite.SrcX,
+                                    Sprite.SrcY, Dest, Sprite.KeyColor, ColorToRGB(Color));
+    return true;
+}
 
 void TPendingBackground::Before(const TModeSprite* Sprite, TABitmap& Dest) {
     if (Done) return;
     Done = true;
     // A plain copy over the whole picture writes every byte the fill would have written.
-    const bool covers = Sprite && !Sprite->ImageHasAlpha() && Sprite->Alpha == 255 &&
-                        !Sprite->ColorKeyed && Sprite->DestX == 0 && Sprite->DestY == 0 &&
-                        Sprite->VisWidth >= Dest.Width() && Sprite->VisHeight >= Dest.Height() &&
-                        Sprite->SrcX + Sprite->VisWidth <= Sprite->Image->Width() &&
-                        Sprite->SrcY + Sprite->VisHeight <= Sprite->Image->Height() &&
-                        Sprite->Image->PixelFormat() == TPixelFormat::pf32bit;
-    if (covers) return;
+    if (Sprite && !Sprite->ColorKeyed && CoversWhole(*Sprite, Dest)) return;
     const TColor c = ColorToRGB(Color);
     Dest.Fill(ColorRed(c), ColorGreen(c), ColorBlue(c), 255);
 }
@@ -166,7 +180,7 @@ void TMode::DrawOwnSprites(TABitmap& Dest, TPendingBackground* Background) {
     for (std::size_t i = 0; i < Sprites.size(); ++i) {
         TModeSprite& s = *Sprites[i];
         s.Update();
-        if (s.Visible && s.Image) {
+        if (s.Visible && s.Image && !(Background && Background->DrawWith(s, Dest))) {
             if (Background) Background->Before(&s, Dest);
             DrawSprite(s, Dest);
         }

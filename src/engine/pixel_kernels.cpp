@@ -45,6 +45,14 @@ PIXEL_KERNEL void KeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key
     }
 }
 
+PIXEL_KERNEL void KeyedOnColourRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key,
+                                   uint32_t back) {
+    for (int i = 0; i < n; ++i) {
+        const uint32_t s = Load32(src + 4 * i) & 0xFFFFFFu;
+        Store32(dst + 4 * i, s != key ? s : back);
+    }
+}
+
 PIXEL_KERNEL void BlendRow(const uint8_t* src, uint8_t* dst, int n, uint32_t opacity) {
     const uint16_t a = static_cast<uint16_t>(opacity);
     const uint16_t b = static_cast<uint16_t>(256 - opacity);
@@ -52,17 +60,6 @@ PIXEL_KERNEL void BlendRow(const uint8_t* src, uint8_t* dst, int n, uint32_t opa
     for (int i = 0; i < bytes; ++i) {
         const uint16_t v = static_cast<uint16_t>(src[i] * a + dst[i] * b);
         dst[i] = static_cast<uint8_t>(v >> 8);
-    }
-}
-
-PIXEL_KERNEL void BlendKeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key,
-                                uint32_t opacity) {
-    const uint32_t b = 256 - opacity;
-    for (int i = 0; i < n; ++i) {
-        const uint32_t s = Load32(src + 4 * i);
-        const uint32_t d = Load32(dst + 4 * i);
-        const uint32_t mixed = (Mix(s, d, opacity, b, 8) & 0xFFFFFFu) | (d & 0xFF000000u);
-        Store32(dst + 4 * i, (s & 0xFFFFFFu) == key ? d : mixed);
     }
 }
 
@@ -82,6 +79,33 @@ __attribute__((always_inline)) inline void Mix8(const U32x8& s, const U32x8& d, 
         ((U16x16)((s >> 8) & 0x00FF00FFu) * ws16 + (U16x16)((d >> 8) & 0x00FF00FFu) * wd16) >>
         shift;
     out = (U32x8)rb | ((U32x8)ga << 8);
+}
+
+PIXEL_KERNEL void BlendKeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key,
+                                uint32_t opacity) {
+    const uint32_t b = 256 - opacity;
+    const U32x8 zero = {};
+    const U32x8 ws = zero + opacity, wd = zero + b;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        U32x8 s, d, mixed;
+        std::memcpy(&s, src + 4 * i, sizeof s);
+        std::memcpy(&d, dst + 4 * i, sizeof d);
+        Mix8(s, d, ws, wd, 8, mixed);
+        const U32x8 out = (s & 0xFFFFFFu) == key ? d : ((mixed & 0xFFFFFFu) | (d & 0xFF000000u));
+        std::memcpy(dst + 4 * i, &out, sizeof out);
+    }
+    for (; i < n; ++i) {
+        const uint32_t s = Load32(src + 4 * i);
+        const uint32_t d = Load32(dst + 4 * i);
+        const uint32_t mixed = (Mix(s, d, opacity, b, 8) & 0xFFFFFFu) | (d & 0xFF000000u);
+        Store32(dst + 4 * i, (s & 0xFFFFFFu) == key ? d : mixed);
+    }
+}
+
+PIXEL_KERNEL void FillRow(uint8_t* dst, int n, uint32_t pixel) {
+    for (int i = 0; i < n; ++i)
+        Store32(dst + 4 * i, pixel);
 }
 
 PIXEL_KERNEL void AlphaRow(const uint8_t* src, uint8_t* dst, int n) {

@@ -7,9 +7,13 @@ namespace pixel_kernels {
 
 // key: the colour as a little-endian pixel value without its alpha byte (blue in the low byte).
 void KeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key);
+// KeyedRow over a row of `back` pixels, without reading dst.
+void KeyedOnColourRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key, uint32_t back);
 void BlendRow(const uint8_t* src, uint8_t* dst, int n, uint32_t opacity); // 0..256
 void BlendKeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key, uint32_t opacity);
 void AlphaRow(const uint8_t* src, uint8_t* dst, int n);
+// pixel: the little-endian value of all four bytes.
+void FillRow(uint8_t* dst, int n, uint32_t pixel);
 void AlphaOpacityRow(const uint8_t* src, uint8_t* dst, int n, uint32_t opacity); // 0..255
 // rule: one byte per destination pixel; ruleStep the bytes between two of them.
 void RuleRow(const uint8_t* src, const uint8_t* rule, int ruleStep, uint8_t* dst, int n,

@@ -59,6 +59,10 @@ class TModeSprite : public TObject {
     uint8_t Visible = 0;
     int32_t SlideFromX = 0, SlideFromY = 0, SlideToX = 0, SlideToY = 0;
     TRect ClipRect{0, 0, 800, 600};
+    // The part of the picture, in its own coordinates, that can show anything; outside it the
+    // picture is empty (transparent or the key colour), so drawing skips the rest. Set by an
+    // owner that knows where it drew on a large, mostly empty layer.
+    TRect ContentRect{0, 0, INT32_MAX, INT32_MAX};
     int32_t Tag = 0;
     TMode* OwnerMode = nullptr;
     TModeForm* Form = nullptr;

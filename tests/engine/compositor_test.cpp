@@ -2,6 +2,9 @@
 
 #include "engine/canvas.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 using CompositorTest = SpriteTest;
@@ -49,6 +52,45 @@ TEST_F(CompositorTest, EachKindOfSpriteIsDrawnByItsRule) {
         }
         EXPECT_EQ(::At(back, 9, 9)[0], 100) << c.what; // outside: the back colour
     }
+}
+
+// The shortcuts of a full frame draw the same bytes as the plain way: a keyed picture over the
+// whole window drawn with the back colour in one pass, and a large layer drawn only where its
+// content rectangle says it holds anything.
+TEST_F(CompositorTest, KeyedFullWindowPicturesAndContentRectanglesDrawTheSameBytes) {
+    TABitmap map = Noise(900, 700, 3);
+    for (int x = 0; x < 900; x += 7)
+        Put(map, x, x % 700, {0, 255, 0, 9}); // the key colour
+    TStgBitmap layer;
+    static_cast<TABitmap&>(layer) = Solid(900, 700, {0, 0, 0, 255}); // transparent
+    layer.HasAlpha = true;
+    for (int y = 300; y < 340; ++y)
+        for (int x = 500; x < 548; ++x)
+            Put(layer, x, y, {uint8_t(x), uint8_t(y), 90, uint8_t(x * y)});
+    form.Compositor->BackColor = RGBColor(50, 60, 70);
+    Place(new TModeSprite, map, -40, -30, 0, 255, true);
+    TModeSprite* l = Place(new TModeSprite, layer, -40, -30, 1);
+    const auto frame = [&] {
+        form.Compositor->Dirty = 1;
+        Frame();
+        return form.Compositor->BackBuffer;
+    };
+    l->ContentRect = {500, 300, 548, 340};
+    const TABitmap fast = frame();
+    TABitmap slow;
+    slow.SetSize(800, 600);
+    slow.Fill(50, 60, 70, 255);
+    map.DrawKeyed(0, 0, 800, 600, 40, 30, slow, clLime);
+    layer.DrawAlphaOpacity(0, 0, 800, 600, 40, 30, slow, 255);
+    for (int y = 0; y < 600; ++y)
+        ASSERT_EQ(std::memcmp(fast.ScanLine(y), slow.ScanLine(y), 800 * 4), 0) << "row " << y;
+    l->ContentRect = {600, 0, 610, 10}; // a rectangle over nothing of the layer draws nothing
+    const TABitmap empty = frame();
+    TABitmap mapOnly = slow;
+    mapOnly.Fill(50, 60, 70, 255);
+    map.DrawKeyed(0, 0, 800, 600, 40, 30, mapOnly, clLime);
+    for (int y = 0; y < 600; ++y)
+        ASSERT_EQ(std::memcmp(empty.ScanLine(y), mapOnly.ScanLine(y), 800 * 4), 0) << "row " << y;
 }
 
 TEST_F(CompositorTest, FrozenFramesShowOnlyTheBackColourAndStopAnimations) {

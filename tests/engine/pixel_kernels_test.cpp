@@ -41,6 +41,13 @@ std::vector<KernelCase> Cases() {
                      [](Pixel s, Pixel d) {
                          return IsKey(s) ? d : Pixel{s[0], s[1], s[2], 0};
                      }});
+    cases.push_back({"keyed on colour",
+                     [](const TABitmap& s, int x, int w, TABitmap& d) {
+                         s.DrawKeyedOnColour(x, 1, w, 3, 2, 1, d, kKey, RGBColor(1, 2, 3));
+                     },
+                     [](Pixel s, Pixel) {
+                         return IsKey(s) ? Pixel{3, 2, 1, 0} : Pixel{s[0], s[1], s[2], 0};
+                     }});
     for (int a : {0, 1, 128, 255, 256})
         cases.push_back({"blend " + std::to_string(a),
                          [a](const TABitmap& s, int x, int w, TABitmap& d) {

@@ -312,6 +312,17 @@ void TStrategyScreen::DrawRouteArrows(TButai* u) {
     TSLGWorld& w = World();
     TABitmap& overlay = *RouteOverlay->Image;
     overlay.Fill(0, 0, 0, 0);
+    // The layer is map-sized but holds only the arrows: the frame draws just the box round them.
+    TRect drawn{0, 0, 0, 0};
+    const auto drawArrow = [&](const TABitmap& arrow, const TAreaArrow& at) {
+        arrow.DrawAlpha(at.X, at.Y, arrow.Width(), arrow.Height(), 0, 0, overlay);
+        const TRect box{at.X, at.Y, at.X + arrow.Width(), at.Y + arrow.Height()};
+        if (drawn.Right <= drawn.Left)
+            drawn = box;
+        else
+            drawn = {std::min(drawn.Left, box.Left), std::min(drawn.Top, box.Top),
+                     std::max(drawn.Right, box.Right), std::max(drawn.Bottom, box.Bottom)};
+    };
     const auto arrowFor = [&](const TArea& from, int32_t j) -> const TABitmap* {
         const int32_t dir = from.Row->Arrow[j].Dir;
         if (dir < 1 || dir > 9 || ArrowImages < 0) return nullptr; // no arrow of its own
@@ -329,9 +340,7 @@ void TStrategyScreen::DrawRouteArrows(TButai* u) {
         if (j < 0) continue;
         RouteOverlay->SetX(RangeSprite->X);
         RouteOverlay->SetY(RangeSprite->Y);
-        if (const TABitmap* arrow = arrowFor(*from, j))
-            arrow->DrawAlpha(from->Row->Arrow[j].X, from->Row->Arrow[j].Y, arrow->Width(),
-                             arrow->Height(), 0, 0, overlay);
+        if (const TABitmap* arrow = arrowFor(*from, j)) drawArrow(*arrow, from->Row->Arrow[j]);
     }
     const TArea* target = w.AreaAt(u->Rec.Target);
     const bool back = target && ((u->Domain() == 2 && target->FindAirBaseSlot(u->Camp) == -1) ||
@@ -347,10 +356,10 @@ void TStrategyScreen::DrawRouteArrows(TButai* u) {
             if (!arrow) continue;
             TABitmap inverted = *arrow;
             InvertRect(0, 0, 32, 32, inverted);
-            inverted.DrawAlpha(from->Row->Arrow[j].X, from->Row->Arrow[j].Y, inverted.Width(),
-                               inverted.Height(), 0, 0, overlay);
+            drawArrow(inverted, from->Row->Arrow[j]);
         }
     }
+    RouteOverlay->ContentRect = drawn;
     RouteOverlay->SetVisible(true);
     if (mode_.Compositor) mode_.Compositor->Dirty = 1;
 }

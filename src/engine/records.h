@@ -62,7 +62,7 @@ struct GameProgressRecord {
     static constexpr int kDifficulty = 1029;
     static constexpr int kAreaCountByCamp = 1050; // 1050..1099, by camp
     static constexpr int kMessageValues = 1100;   // 1100..1199, by variable code 00..99
-    static constexpr int kOfferWait = 1100;       // 1100 + camp: camps 9..30 and the player
+    static constexpr int kOfferWait = 1100;       // 1100 + camp, camps 9..30
     static constexpr int kAreaBlocs = 1150;       // 1150..1259, by area
     static constexpr int kKeptFrom = 1280;        // 1280..1299 survive the new-game reset
 

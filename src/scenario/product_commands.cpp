@@ -77,43 +77,38 @@ TListRandom OfferCandidates(const TSLGWorld& w, const TCamp& camp) {
     return list;
 }
 
-// One faction's turn of the draw: a computer faction either gets a weapon type or waits a little
-// longer; true when the faction is the player's and is to be offered some.
-bool DrawOfferFor(TSLGMode& slg, TCamp& camp) {
-    TSLGWorld& w = slg.World();
-    int32_t& wait = GameProgress.OfferWait(camp.Index);
-    wait = std::min(wait, kOfferWaitLimit);
-    // The script may have written any value there.
-    const int64_t k = int64_t{kOfferWaitLimit} - wait;
-    const int64_t square = k * k;
-    const bool lucky =
-        platform::Random(static_cast<int32_t>(std::min<int64_t>(square, INT32_MAX))) == 0;
-    const TListRandom candidates = OfferCandidates(w, camp);
-    const bool any = candidates.Values.size() > 1;
-    if (lucky && any && !(camp.Row->Products[MaxProducts - 1] == "-1")) {
-        if (&camp == w.PlayerCamp) return true;
-        wait = 0;
-        const int32_t pick = candidates.Pick();
-        if (pick >= 0 && pick < w.Tables().ArmsCount)
-            slg.AddProduct(camp.Row->Name.View(),
-                           w.Tables().ArmsRows[static_cast<std::size_t>(pick)].Name.View());
-    } else {
-        wait = platform::WrapAdd(wait, 1);
-    }
-    return false;
-}
-
-// One run for the smaller factions, then for the player's faction when it is not among them (the
-// sides a player can choose lead a bloc), so that every player can be offered weapons.
+// One run for the smaller factions: each either gets a weapon type or waits a little longer;
+// true when the player's faction is to be offered some.
 bool DrawOffersForCamps(TSLGMode& slg) {
     TSLGWorld& w = slg.World();
     bool playerOffered = false;
     const int32_t last = std::min(kLastOfferedCamp, w.Tables().CampCount - 1);
-    for (int32_t c = kFirstOfferedCamp; c <= last; ++c)
-        if (TCamp* camp = w.CampAt(c)) playerOffered = DrawOfferFor(slg, *camp) || playerOffered;
-    TCamp* player = w.PlayerCamp;
-    if (player && player->Row && (player->Index < kFirstOfferedCamp || player->Index > last))
-        playerOffered = DrawOfferFor(slg, *player) || playerOffered;
+    for (int32_t c = kFirstOfferedCamp; c <= last; ++c) {
+        TCamp* camp = w.CampAt(c);
+        if (!camp) continue;
+        int32_t& wait = GameProgress.OfferWait(c);
+        wait = std::min(wait, kOfferWaitLimit);
+        // The script may have written any value there.
+        const int64_t k = int64_t{kOfferWaitLimit} - wait;
+        const int64_t square = k * k;
+        const bool lucky =
+            platform::Random(static_cast<int32_t>(std::min<int64_t>(square, INT32_MAX))) == 0;
+        const TListRandom candidates = OfferCandidates(w, *camp);
+        const bool any = candidates.Values.size() > 1;
+        if (lucky && any && !(camp->Row->Products[MaxProducts - 1] == "-1")) {
+            if (camp == w.PlayerCamp) {
+                playerOffered = true;
+                continue;
+            }
+            wait = 0;
+            const int32_t pick = candidates.Pick();
+            if (pick >= 0 && pick < w.Tables().ArmsCount)
+                slg.AddProduct(camp->Row->Name.View(),
+                               w.Tables().ArmsRows[static_cast<std::size_t>(pick)].Name.View());
+        } else {
+            wait = platform::WrapAdd(wait, 1);
+        }
+    }
     return playerOffered;
 }
 

@@ -86,48 +86,6 @@ TEST_F(WarDialogs, TheStorysOfferIsBoughtWithTheMouseAndTheStoryGoesOn) {
     EXPECT_EQ(player->Row->Money, 1000000 - price);
 }
 
-// A new game on each side a player can choose, played into the war's second year: at the
-// prepare phase of turn 25 the story has the allies offer their weapons, and the notice is on
-// screen over the map.
-struct Side {
-    int32_t ButtonX;
-    int32_t Faction;
-};
-
-struct LateWarOffer : WarDialogs, ::testing::WithParamInterface<Side> {
-    int32_t SideX() const override { return GetParam().ButtonX; }
-};
-
-TEST_P(LateWarOffer, TheSidesPlayerSeesTheAlliesOfferAndClosesIt) {
-    TSLGWorld& w = World();
-    ASSERT_TRUE(w.PlayerCamp);
-    ASSERT_EQ(w.PlayerCamp->Index, GetParam().Faction);
-    // The calendar moved on to the last turn of the first year, then one turn played.
-    GameProgress.Turn() = 24;
-    ClickSprite(*Screen().PhaseButton);
-    ASSERT_TRUE(WaitForPhase(phase::kCommand, 6000));
-    ClickSprite(*Screen().PhaseButton);
-    ASSERT_TRUE(WaitUntil([this] { return dynamic_cast<TLicenseDlgMode*>(game.Current()); }, 6000));
-    // Over the story's scene of the prepare phase.
-    EXPECT_EQ(GameProgress.Turn(), 25);
-    EXPECT_EQ(Mode().Phase, phase::kBeforePrepare);
-    TLicenseDlgMode* dlg = WaitFor<TLicenseDlgMode>();
-    ASSERT_TRUE(dlg);
-    EXPECT_TRUE(dlg->Notice->Visible);
-    ASSERT_GT(OfferList.Count(), 0);
-    EXPECT_EQ(GameProgress.OfferWait(w.PlayerCamp->Index), 0);
-    const int32_t money = w.PlayerCamp->Row->Money;
-    ClickSprite(*dlg->NoticeOk);
-    ASSERT_TRUE(dlg->ListPanel->Visible);
-    ClickSprite(*dlg->CloseButton);
-    // Closed without buying: the story goes on into the prepare phase.
-    ASSERT_TRUE(WaitForPhase(phase::kPrepare));
-    EXPECT_EQ(w.PlayerCamp->Row->Money, money);
-}
-
-INSTANTIATE_TEST_SUITE_P(PlayableSides, LateWarOffer,
-                         ::testing::Values(Side{kFirstSideX, 3}, Side{91 + 28, 8}));
-
 // The player's first area with room for aircraft, with a carrier and carrier aircraft standing by
 // at its main installation; the carrier's row clicked, so that the load tool opens the dialog.
 struct CarrierLoading : WarDialogs {

@@ -31,30 +31,16 @@ struct StrategyScreen : ::testing::Test {
         ASSERT_TRUE(ReachTitleMenu(game));
         ClickAt(game, kNewGameX, kNewGameY);
         game.Frames(2);
-        ClickAt(game, SideX(), kSideY);
+        ClickAt(game, kFirstSideX, kSideY);
         ASSERT_TRUE(WaitForPhase(phase::kPrepare));
     }
-    // The side chosen for the new game: the first button's by default.
-    virtual int32_t SideX() const { return kFirstSideX; }
 
     TSLGMode& Mode() { return *static_cast<TSLGMode*>(game.form->SLGMode); }
     TStrategyScreen& Screen() { return static_cast<TStrategyScreen&>(Mode().Screen()); }
 
     bool WaitForPhase(int32_t p, int frameLimit = 3000) {
-        return WaitUntil(
-            [this, p] {
-                TSLGMode* mode = static_cast<TSLGMode*>(game.form->SLGMode);
-                return mode && mode->Phase == p && mode->ModeState == mode_state::kRunning &&
-                       game.Current() == mode &&
-                       static_cast<TStrategyScreen&>(mode->Screen()).PhaseButton &&
-                       static_cast<TStrategyScreen&>(mode->Screen()).PhaseButton->Enabled;
-            },
-            frameLimit);
-    }
-
-    // Frames until done() holds, with the turn's reports, boxes, scenes and battles answered.
-    template <typename Done> bool WaitUntil(Done done, int frameLimit) {
         for (int i = 0; i < frameLimit; ++i) {
+            TSLGMode* mode = static_cast<TSLGMode*>(game.form->SLGMode);
             // The turn report, the message boxes and the battles: Space presses their OK; in the
             // story's scenes it turns the page. The force selection first gets a unit when it
             // needs one.
@@ -67,7 +53,11 @@ struct StrategyScreen : ::testing::Test {
                  current->ModeName == "AdvMode" || current->ModeName == "TCombatDlgMode") &&
                 i % 4 == 0)
                 game.Key(32);
-            if (done()) return true;
+            if (mode && mode->Phase == p && mode->ModeState == mode_state::kRunning &&
+                game.Current() == mode &&
+                static_cast<TStrategyScreen&>(mode->Screen()).PhaseButton &&
+                static_cast<TStrategyScreen&>(mode->Screen()).PhaseButton->Enabled)
+                return true;
             game.Frame();
         }
         return false;

@@ -267,12 +267,8 @@ TEST_F(WorldCommands, ProductionLists) {
         {"SETARMSINFO Tank DEF -3", nullptr, [&] { EXPECT_EQ(tank.Defence, -3); }},
         {"SETARMSINFO Tank DEVELOPED 0", nullptr, [&] { EXPECT_EQ(tank.DevState, 0); }},
     });
-    // Seven factions: none from 9 on, so only the player's faction draws. Its counter is full, but
-    // in turn 0 nothing can be offered yet: no dialog, and the counter waits as it is.
-    GameProgress.OfferWait(A) = 24;
-    EXPECT_EQ(Run("DRAWLICENSE"), 3);
-    EXPECT_EQ(OfferList.Count(), 0);
-    EXPECT_EQ(GameProgress.OfferWait(A), 24);
+    // Seven factions: the offers have no faction from 9 on to go to, and end in two frames.
+    EXPECT_EQ(Run("DRAWLICENSE"), 2);
 }
 
 TEST_F(WorldCommands, ValuesAndTests) {
@@ -402,42 +398,34 @@ TEST_F(WeaponOffers, CountersAtTheirLimitMakeEveryOfferCertain) {
     EXPECT_EQ(GameProgress.OfferWait(31), 5);
 }
 
-// A smaller faction, and the two sides a player can choose, which lead blocs and so lie outside
-// the smaller factions' draw: each is offered its allies' weapons once its counter is full.
-TEST_F(WeaponOffers, ThePlayersOfferIsListedAndPassedOverWithoutADialog) {
-    for (const char* name : {"ルーマニア", "ドイツ", "アメリカ"}) {
-        SCOPED_TRACE(name);
-        TCamp* player = W().CampAt(W().CampIndexByName(platform::Utf8ToSjis(name)));
-        ASSERT_NE(player, nullptr);
-        slg->PlayerCamp = player;
-        GameProgress.Turn() = 100;
-        GameProgress.OfferWait(player->Index) = 24;
-        const int products = Products(player->Index);
-        EXPECT_EQ(Offer(), 3);
-        EXPECT_GT(OfferList.Count(), 0);
-        EXPECT_EQ(GameProgress.OfferWait(player->Index), 0);
-        EXPECT_EQ(Products(player->Index), products);
-        for (int i = 0; i < OfferList.Count(); ++i) {
-            const int32_t arms = W().ArmsIndexByName(OfferList[i]);
-            ASSERT_GE(arms, 0);
-            const TArmsRec& t = W().Tables().ArmsRows[static_cast<std::size_t>(arms)];
-            EXPECT_EQ(t.DevState, 1);
-            EXPECT_LT(t.DevCost, 100 * 100 - 2400);
-            EXPECT_NE(t.Kind, 14);
-            EXPECT_NE(t.Kind, 4);
-        }
-    }
+// A counter the script wrote far below zero is still a fair draw that rises by one.
+TEST_F(WeaponOffers, ACounterFarBelowZeroRisesWhileNoOfferComes) {
+    GameProgress.OfferWait(9) = std::numeric_limits<int32_t>::min();
+    EXPECT_EQ(Offer(), 2);
+    EXPECT_EQ(GameProgress.OfferWait(9), std::numeric_limits<int32_t>::min() + 1);
 }
 
-// A bloc leader's counter rises like a smaller faction's while its luck stays out, and a value the
-// script wrote far below zero is still a fair draw.
-TEST_F(WeaponOffers, ALeadingPlayersCounterRisesWhileNoOfferComes) {
-    TCamp* player = W().CampAt(3);
-    slg->PlayerCamp = player;
-    GameProgress.OfferWait(3) = std::numeric_limits<int32_t>::min();
-    EXPECT_EQ(Offer(), 2);
-    EXPECT_EQ(GameProgress.OfferWait(3), std::numeric_limits<int32_t>::min() + 1);
-    EXPECT_EQ(OfferList.Count(), 0);
+TEST_F(WeaponOffers, ThePlayersOfferIsListedAndPassedOverWithoutADialog) {
+    TCamp* romania = W().CampAt(W().CampIndexByName(platform::Utf8ToSjis("ルーマニア")));
+    ASSERT_NE(romania, nullptr);
+    ASSERT_GE(romania->Index, 9);
+    slg->PlayerCamp = romania;
+    GameProgress.Turn() = 100;
+    GameProgress.OfferWait(romania->Index) = 24;
+    const int products = Products(romania->Index);
+    EXPECT_EQ(Offer(), 3);
+    EXPECT_GT(OfferList.Count(), 0);
+    EXPECT_EQ(GameProgress.OfferWait(romania->Index), 0);
+    EXPECT_EQ(Products(romania->Index), products);
+    for (int i = 0; i < OfferList.Count(); ++i) {
+        const int32_t arms = W().ArmsIndexByName(OfferList[i]);
+        ASSERT_GE(arms, 0);
+        const TArmsRec& t = W().Tables().ArmsRows[static_cast<std::size_t>(arms)];
+        EXPECT_EQ(t.DevState, 1);
+        EXPECT_LT(t.DevCost, 100 * 100 - 2400);
+        EXPECT_NE(t.Kind, 14);
+        EXPECT_NE(t.Kind, 4);
+    }
 }
 
 // A weapon-offer dialog that stays open until the test closes it.

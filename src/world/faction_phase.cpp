@@ -51,6 +51,25 @@ int32_t AttackSlot(const TArea* area) {
 }
 } // namespace
 
+std::string MissionTags(const TButai& u, const TArea& target) {
+    std::string tags;
+    const TInst* aimed = u.Rec.TargetSlot >= 0 && u.Rec.TargetSlot < SlotCount
+                             ? target.Slots[u.Rec.TargetSlot]
+                             : nullptr;
+    if (u.Camp && u.Camp->IsHostile(target.Owner) &&
+        (u.Rec.TargetSlot == 0 || (aimed && aimed->Data.HP != 0)))
+        tags += "@敵地 "_sj;
+    if (target.HasHostileButai(u.Camp)) tags += "@敵性部隊 "_sj;
+    if (target.Owner && target.Owner->Index <= 2 && !target.IsSea()) tags += "@無所属 "_sj;
+    // A carrier plane that goes where its carrier goes is counted with the carrier.
+    const bool withCarrier = u.Arms && u.Arms->Kind == KindCarrierAircraft && u.Carrier &&
+                             u.Carrier->Rec.Target == u.Rec.Target;
+    if (target.IsSea() && !withCarrier) tags += "@海 "_sj;
+    if (IsAirClass(&u) && u.Area == &target)
+        tags += u.Rec.Route[1] == -1 ? "@自陣哨戒 "_sj : "@爆撃 "_sj;
+    return tags;
+}
+
 bool SameRoute(const TButai* a, const TButai* b) {
     for (int i = 0; i < RouteLength; ++i) {
         if (a->Rec.Route[i] != b->Rec.Route[i]) return false;
@@ -167,7 +186,8 @@ void TSLGMode::FactionPhase2() {
                 if (cargo) cargo->CombatPending = 1;
         CombatQueue.Add(u);
         DebugLog((u->Camp ? u->Camp->Row->Name.Str() : std::string()) + " " + ShortName(u) + " " +
-                 (farthest ? farthest->Row->Name.Str() : std::string("-1")));
+                 (farthest ? farthest->Row->Name.Str() : std::string("-1")) + " " +
+                 MissionTags(*u, *target));
     }
 
     // Only units that meet someone they are not allied with fight; the others just move.

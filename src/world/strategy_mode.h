@@ -185,6 +185,8 @@ class TSLGMode : public TStrategyMode {
 
 // Whether b's route equals a's entry by entry up to and including a's first -1.
 bool SameRoute(const TButai* a, const TButai* b);
+// The labels of a queued unit's line in the faction phase's log: what its mission meets.
+std::string MissionTags(const TButai& u, const TArea& target);
 
 // The cold wave's roll for a turn; true when the turn's report mentions it.
 bool StepColdWave(int32_t& counter, int32_t turn);

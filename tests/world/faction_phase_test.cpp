@@ -1,10 +1,17 @@
 // The faction phase: orders for idle units, the fighters kept home, bombing groups and the
 // attack order of the queue.
+#include "engine/debug_log.h"
+#include "platform/cp932.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "strategy_fixture.h"
 #include "world/domain_tables.h"
 
 #include <functional>
+#include <string>
+#include <vector>
+
+using platform::operator""_sj;
 
 namespace {
 
@@ -153,6 +160,47 @@ TEST_F(FactionPhase, QueueRunsByClassWithTheSeededSpread) {
     EXPECT_EQ(plane->Rec.CombatKey, (foreign * plane->Rec.TargetSlot * r) % 256 + 65536);
     EXPECT_EQ(ground->Marked, 1);
     EXPECT_EQ(ground->CombatPending, 1);
+}
+
+// The queue's log line of the unit whose short name and target appear in it.
+std::string LineOf(const std::vector<std::string>& lines, const TButai* u) {
+    for (const std::string& l : lines)
+        if (u->Camp &&
+            l.starts_with(u->Camp->Row->Name.Str() + " " + u->Arms->ShortName.Str() + " "))
+            return l;
+    return {};
+}
+
+TEST_F(FactionPhase, QueuedLinesNameWhatTheMissionMeets) {
+    const int32_t land = FindArms([](const TArmsRec& r) { return r.Domain == DomainLand; });
+    const int32_t air = FindArms([](const TArmsRec& r) {
+        return r.Domain == DomainAir && r.Atk[0] <= r.Atk[1] && r.Evasion < 51;
+    });
+    int32_t hostile = -1;
+    for (int32_t a = 28; a < W().Tables().AreaCount && hostile < 0; ++a)
+        if (Area(a)->Owner && Area(a)->Owner->Index > 2 && Player()->IsHostile(Area(a)->Owner))
+            hostile = a;
+    ASSERT_GE(hostile, 0);
+    TCamp* computer = Area(hostile)->Owner;
+    const int32_t computerHome = OwnArea(computer);
+    ASSERT_GE(computerHome, 0);
+    TButai* invader = Unit(hostile, land, Player());
+    TButai* patrol = Unit(hostile, air, computer);
+    std::vector<std::string> lines;
+    const uint8_t debug = DebugMode;
+    DebugMode = 1;
+    auto previous = platform::SetLogSink([&](const std::string& l) { lines.push_back(l); });
+    mode->FactionPhase2();
+    platform::SetLogSink(previous);
+    DebugMode = debug;
+    const std::string invaderLine = LineOf(lines, invader), patrolLine = LineOf(lines, patrol);
+    EXPECT_NE(invaderLine.find("@敵地 "_sj), std::string::npos) << invaderLine;
+    EXPECT_EQ(invaderLine.find("@自陣哨戒 "_sj), std::string::npos) << invaderLine;
+    // The patrol flies over its own ground, where the invader stands.
+    EXPECT_NE(patrolLine.find("@自陣哨戒 "_sj), std::string::npos) << patrolLine;
+    EXPECT_NE(patrolLine.find("@敵性部隊 "_sj), std::string::npos) << patrolLine;
+    EXPECT_EQ(patrolLine.find("@爆撃 "_sj), std::string::npos) << patrolLine;
+    EXPECT_EQ(patrolLine.find("@敵地 "_sj), std::string::npos) << patrolLine;
 }
 
 } // namespace

@@ -89,6 +89,7 @@ void TSLGMode::InfoPhase() {
     MessageLines.Clear();
     QueuedMessages.Clear();
     CentreOnCapital();
+    screen_->HideHoverMask();
 
     Stock before;
     if (PlayerCamp)

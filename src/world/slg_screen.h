@@ -22,6 +22,8 @@ class TSLGScreen {
     virtual void DrawChart() = 0;
     virtual void CloseChart() = 0;
     virtual bool ChartOpen() const = 0;
+    // The selected area's mask taken off the map, which is about to move or change under it.
+    virtual void HideHoverMask() = 0;
     // Phase 2 or 4: the phase's button and panel pictures.
     virtual void SetPhasePictures(int32_t phase) = 0;
     // The phase, menu and two chart buttons; disabling also hides the unit list's scroll buttons.
@@ -50,6 +52,7 @@ class TNullSLGScreen : public TSLGScreen {
     void DrawChart() override {}
     void CloseChart() override {}
     bool ChartOpen() const override { return false; }
+    void HideHoverMask() override {}
     void SetPhasePictures(int32_t) override {}
     void SetButtonsEnabled(bool) override {}
     void EnableMenu() override {}

@@ -205,7 +205,9 @@ bool TSLGMode::Restore(bool running) {
     // adventure mode made before the read took the added scripts, dialogue file and IF arrays
     // of whatever game ran before.
     services_->ReloadScript();
+    // Closing the chart shows the mask of the area it last named; the loaded game has none.
     screen_->CloseChart();
+    screen_->HideHoverMask();
     w.LinkWorld();
     w.PlaceButai(false);
     screen_->PlaceMap();

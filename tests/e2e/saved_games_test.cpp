@@ -165,6 +165,8 @@ struct SavedGames : StrategyScreen {
         ASSERT_NE(Mode().World().PlayerCamp, nullptr);
         EXPECT_EQ(Mode().World().PlayerCamp->Index, GameProgress.PlayerCamp());
         EXPECT_TRUE(Screen().PhaseButton->Enabled);
+        // No area is selected in a loaded game, so no area's mask lies on the map.
+        EXPECT_FALSE(Screen().HoverMask->Visible);
     }
 
     // The first event after a restore runs only the saved hand-back, and the game goes on.

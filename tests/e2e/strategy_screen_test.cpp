@@ -40,6 +40,22 @@ TEST_F(StrategyScreen, TheSelectedAreasMaskWaitsHiddenWhileTheMinimapStandsInFor
     EXPECT_EQ(screen.HoverMask->Tag, a);
 }
 
+TEST_F(StrategyScreen, TheNextTurnCentresTheMapWithoutTheSelectedAreasMask) {
+    TStrategyScreen& screen = Screen();
+    TSLGWorld& w = Mode().World();
+    const TPoint32 anchor = w.AreaAt(w.Tables().AreaCount - 1)->Row->Anchor;
+    screen.CentreMap(anchor.X, anchor.Y);
+    game.Frame();
+    ClickAt(game, anchor.X + screen.MapX, anchor.Y + screen.MapY);
+    ASSERT_TRUE(screen.HoverMask->Visible);
+    game.Key('E');
+    ASSERT_TRUE(WaitForPhase(phase::kCommand));
+    game.Key('E');
+    ASSERT_TRUE(WaitForPhase(phase::kPrepare));
+    ASSERT_EQ(GameProgress.Turn(), 2);
+    EXPECT_FALSE(screen.HoverMask->Visible);
+}
+
 TEST_F(StrategyScreen, DraggingTheMapScrollsItWithinTheWindow) {
     TStrategyScreen& screen = Screen();
     const int32_t x0 = screen.MapX, y0 = screen.MapY;

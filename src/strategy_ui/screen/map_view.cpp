@@ -203,6 +203,13 @@ void TStrategyScreen::MapClick(TModeSprite* sprite) {
     ShowSelection(a, 0, 0);
 }
 
+void TStrategyScreen::HideHoverMask() {
+    if (!HoverMask) return;
+    HoverMask->SetVisible(false);
+    hoverMaskWaiting_ = false;
+    if (mode_.Compositor) mode_.Compositor->Dirty = 1;
+}
+
 void TStrategyScreen::ShowHoverMask(int32_t a) {
     TSLGWorld& w = World();
     if (!HoverMask || !MapSprite || a < 0 || a >= w.Tables().AreaCount) return;

@@ -45,6 +45,7 @@ class TStrategyScreen : public TSLGScreen, public TChartHost {
     void DrawChart() override;
     void CloseChart() override;
     bool ChartOpen() const override;
+    void HideHoverMask() override;
     void SetPhasePictures(int32_t phase) override;
     void SetButtonsEnabled(bool enabled) override;
     void EnableMenu() override;

@@ -3,6 +3,7 @@
 #include "engine/app_state.h"
 #include "engine/compositor.h"
 #include "engine/debug_log.h"
+#include "engine/mode_form.h"
 #include "engine/records.h"
 #include "engine/sprite.h"
 #include "platform/clock.h"
@@ -39,6 +40,8 @@ TSLGMode::~TSLGMode() {
     if (ParentMode) ParentMode->Result = ResultGameEnded;
     MessageLines.Clear();
     IsRestoring = 0;
+    // A tool hint shown when the game ended would otherwise stay over the title.
+    if (Form && Form->HintSprite) Form->HintSprite->SetVisible(false);
     if (MainForm && MainForm->SLGMode == this) MainForm->SLGMode = nullptr;
 }
 

@@ -186,4 +186,23 @@ TEST_F(StrategyScreen, TheMenuButtonOpensTheInGameMenuAndARightClickResumes) {
     ASSERT_TRUE(WaitForPhase(phase::kPrepare, 10));
 }
 
+TEST_F(StrategyScreen, TheToolHintLeavesWithTheGame) {
+    TSLGWorld& w = Mode().World();
+    const int32_t capital = w.AreaIndexByName(w.PlayerCamp->Row->Capital.View());
+    ASSERT_GE(capital, 0);
+    Screen().ShowSelection(capital, 0, 0);
+    game.Frame();
+    const TButtonSprite* hinted = nullptr;
+    for (const TButtonSprite* icon : Screen().SlotIcons)
+        if (icon && icon->Visible && !icon->Hint.empty() && !hinted) hinted = icon;
+    ASSERT_TRUE(hinted);
+    game.MoveMouse(hinted->X + 4, hinted->Y + 4);
+    game.Frames(2);
+    ASSERT_TRUE(game.form->HintSprite->Visible);
+    // The game ends while the pointer rests on the icon, as when the game-over notice is read.
+    Mode().ModeState = mode_state::kLeave;
+    ASSERT_TRUE(ReachTitleMenu(game));
+    EXPECT_FALSE(game.form->HintSprite->Visible);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/small_world.h"
 #include "world/ai_assessment.h"
 #include "world/ai_economy.h"
+#include "world/order_states.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,34 @@ TEST(EconomyAI, ManySeededTurnsKeepTheWorldWhole) {
         if (HasFatalFailure()) return;
     }
     EXPECT_GT(w->ButaiList.Count(), 5); // more than the three garrisons: the factions produced
+}
+
+// Only the emergency order asks for a factory that still stands; the normal round orders at a
+// bombed dock as well, paying for it and clearing the alarm.
+TEST(EconomyAI, TheNormalRoundProducesAtABombedFactory) {
+    for (int32_t hp : {10, 0}) {
+        auto w = Build([](WorldTables& t) {
+            Develop(t, C, {Destroyer});
+            t.ArmsRows[Destroyer].Kind = KindDestroyer;
+            t.ArmsRows[Destroyer].FactoryNeed = 2;
+            t.InstTypeRows[Port].Category = 2;
+            t.InstTypeRows[Airfield].Flags |= 2; // berths that stay when the dock is bombed
+            t.CampRows[C].Alarm = 1;
+        });
+        w->AreaAt(L2)->Slots[1]->Data.HP = hp;
+        Put(*w, L1, A, Infantry); // a hostile neighbour, so the area needs units
+        TCamp& c = *w->CampAt(C);
+        const int32_t money = c.Row->Money;
+        platform::SetRandSeed(3);
+        EconomyAI(*w);
+        const std::vector<TButai*> ordered = w->AreaAt(L2)->Slots[1]->Butais.Items();
+        ASSERT_EQ(ordered.size(), 1u) << "hp " << hp;
+        EXPECT_EQ(ordered[0]->Rec.ArmsIndex, Destroyer);
+        EXPECT_EQ(ordered[0]->Rec.State, order_state::kInProduction);
+        EXPECT_EQ(c.Row->Money, money - 100) << "hp " << hp;
+        EXPECT_EQ(c.Row->Alarm, 0) << "hp " << hp;
+        EXPECT_EQ(w->AreaAt(L2)->Slots[1]->Data.HP, hp) << "nothing repaired the dock";
+    }
 }
 
 } // namespace

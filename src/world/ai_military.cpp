@@ -334,6 +334,14 @@ void PlanArea(TSLGWorld& w, TArea& a) {
 } // namespace
 
 void MilitaryAI(TSLGWorld& w, const std::function<void(TArea&)>& showArea) {
+    // The step only gives orders: the priced links of a faction hold until it ends.
+    struct Hold {
+        TSLGWorld& w;
+        explicit Hold(TSLGWorld& world) : w(world) { w.HoldRouteLinks(true); }
+        ~Hold() { w.HoldRouteLinks(false); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } hold(w);
     for (TArea* a : w.Areas)
         if (a) a->Recount();
     CountPlayerRoutes(w);

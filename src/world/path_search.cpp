@@ -156,34 +156,66 @@ void TSLGWorld::RunPathSearch(TArea* root, int32_t* distance) {
     RememberPathSearch(root, distance, count);
 }
 
+void TSLGWorld::PriceRouteRow(int32_t i, const std::array<int32_t, MaxAreas>& relations,
+                              int32_t count, bool isRoot) {
+    std::memset(LinkTable[i], 0xFF, sizeof LinkTable[i]);
+    const TArea* from = Areas[i];
+    if (!from) return;
+    const int32_t end = RangeEnd(from);
+    for (int32_t k = 0; k < end; ++k) {
+        const int32_t n = from->Row->ConnIndex[k];
+        const TArea* to = AreaAt(n);
+        if (n < 0 || n >= count || !to) break;
+        const int32_t relation = relations[static_cast<std::size_t>(n)];
+        const int32_t value = from->Row->LinkValue[k];
+        int64_t cost = value;
+        if (relation & (1 | 4)) cost = isRoot ? 1 : value;
+        if (relation == 0) cost = isRoot ? 11 : static_cast<int64_t>(value) + 10;
+        if (relation & 2) cost = isRoot ? 9999 : static_cast<int64_t>(value) + 9999;
+        if (value == -1 || cost >= Infinite) cost = Infinite;
+        LinkTable[i][k] = {n, static_cast<int32_t>(cost)};
+    }
+}
+
+void TSLGWorld::PriceRouteLinks(const TCamp* camp, const TArea* root, int32_t count) {
+    const std::array<int32_t, MaxAreas> relations = RelationsToOwners(camp, count);
+    TRouteLinks* held = nullptr;
+    if (holdRouteLinks_ && camp && camp->Index >= 0 && camp->Index < MaxCamps) {
+        if (heldRouteLinks_.empty()) heldRouteLinks_.resize(MaxCamps);
+        held = &heldRouteLinks_[static_cast<std::size_t>(camp->Index)];
+    }
+    if (held && held->Valid && held->Count == count && held->Relations == relations) {
+        std::memcpy(LinkTable, held->Links, sizeof LinkTable);
+    } else {
+        for (int32_t i = 0; i < count; ++i)
+            PriceRouteRow(i, relations, count, false);
+        for (int32_t i = count; i < MaxAreas; ++i)
+            std::memset(LinkTable[i], 0xFF, sizeof LinkTable[i]);
+        if (held) {
+            held->Valid = true;
+            held->Count = count;
+            held->Relations = relations;
+            std::memcpy(held->Links, LinkTable, sizeof LinkTable);
+        }
+    }
+    // The root's own links are priced apart: one step to any neighbour a unit may enter.
+    for (int32_t i = 0; i < count; ++i)
+        if (Areas[i] == root) PriceRouteRow(i, relations, count, true);
+}
+
+void TSLGWorld::HoldRouteLinks(bool hold) {
+    holdRouteLinks_ = hold;
+    for (TRouteLinks& h : heldRouteLinks_)
+        h.Valid = false;
+}
+
 void TSLGWorld::ComputeRouteDistances(TCamp* camp, TArea* area) {
     if (!area) return;
     const bool allied = (GetRelation(camp, area->Owner) & 1) != 0;
     const bool cached = camp && camp->Row->Doumei != 0 && allied && area->RouteCached;
     if (!cached) {
         if (allied) area->RouteCached = 1;
-        std::memset(LinkTable, 0xFF, sizeof LinkTable);
-        const int32_t count = std::clamp<int32_t>(Tables().AreaCount, 0, MaxAreas);
-        const std::array<int32_t, MaxAreas> relations = RelationsToOwners(camp, count);
-        for (int32_t i = 0; i < count; ++i) {
-            const TArea* from = Areas[i];
-            if (!from) continue;
-            const bool isRoot = from == area;
-            const int32_t end = RangeEnd(from);
-            for (int32_t k = 0; k < end; ++k) {
-                const int32_t n = from->Row->ConnIndex[k];
-                const TArea* to = AreaAt(n);
-                if (n < 0 || n >= count || !to) break;
-                const int32_t relation = relations[static_cast<std::size_t>(n)];
-                const int32_t value = from->Row->LinkValue[k];
-                int64_t cost = value;
-                if (relation & (1 | 4)) cost = isRoot ? 1 : value;
-                if (relation == 0) cost = isRoot ? 11 : static_cast<int64_t>(value) + 10;
-                if (relation & 2) cost = isRoot ? 9999 : static_cast<int64_t>(value) + 9999;
-                if (value == -1 || cost >= Infinite) cost = Infinite;
-                LinkTable[i][k] = {n, static_cast<int32_t>(cost)};
-            }
-        }
+        PriceRouteLinks(camp, area, std::clamp<int32_t>(Tables().AreaCount, 0, MaxAreas));
         RunPathSearch(area, area->RouteDistance);
     }
     const int32_t end = RangeEnd(area);

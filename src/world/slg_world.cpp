@@ -27,19 +27,6 @@ TCamp* TSLGWorld::CampAt(int32_t index) const {
     return index >= 0 && index < MaxCamps ? Camps[static_cast<std::size_t>(index)] : nullptr;
 }
 
-int32_t TSLGWorld::GetRelation(const TCamp* a, const TCamp* b) const {
-    if (!a || !b) return 0;
-    const TCampRec& ra = *a->Row;
-    const TCampRec& rb = *b->Row;
-    int32_t r = 0;
-    if (ra.Doumei & rb.Doumei) r += 1;
-    if (ra.Fusen & rb.Fusen) r += 2;
-    if (a->Index < 3 || b->Index < 3) r += 4;
-    if ((ra.Fusen & 8) || (rb.Fusen & 8)) r = 2;
-    if (a == b) r = 1;
-    return r;
-}
-
 std::optional<TableLoadError> TSLGWorld::LoadTables(const TableSources& sources,
                                                     int32_t& butaiSerial) {
     if (auto error = LoadWorldTables(sources, *tables_, butaiSerial)) return error;

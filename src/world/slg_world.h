@@ -51,7 +51,19 @@ class TSLGWorld {
 
     // Bit set: 1 allied, 2 non-aggression, 4 a minor faction takes part; neutral gives 2,
     // the same faction 1.
-    int32_t GetRelation(const TCamp* a, const TCamp* b) const;
+    // Inline: the computer players ask it tens of thousands of times a turn.
+    int32_t GetRelation(const TCamp* a, const TCamp* b) const {
+        if (!a || !b) return 0;
+        const TCampRec& ra = *a->Row;
+        const TCampRec& rb = *b->Row;
+        if (a == b) return 1;
+        if ((ra.Fusen & 8) || (rb.Fusen & 8)) return 2;
+        int32_t r = 0;
+        if (ra.Doumei & rb.Doumei) r += 1;
+        if (ra.Fusen & rb.Fusen) r += 2;
+        if (a->Index < 3 || b->Index < 3) r += 4;
+        return r;
+    }
 
     TButai* NewButaiFromRecord(const TButaiRec& rec);
     // Empties every installation's unit list and deletes every unit, last first: the world
@@ -82,6 +94,9 @@ class TSLGWorld {
     using TPathBuffer = std::array<int32_t, MaxAreas>;
 
     void ComputeRouteDistances(TCamp* camp, TArea* area);
+    // While held, the route distances keep each faction's priced links between calls: for a step
+    // that changes no table row and no installation (the owners are compared at every call).
+    void HoldRouteLinks(bool hold);
     // Fills `path` (all -1 on entry) with the areas after `start` up to `dest`.
     void FindLandPath(int32_t hostile, int32_t start, TPathBuffer& path, int32_t dest);
     void FindSeaPath(int32_t hostile, int32_t start, TPathBuffer& path, int32_t dest);
@@ -137,6 +152,18 @@ class TSLGWorld {
     // Links priced for a path from the owner's side; a naval path steps between a coast and its
     // sea at cost 1.
     void BuildLinkTableForPath(const TCamp* startOwner, bool naval);
+    // LinkTable priced for route distances from `root` on the camp's side.
+    void PriceRouteLinks(const TCamp* camp, const TArea* root, int32_t count);
+    void PriceRouteRow(int32_t i, const std::array<int32_t, MaxAreas>& relations, int32_t count,
+                       bool isRoot);
+    struct TRouteLinks {
+        bool Valid = false;
+        int32_t Count = 0;
+        std::array<int32_t, MaxAreas> Relations{};
+        TLink Links[MaxAreas][MaxConnections];
+    };
+    bool holdRouteLinks_ = false;
+    std::vector<TRouteLinks> heldRouteLinks_;
     // The camp's relation with the owner of each of the first `count` areas.
     std::array<int32_t, MaxAreas> RelationsToOwners(const TCamp* camp, int32_t count) const;
     // Shortest chains from the root over LinkTable.

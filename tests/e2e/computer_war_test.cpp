@@ -1,5 +1,6 @@
 // Seeded wars of computer players on the sample world: no faction gives up in the first turn,
-// and every war moves. The full length of the calendar is tools/war's computer_wars.
+// and every war moves, across the straits too, so that some faction falls within 80 turns. The
+// full length of the calendar is tools/war's computer_wars.
 #include "computer_war.h"
 
 #include "engine/records.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-TEST(ComputerWars, NoFactionSurrendersInTheFirstTurnAndAreasChangeHandsInEveryWar) {
+TEST(ComputerWars, NoFactionSurrendersInTheFirstTurnAndEveryWarTakesAreasAndAFaction) {
     for (uint32_t seed = 1; seed <= 10; ++seed) {
         ComputerWar war(SampleGameData(), seed);
         const std::vector<int32_t> start = AreaOwners(war.World());
@@ -26,6 +27,7 @@ TEST(ComputerWars, NoFactionSurrendersInTheFirstTurnAndAreasChangeHandsInEveryWa
         EXPECT_EQ(war.Turn(), 80) << "seed " << seed << ": the war stopped";
         EXPECT_GT(war.Battles(), 0) << "seed " << seed;
         EXPECT_GT(changes, 0) << "seed " << seed;
+        EXPECT_NE(SurrenderedFactions(), std::vector<int32_t>()) << "seed " << seed;
     }
 }
 

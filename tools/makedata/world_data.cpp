@@ -13,6 +13,9 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
+// Factions 0..2 of camps.csv: the independents, the unaffiliated and the partisans.
+constexpr std::size_t kMinorFactions = 3;
+
 class CsvText {
   public:
     void Line(const std::vector<std::string>& cols) {
@@ -129,10 +132,16 @@ std::string CampData(const Rows& camps, const Rows& arms) {
     out.Raw("#CAMPRELATION");
     for (const auto& c : camps) {
         std::vector<std::string> row = {c[0]};
-        for (const auto& d : camps) {
+        for (std::size_t k = 0; k < camps.size(); ++k) {
+            const auto& d = camps[k];
             const int blocA = std::stoi(c[11]), blocB = std::stoi(d[11]);
             const int napA = std::stoi(c[12]), napB = std::stoi(d[12]);
-            const int attitude = &c == &d ? 100 : (blocA & blocB) ? 80 : (napA & napB) ? 60 : 30;
+            // Nobody minds the three minor factions: an area of theirs left empty is still prey.
+            const int attitude = &c == &d             ? 100
+                                 : (blocA & blocB)    ? 80
+                                 : (napA & napB)      ? 60
+                                 : k < kMinorFactions ? 0
+                                                      : 30;
             row.push_back(Str(attitude));
         }
         out.Line(row);

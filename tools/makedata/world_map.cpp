@@ -224,6 +224,33 @@ void WritePreview(const WorldMap& m, const char* path) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
+// Land contacts across a strait (data/world/crossings.csv): neighbours like any shared border,
+// listed with the land before the port sea, so that armies cross the water and the computer
+// players see prey on the other side.
+void AddCrossings(WorldMap& m, const std::filesystem::path& dataDir) {
+    const auto index = [&](const std::string& name) {
+        for (std::size_t a = 0; a < m.Areas.size(); ++a)
+            if (m.Areas[a].Name == name) {
+                if (m.Areas[a].Kind == AreaKind::Sea) Fail("crossings.csv: " + name + " is a sea");
+                return static_cast<int>(a);
+            }
+        Fail("crossings.csv: no area " + name);
+    };
+    const auto link = [&](int a, int b) {
+        auto& c = m.LandConn[static_cast<std::size_t>(a)];
+        if (std::find(c.begin(), c.end(), b) != c.end())
+            Fail("crossings.csv: " + m.Areas[a].Name + " already touches " + m.Areas[b].Name);
+        c.push_back(b);
+        m.Conn[static_cast<std::size_t>(a)].push_back(b);
+    };
+    for (const auto& r : ReadSourceRows(dataDir / "world" / "crossings.csv")) {
+        if (r.size() != 2) Fail("crossings.csv row of " + std::to_string(r.size()) + " columns");
+        const int a = index(r[0]), b = index(r[1]);
+        link(a, b);
+        link(b, a);
+    }
+}
+
 } // namespace
 
 std::vector<std::vector<std::string>> ReadSourceRows(const std::filesystem::path& file) {
@@ -440,6 +467,7 @@ WorldMap BuildWorldMap(const std::filesystem::path& dataDir,
                 m.Conn[a].push_back(b);
                 m.LandConn[a].push_back(b);
             }
+    AddCrossings(m, dataDir);
     for (int a = 0; a < n; ++a)
         if (m.LandConn[a].size() > 11) Fail(m.Areas[a].Name + " has too many land neighbours");
 
@@ -499,9 +527,12 @@ WorldMap BuildWorldMap(const std::filesystem::path& dataDir,
     m.Arrows.assign(n, {});
     for (int a = 0; a < n; ++a)
         for (int b : m.Conn[a]) {
+            // A crossing has no shared border: its arrow stands halfway across.
             const Touch* t = touching(a, b);
-            const int cx = static_cast<int>(t->SumX / t->Count),
-                      cy = static_cast<int>(t->SumY / t->Count);
+            const int cx = t ? static_cast<int>(t->SumX / t->Count)
+                             : (m.Areas[a].X + m.Areas[b].X) / 2,
+                      cy = t ? static_cast<int>(t->SumY / t->Count)
+                             : (m.Areas[a].Y + m.Areas[b].Y) / 2;
             m.Arrows[a].push_back(
                 {std::clamp(cx - 16, 0, MapWidth - 32),
                  KeypadDirection(m.Areas[a].X, m.Areas[a].Y, m.Areas[b].X, m.Areas[b].Y),

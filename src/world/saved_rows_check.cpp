@@ -56,6 +56,15 @@ class Checker {
                 Fits(a.ConnName[k]);
                 Fits(a.LandConn[k]);
             }
+            // Places on the map, where the screen centres, fills and draws.
+            for (const TPoint32& p : {a.Anchor, a.MiniAnchor, a.PortMark}) {
+                In(p.X, -B::kAmount, B::kAmount, "map position");
+                In(p.Y, -B::kAmount, B::kAmount, "map position");
+            }
+            for (const TAreaArrow& arrow : a.Arrow) {
+                In(arrow.X, -B::kAmount, B::kAmount, "arrow position");
+                In(arrow.Y, -B::kAmount, B::kAmount, "arrow position");
+            }
             In(a.DefenceBonus, -B::kAmount, B::kAmount, "defence bonus");
             In(a.ProductDouble, -B::kAmount, kProductDoubles, "production doubling");
             In(a.ColdWave, -B::kAmount, B::kAmount, "cold wave");

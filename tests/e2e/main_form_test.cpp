@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -308,11 +310,23 @@ TEST(StartUp, WithoutTheDataTheTitleNeedsStartUpFailsNamingIt) {
             EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
         }
     }
-    // A damaged archive counts as a missing one.
+    // A damaged archive counts as a missing one: cut short, or whole behind a damaged header.
     GameHarness game({}, DefaultRootScreens(), false);
     std::filesystem::remove(game.gameFolder / "Text.nsr");
     std::ofstream(game.gameFolder / "Text.nsr", std::ios::binary) << "damaged";
     EXPECT_THROW(game.Start(), std::runtime_error);
+    GameHarness marked({}, DefaultRootScreens(), false);
+    const auto graph = marked.gameFolder / "Graph.nsr";
+    std::string bytes;
+    {
+        std::ifstream in(graph, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 16u);
+    bytes[0] = '\0';
+    std::filesystem::remove(graph); // the link to the shared sample data
+    std::ofstream(graph, std::ios::binary) << bytes;
+    EXPECT_THROW(marked.Start(), std::runtime_error);
 }
 
 TEST(StartUp, WithASoundDeviceTheSettingsAndTheGalleryAreRead) {

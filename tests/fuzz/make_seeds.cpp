@@ -41,9 +41,25 @@ platform::Picture Sample(int w, int h) {
     return p;
 }
 
-// Saves of a seeded game over the small world, made in the player's phases of its first turns
-// as the save screen would make them.
-void SaveSeeds(const std::filesystem::path& dir) {
+// Armies for a later game: the owner's infantry and planes in every land area, ships, boats and
+// transports of the first two blocs at sea, so that the computer players have work to do.
+void RaiseArmies(TSLGWorld& w) {
+    for (TArea* area : w.Areas) {
+        if (!area || !area->Slots[0]) continue;
+        if (area->IsSea()) {
+            for (int32_t camp : {3, 4})
+                for (int32_t arms : {1, 2, 4})
+                    w.NewButai(area->Slots[0], arms)->SetCamp(w.CampAt(camp));
+        } else if (area->Owner) {
+            for (int32_t arms : {0, 0, 3})
+                w.NewButai(area->Slots[0], arms)->SetCamp(area->Owner);
+        }
+    }
+}
+
+// Saves of seeded games over the small world, made in the player's phases of their first turns
+// as the save screen would make them: one as the tables start it, one with armies raised.
+void SaveSeeds(const std::filesystem::path& dir, bool armies) {
     GameProgress = {};
     GameState = {};
     TurnHistory = std::make_unique<platform::MemoryStream>();
@@ -55,10 +71,12 @@ void SaveSeeds(const std::filesystem::path& dir) {
         std::fprintf(stderr, "make_seeds: the small world does not load\n");
         return;
     }
-    fuzz::Play(*mode, posted, 3, [&dir](TSLGMode& m) {
+    if (armies) RaiseArmies(mode->World());
+    fuzz::Play(*mode, posted, 3, [&dir, armies](TSLGMode& m) {
         // Without the story no statement has handed control back; say the first one did.
         if (GameState.ScriptPC < 1) GameState.ScriptPC = 1;
-        const std::string name = "turn" + std::to_string(GameProgress.Turn()) +
+        const std::string name = std::string(armies ? "armies_" : "") + "turn" +
+                                 std::to_string(GameProgress.Turn()) +
                                  (m.Phase == phase::kPrepare ? "_prepare" : "_command");
         Save(dir / "fuzz_save_turn" / name,
              BuildSaveBytes(m.World(), MakeSaveHeader(m.World(), std::tm{})));
@@ -131,6 +149,7 @@ int main(int argc, char** argv) {
         Save(dir / "fuzz_script" / script, text);
         Save(dir / "fuzz_adventure" / script, text);
     }
-    SaveSeeds(dir);
+    SaveSeeds(dir, false);
+    SaveSeeds(dir, true);
     return 0;
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The dialogs of the war as the strategy mode opens them. The kinds whose dialogs the game does
-// not have yet answer as the null dialogs do.
+// The dialogs of the war as the strategy mode opens them.
 #include "world/slg_dialogs.h"
 
 #include <memory>

@@ -13,6 +13,7 @@
 #include "engine/sprite.h"
 #include "engine/stg_bitmap.h"
 #include "engine/text_draw.h"
+#include "frame_copy.h"
 #include "platform/cp932.h"
 #include "platform/headless_window.h"
 
@@ -94,16 +95,12 @@ void CompositorFrame() {
     }
     form.Compositor->FullRedraw = 0;
 
-    std::vector<uint8_t> copySrc(800 * 600 * 4, 7), copyDst(800 * 600 * 4);
     auto frame = [&] {
         form.Compositor->Dirty = 1;
         form.Compositor->Render(window);
         bench::KeepAlive(form.Compositor->BackBuffer.ScanLine(0));
     };
-    auto copy = [&] {
-        std::memcpy(copyDst.data(), copySrc.data(), copyDst.size());
-        bench::KeepAlive(copyDst.data());
-    };
+    const auto copy = bench::FrameCopy();
     for (int i = 0; i < 5; ++i)
         frame(), copy();
     // The baseline alternates with the frame alone; the headless window's copy is timed apart.

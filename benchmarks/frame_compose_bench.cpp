@@ -9,6 +9,7 @@
 #include "engine/bitmap.h"
 #include "engine/canvas.h"
 #include "engine/text_draw.h"
+#include "frame_copy.h"
 #include "platform/cp932.h"
 
 namespace {
@@ -57,7 +58,6 @@ void FrameCompose() {
         lines.push_back("帝国軍の第"_sj + std::to_string(i + 1) +
                         "艦隊が北方の海峡を越えて進撃を開始した。"_sj);
     int fresh = 0; // numbers never drawn before, for lines the text drawing has not seen
-    std::vector<uint8_t> copySrc(800 * 600 * 4, 7), copyDst(800 * 600 * 4);
 
     auto text = [&] {
         for (int i = 0; i < 50; ++i)
@@ -76,10 +76,7 @@ void FrameCompose() {
         text();
         bench::KeepAlive(back.ScanLine(0));
     };
-    auto copy = [&] {
-        std::memcpy(copyDst.data(), copySrc.data(), copyDst.size());
-        bench::KeepAlive(copyDst.data());
-    };
+    const auto copy = bench::FrameCopy();
     for (int i = 0; i < 5; ++i)
         frame(), copy(); // warm the caches and the page tables
     // The baseline alternates with the frame alone; the parts are timed apart.

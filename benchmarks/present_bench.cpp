@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench_registry.h"
+#include "frame_copy.h"
 #include "platform/sdl/window.h"
 
 namespace {
@@ -21,12 +22,8 @@ void PresentOn(const char* driver) {
             seed = seed * 1664525u + 1013904223u;
             b = static_cast<uint8_t>(seed >> 24);
         }
-        std::vector<uint8_t> copySrc(800 * 600 * 4, 7), copyDst(800 * 600 * 4);
         auto present = [&] { window.Present(frame.data(), 0, 0); };
-        auto copy = [&] {
-            std::memcpy(copyDst.data(), copySrc.data(), copyDst.size());
-            bench::KeepAlive(copyDst.data());
-        };
+        const auto copy = bench::FrameCopy();
         for (int i = 0; i < 5; ++i)
             present(), copy();
         const auto medians = bench::MedianNanoseconds(201, {present, copy});

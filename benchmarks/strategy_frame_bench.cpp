@@ -11,6 +11,7 @@
 #include "bench_registry.h"
 #include "engine/compositor.h"
 #include "engine/sprite.h"
+#include "frame_copy.h"
 #include "strategy_ui/screen/strategy_screen.h"
 #include "world/slg_world.h"
 #include "world/strategy_mode.h"
@@ -94,11 +95,7 @@ void StrategyFrame() {
         compositor.Render(game.window);
         bench::KeepAlive(compositor.BackBuffer.ScanLine(0));
     };
-    std::vector<uint8_t> copySrc(800 * 600 * 4, 7), copyDst(800 * 600 * 4);
-    auto copy = [&] {
-        std::memcpy(copyDst.data(), copySrc.data(), copyDst.size());
-        bench::KeepAlive(copyDst.data());
-    };
+    const auto copy = bench::FrameCopy();
     for (int i = 0; i < 5; ++i)
         frame(), copy();
     const auto medians = bench::MedianNanoseconds(201, {frame, copy});

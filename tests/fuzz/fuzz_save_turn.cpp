@@ -95,14 +95,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    GameProgress = {};
-    GameState = {};
+    fuzz::ResetGameRecords();
     AdvScreenState = {};
     SavedIfResults = {};
     SavedIfLinks = {};
-    MessageLines.Clear();
-    TurnHistory = std::make_unique<platform::MemoryStream>();
-    platform::SetRandSeed(20261219);
 
     std::deque<uint32_t> posted;
     auto mode = std::make_unique<TSLGMode>(nullptr);

@@ -6,6 +6,7 @@
 #include "engine/main_form_base.h"
 #include "engine/records.h"
 #include "platform/memory_stream.h"
+#include "platform/random.h"
 #include "world/strategy_mode.h"
 #include "world/table_loader.h"
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <memory>
 
 namespace fuzz {
 
@@ -28,6 +30,15 @@ class QueuedServices : public TNullSLGServices {
   private:
     std::deque<uint32_t>& posted_;
 };
+
+// The records a game writes, emptied between inputs, and the draws started from one seed.
+inline void ResetGameRecords() {
+    GameProgress = {};
+    GameState = {};
+    MessageLines.Clear();
+    TurnHistory = std::make_unique<platform::MemoryStream>();
+    platform::SetRandSeed(20261219);
+}
 
 // What the start of a new game does, over the given tables instead of the game's files.
 inline bool StartNewGame(TSLGMode& mode, const TableSources& sources) {

@@ -1,29 +1,18 @@
 // Replaces one of the five world tables of a small valid world by the input (its first byte
 // picks the table) and loads them; a world that loads is built and queried. Nothing may read
 // out of bounds, whatever the table holds.
+#include "fuzz_table_input.h"
 #include "platform/log.h"
-#include "support/table_lines_world.h"
 #include "world/slg_world.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (platform::SetLogSink([](const std::string&) {}), true);
     (void)quiet;
     if (size == 0) return 0;
-    TableSources sources = fixture::Sources();
-    TableLines* tables[] = {&sources.Area, &sources.Camp, &sources.Inst, &sources.Arms,
-                            &sources.Butai};
-    std::vector<std::string> lines(1);
-    for (size_t i = 1; i < size; ++i) {
-        if (data[i] == '\n')
-            lines.emplace_back();
-        else
-            lines.back() += static_cast<char>(data[i]);
-    }
-    *tables[data[0] % 5] = std::move(lines);
+    TableSources sources = fuzz::TablesFromInput(data, size);
 
     TSLGWorld world;
     int32_t serial = 0;

@@ -102,7 +102,16 @@ void StrategyFrame() {
     std::printf("strategy screen frame (map, panels, %d unit cards, hover mask, %s): %.1f us "
                 "median\n",
                 cards, routed ? "route overlay with arrows" : "no route", medians[0] / 1000.0);
+    // Made once before the timed frames: nothing of the map or its range changes in them.
+    std::printf("  the map and its movement range flattened %d time(s) in all\n",
+                compositor.Layers.Builds());
     std::printf("strategy-frame/memcpy = %.2f\n", medians[1] > 0 ? medians[0] / medians[1] : 0.0);
+    // The frame after the range or the map changed, which flattens the pair again first.
+    const auto changed = bench::MedianNanoseconds(21, {[&] {
+                                                      screen.RangeSprite->Image->ScanLine(0);
+                                                      frame();
+                                                  }});
+    std::printf("  a frame after the range changed: %.1f us median\n", changed[0] / 1000.0);
 }
 
 } // namespace

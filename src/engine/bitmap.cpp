@@ -2,6 +2,7 @@
 #include "engine/pixel_kernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 
@@ -60,8 +61,14 @@ void ConvertPixel(const uint8_t* from, int fromBpp, uint8_t* to, int toBpp) {
 
 } // namespace
 
+uint64_t TPixelState::NewId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void TABitmap::SetPixelFormat(TPixelFormat format) {
     if (format == format_) return;
+    state_.Changed();
     const int fromBpp = BytesPerPixel();
     const int toBpp = static_cast<int>(format);
     const size_t count = static_cast<size_t>(width_) * height_;
@@ -74,6 +81,7 @@ void TABitmap::SetPixelFormat(TPixelFormat format) {
 
 void TABitmap::Resize(int width, int height) {
     if (width == width_ && height == height_) return;
+    state_.Changed();
     const int bpp = BytesPerPixel();
     std::vector<uint8_t> resized(static_cast<size_t>(width) * height * bpp);
     const size_t keepBytes = static_cast<size_t>(std::min(width, width_)) * bpp;
@@ -141,6 +149,7 @@ void TABitmap::SetPixel(int x, int y, TColor color, uint8_t alpha) {
 
 void TABitmap::Fill(uint8_t red, uint8_t green, uint8_t blue, uint8_t opacity) {
     if (!NotEmpty() || format_ != TPixelFormat::pf32bit) return;
+    state_.Changed();
     const uint8_t bytes[4] = {blue, green, red, static_cast<uint8_t>(255 - opacity)};
     uint32_t pixel = 0;
     std::memcpy(&pixel, bytes, 4);

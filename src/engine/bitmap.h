@@ -40,6 +40,45 @@ uint8_t ClampByte(int32_t v);
 
 enum class TPixelFormat { pf8bit = 1, pf24bit = 3, pf32bit = 4 };
 
+// Names one state of a picture's pixels. A stamp seen once comes back only while the picture
+// still holds those very pixels: the identity is renewed whenever a picture is copied or moved
+// (both sides), and the count goes up with every access that may write.
+struct TPixelStamp {
+    uint64_t Id = 0;
+    uint64_t Changes = 0;
+    bool operator==(const TPixelStamp&) const = default;
+};
+
+class TPixelState {
+  public:
+    TPixelState() : id_(NewId()) {}
+    TPixelState(const TPixelState&) : id_(NewId()) {}
+    TPixelState(TPixelState&& other) noexcept : id_(NewId()) { other.Renew(); }
+    TPixelState& operator=(const TPixelState&) {
+        Renew();
+        return *this;
+    }
+    TPixelState& operator=(TPixelState&& other) noexcept {
+        Renew();
+        other.Renew();
+        return *this;
+    }
+    ~TPixelState() = default;
+
+    void Changed() { ++changes_; }
+    TPixelStamp Stamp() const { return {id_, changes_}; }
+
+  private:
+    void Renew() {
+        id_ = NewId();
+        changes_ = 0;
+    }
+    static uint64_t NewId();
+
+    uint64_t id_;
+    uint64_t changes_ = 0;
+};
+
 class TABitmap {
   public:
     // Pictures come from data files; a side beyond this is refused rather than allocated.
@@ -78,11 +117,16 @@ class TABitmap {
     // Width and height both above 0: nothing to draw otherwise.
     bool HasPixels() const { return width_ > 0 && height_ > 0; }
 
-    // Row y from the top; the caller keeps y inside 0..Height()-1.
-    uint8_t* ScanLine(int y) { return pixels_.data() + static_cast<size_t>(y) * RowBytes(); }
+    // Row y from the top; the caller keeps y inside 0..Height()-1. Writing goes through the
+    // non-const row only, which counts as a change.
+    uint8_t* ScanLine(int y) {
+        state_.Changed();
+        return pixels_.data() + static_cast<size_t>(y) * RowBytes();
+    }
     const uint8_t* ScanLine(int y) const {
         return pixels_.data() + static_cast<size_t>(y) * RowBytes();
     }
+    TPixelStamp Stamp() const { return state_.Stamp(); }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     // Pixel reads of a 32-bit picture. A point outside the picture reads as 0 (black, opaque).
@@ -125,6 +169,7 @@ class TABitmap {
     int height_ = 0;
     TPixelFormat format_ = TPixelFormat::pf32bit;
     std::vector<uint8_t> pixels_;
+    TPixelState state_;
 };
 
 // Clips a drawing rectangle to a destination of DestWidth x DestHeight; false when nothing of

@@ -2,6 +2,7 @@
 // The frame compositor shared by all modes: it owns the 800x600 back buffer, decides when a frame
 // is composed and copies it to the window.
 #include "engine/bitmap.h"
+#include "engine/sprite_draws.h"
 
 #include <cstdint>
 
@@ -35,4 +36,6 @@ class TABmpSprite {
     int32_t OutY = 0;
     uint8_t Frozen = 0;
     TColor BackColor = clBlack;
+    // The map and its movement range, kept flattened between the frames that show them.
+    TFlattenedLayers Layers;
 };

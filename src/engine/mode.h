@@ -16,16 +16,17 @@ class TMode;
 class TModeForm;
 class TModeSprite;
 class TABmpSprite;
+class TSpriteDraws;
 
 // The compositor's background fill, put off until the first sprite is drawn.
 struct TPendingBackground {
     TColor Color = 0;
     bool Done = false;
     // Fills Dest unless done; skipped when the sprite about to be drawn covers it all.
-    void Before(const TModeSprite* Sprite, TABitmap& Dest);
+    void Before(const TModeSprite* Sprite, const TABitmap& Dest, TSpriteDraws& Draws);
     // A keyed picture over the whole of Dest, drawn with the fill in one pass while the fill is
     // still pending; false when this sprite is not such a one.
-    bool DrawWith(const TModeSprite& Sprite, TABitmap& Dest);
+    bool DrawWith(const TModeSprite& Sprite, const TABitmap& Dest, TSpriteDraws& Draws);
 };
 
 struct TModeMessage {
@@ -106,6 +107,9 @@ class TMode : public TObject {
     // background, Dest is filled just before the first sprite is drawn, unless that sprite
     // covers all of Dest with a plain copy anyway.
     void DrawSprites(TABitmap& Dest, TPendingBackground* Background = nullptr);
+    // The same draws, stepping every sprite's animation, recorded for drawing later onto a
+    // picture of Dest's size.
+    void CollectSprites(TSpriteDraws& Draws, const TABitmap& Dest, TPendingBackground* Background);
     // Puts Sprites back in ascending Z.
     void SortSprites();
 
@@ -148,7 +152,8 @@ class TMode : public TObject {
                int32_t Alpha, bool ColorKeyed, bool Visible);
     void ReplaceImage(TModeSprite* Sprite, const std::string& Name, int32_t X, int32_t Y, int32_t Z,
                       int32_t Alpha, bool ColorKeyed, bool Visible, bool alwaysMove);
-    void DrawOwnSprites(TABitmap& Dest, TPendingBackground* Background);
+    void CollectOwnSprites(TSpriteDraws& Draws, const TABitmap& Dest,
+                           TPendingBackground* Background);
     void PushOver(TMode* parent);
     void Pop();
     void FreeOwnedModes();

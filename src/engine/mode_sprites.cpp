@@ -4,6 +4,7 @@
 #include "engine/mode.h"
 #include "engine/mode_form.h"
 #include "engine/sprite.h"
+#include "engine/sprite_draws.h"
 #include "engine/stg_bitmap.h"
 #include "platform/log.h"
 #include "platform/quicksort.h"
@@ -127,23 +128,29 @@ namespace {
 
 // The drawing rule of a sprite: by alpha for a masked picture, blended below full opacity,
 // else a plain or colour-keyed copy.
-void DrawSprite(const TModeSprite& s, TABitmap& dest) {
-    const TABitmap& pic = *s.Image;
+void AddSpriteDraw(const TModeSprite& s, TSpriteDraws& draws) {
     // The visible part, in the picture's coordinates, narrowed to where it holds anything.
     TRect part{s.SrcX, s.SrcY, s.SrcX + s.VisWidth, s.SrcY + s.VisHeight};
     if (!RectsIntersect(part, s.ContentRect)) return;
-    const int32_t w = part.Right - part.Left, h = part.Bottom - part.Top;
-    const int32_t x = s.DestX + part.Left - s.SrcX, y = s.DestY + part.Top - s.SrcY;
+    TSpriteDraw d;
+    d.Picture = s.Image;
+    d.Width = part.Right - part.Left, d.Height = part.Bottom - part.Top;
+    d.DestX = s.DestX + part.Left - s.SrcX, d.DestY = s.DestY + part.Top - s.SrcY;
+    d.SrcX = part.Left, d.SrcY = part.Top;
+    d.Key = s.KeyColor;
+    d.Alpha = s.Alpha;
+    using K = TSpriteDraw::TKind;
     if (s.ImageHasAlpha())
-        pic.DrawAlphaOpacity(x, y, w, h, part.Left, part.Top, dest, s.Alpha);
+        d.Kind = K::AlphaOpacity;
     else if (s.Alpha != 255 && s.ColorKeyed)
-        pic.DrawBlendKeyed(x, y, w, h, part.Left, part.Top, dest, s.KeyColor, s.Alpha);
+        d.Kind = K::BlendKeyed;
     else if (s.Alpha != 255)
-        pic.DrawBlend(x, y, w, h, part.Left, part.Top, dest, s.Alpha);
+        d.Kind = K::Blend;
     else if (!s.ColorKeyed)
-        CanvasCopyRect(dest, x, y, w, h, pic, part.Left, part.Top);
+        d.Kind = K::Copy;
     else
-        pic.DrawKeyed(x, y, w, h, part.Left, part.Top, dest, s.KeyColor);
+        d.Kind = K::Keyed;
+    draws.Add(d);
 }
 
 // An opaque, unblended picture drawn over every pixel of Dest.
@@ -158,38 +165,56 @@ bool CoversWhole(const TModeSprite& s, const TABitmap& dest) {
 
 } // namespace
 
-bool TPendingBackground::DrawWith(const TModeSprite& Sprite, TABitmap& Dest) {
+bool TPendingBackground::DrawWith(const TModeSprite& Sprite, const TABitmap& Dest,
+                                  TSpriteDraws& Draws) {
     if (Done || !Sprite.ColorKeyed || !CoversWhole(Sprite, Dest)) return false;
     Done = true;
-    Sprite.Image->DrawKeyedOnColour(0, 0, Sprite.VisWidth, Sprite.VisHeight, Sprite.SrcX,
-                                    Sprite.SrcY, Dest, Sprite.KeyColor, ColorToRGB(Color));
+    TSpriteDraw d;
+    d.Kind = TSpriteDraw::TKind::KeyedOnColour;
+    d.Picture = Sprite.Image;
+    d.Width = Sprite.VisWidth, d.Height = Sprite.VisHeight;
+    d.SrcX = Sprite.SrcX, d.SrcY = Sprite.SrcY;
+    d.Key = Sprite.KeyColor;
+    d.Back = Color;
+    Draws.Add(d);
     return true;
 }
 
-void TPendingBackground::Before(const TModeSprite* Sprite, TABitmap& Dest) {
+void TPendingBackground::Before(const TModeSprite* Sprite, const TABitmap& Dest,
+                                TSpriteDraws& Draws) {
     if (Done) return;
     Done = true;
     // A plain copy over the whole picture writes every byte the fill would have written.
     if (Sprite && !Sprite->ColorKeyed && CoversWhole(*Sprite, Dest)) return;
-    const TColor c = ColorToRGB(Color);
-    Dest.Fill(ColorRed(c), ColorGreen(c), ColorBlue(c), 255);
+    TSpriteDraw d;
+    d.Kind = TSpriteDraw::TKind::Fill;
+    d.Back = Color;
+    Draws.Add(d);
 }
 
-void TMode::DrawOwnSprites(TABitmap& Dest, TPendingBackground* Background) {
+void TMode::CollectOwnSprites(TSpriteDraws& Draws, const TABitmap& Dest,
+                              TPendingBackground* Background) {
     // By index: an update may add sprites to the list.
     for (std::size_t i = 0; i < Sprites.size(); ++i) {
         TModeSprite& s = *Sprites[i];
         s.Update();
-        if (s.Visible && s.Image && !(Background && Background->DrawWith(s, Dest))) {
-            if (Background) Background->Before(&s, Dest);
-            DrawSprite(s, Dest);
+        if (s.Visible && s.Image && !(Background && Background->DrawWith(s, Dest, Draws))) {
+            if (Background) Background->Before(&s, Dest, Draws);
+            AddSpriteDraw(s, Draws);
         }
         s.AnimateFrames();
     }
 }
 
+void TMode::CollectSprites(TSpriteDraws& Draws, const TABitmap& Dest,
+                           TPendingBackground* Background) {
+    CollectOwnSprites(Draws, Dest, Background);
+    if (SubMode) SubMode->CollectOwnSprites(Draws, Dest, Background);
+    if (RootMode && RootMode != this) RootMode->CollectOwnSprites(Draws, Dest, Background);
+}
+
 void TMode::DrawSprites(TABitmap& Dest, TPendingBackground* Background) {
-    DrawOwnSprites(Dest, Background);
-    if (SubMode) SubMode->DrawOwnSprites(Dest, Background);
-    if (RootMode && RootMode != this) RootMode->DrawOwnSprites(Dest, Background);
+    TSpriteDraws draws;
+    CollectSprites(draws, Dest, Background);
+    draws.DrawOnto(Dest);
 }

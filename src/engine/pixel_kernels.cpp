@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__) || !defined(__x86_64__)
 #define PIXEL_KERNEL
 #else
@@ -81,8 +85,10 @@ __attribute__((always_inline)) inline void Mix8(const U32x8& s, const U32x8& d, 
     out = (U32x8)rb | ((U32x8)ga << 8);
 }
 
-PIXEL_KERNEL void BlendKeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key,
-                                uint32_t opacity) {
+namespace {
+
+PIXEL_KERNEL void BlendKeyedRowByWords(const uint8_t* src, uint8_t* dst, int n, uint32_t key,
+                                       uint32_t opacity) {
     const uint32_t b = 256 - opacity;
     const U32x8 zero = {};
     const U32x8 ws = zero + opacity, wd = zero + b;
@@ -101,6 +107,67 @@ PIXEL_KERNEL void BlendKeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_
         const uint32_t mixed = (Mix(s, d, opacity, b, 8) & 0xFFFFFFu) | (d & 0xFF000000u);
         Store32(dst + 4 * i, (s & 0xFFFFFFu) == key ? d : mixed);
     }
+}
+
+#if defined(__x86_64__)
+// The same formula through byte multiply-adds: each channel pairs its source and destination
+// bytes against weight bytes a1, 128 - a1 (and a2, 128 - a2 for an odd opacity, a1 + a2 = a).
+// Every partial sum stays below 255 * 128, inside the signed 16 bits the instruction keeps,
+// and the sum of the two below 2^16; an even opacity needs one half only, shifted by 7.
+// Weights must stay within 0..127, so this takes opacities 2 to 254.
+__attribute__((target("avx2"))) void
+BlendKeyedRowByBytePairs(const uint8_t* src, uint8_t* dst, int n, uint32_t key, uint32_t opacity) {
+    const int a1 = static_cast<int>(opacity / 2), a2 = static_cast<int>(opacity - opacity / 2);
+    const __m256i w1 = _mm256_set1_epi16(static_cast<int16_t>((128 - a1) << 8 | a1));
+    const __m256i w2 = _mm256_set1_epi16(static_cast<int16_t>((128 - a2) << 8 | a2));
+    const __m256i rgb = _mm256_set1_epi32(0xFFFFFF);
+    const __m256i keyPixel = _mm256_set1_epi32(static_cast<int>(key));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const bool even = a1 == a2;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + 4 * i));
+        const __m256i lo = _mm256_unpacklo_epi8(s, d), hi = _mm256_unpackhi_epi8(s, d);
+        __m256i mixedLo, mixedHi;
+        if (even) {
+            mixedLo = _mm256_srli_epi16(_mm256_maddubs_epi16(lo, w1), 7);
+            mixedHi = _mm256_srli_epi16(_mm256_maddubs_epi16(hi, w1), 7);
+        } else {
+            mixedLo = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_maddubs_epi16(lo, w1), _mm256_maddubs_epi16(lo, w2)), 8);
+            mixedHi = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_maddubs_epi16(hi, w1), _mm256_maddubs_epi16(hi, w2)), 8);
+        }
+        // The unpacks and the pack work within each 128-bit half alike, so the pixels come
+        // back in their order; the destination keeps its alpha byte and its keyed pixels.
+        const __m256i mixed = _mm256_blendv_epi8(_mm256_packus_epi16(mixedLo, mixedHi), d, alpha);
+        const __m256i keyed = _mm256_cmpeq_epi32(_mm256_and_si256(s, rgb), keyPixel);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * i),
+                            _mm256_blendv_epi8(mixed, d, keyed));
+    }
+    if (i < n) BlendKeyedRowByWords(src + 4 * i, dst + 4 * i, n - i, key, opacity);
+}
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+} // namespace
+
+void BlendKeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key, uint32_t opacity) {
+#if defined(__x86_64__)
+    if (opacity >= 2 && opacity <= 254 && HasAvx2()) {
+        BlendKeyedRowByBytePairs(src, dst, n, key, opacity);
+        return;
+    }
+#endif
+    BlendKeyedRowByWords(src, dst, n, key, opacity);
 }
 
 PIXEL_KERNEL void FillRow(uint8_t* dst, int n, uint32_t pixel) {
@@ -126,7 +193,10 @@ PIXEL_KERNEL void AlphaRow(const uint8_t* src, uint8_t* dst, int n) {
     }
 }
 
-PIXEL_KERNEL void AlphaOpacityRow(const uint8_t* src, uint8_t* dst, int n, uint32_t opacity) {
+namespace {
+
+PIXEL_KERNEL void AlphaOpacityRowByWords(const uint8_t* src, uint8_t* dst, int n,
+                                         uint32_t opacity) {
     const uint32_t o = opacity + 1;
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -147,6 +217,65 @@ PIXEL_KERNEL void AlphaOpacityRow(const uint8_t* src, uint8_t* dst, int n, uint3
         const uint32_t w = ((255 - a) * o) >> 8;
         Store32(dst + 4 * i, a == 255 ? d : Mix(s, d, w, 255 - w, 8));
     }
+}
+
+#if defined(__x86_64__)
+// The same formula, with the two cases that fill most of a masked picture taken eight pixels
+// at a time: fully transparent leaves the destination, and fully opaque at full opacity weighs
+// the source by 255 / 256, which is the source byte less one (none below 0).
+// Two channels of each pixel in 16-bit fields: (s * ws + d * wd) >> 8, Mix's formula.
+__attribute__((target("avx2"), always_inline)) inline __m256i MixPairs(__m256i sp, __m256i dp,
+                                                                       __m256i ws, __m256i wd) {
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(sp, ws), _mm256_mullo_epi16(dp, wd)), 8);
+}
+
+__attribute__((target("avx2"))) void AlphaOpacityRowAvx2(const uint8_t* src, uint8_t* dst, int n,
+                                                         uint32_t opacity) {
+    const uint32_t o = opacity + 1;
+    const __m256i alphaByte = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i full = _mm256_set1_epi32(255);
+    const __m256i weight = _mm256_set1_epi32(static_cast<int>(o));
+    const __m256i one = _mm256_set1_epi8(1);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * i));
+        const __m256i alpha = _mm256_and_si256(s, alphaByte);
+        if (_mm256_testc_si256(alpha, alphaByte)) continue;
+        __m256i* out = reinterpret_cast<__m256i*>(dst + 4 * i);
+        if (o == 256 && _mm256_testz_si256(alpha, alphaByte)) {
+            _mm256_storeu_si256(out, _mm256_subs_epu8(s, one));
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + 4 * i));
+        const __m256i a = _mm256_srli_epi32(s, 24);
+        const __m256i ws =
+            _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, a), weight), 8);
+        const __m256i wd = _mm256_sub_epi32(full, ws);
+        const __m256i ws16 = _mm256_or_si256(ws, _mm256_slli_epi32(ws, 16));
+        const __m256i wd16 = _mm256_or_si256(wd, _mm256_slli_epi32(wd, 16));
+        const __m256i rb =
+            MixPairs(_mm256_and_si256(s, pairs), _mm256_and_si256(d, pairs), ws16, wd16);
+        const __m256i ga = MixPairs(_mm256_and_si256(_mm256_srli_epi32(s, 8), pairs),
+                                    _mm256_and_si256(_mm256_srli_epi32(d, 8), pairs), ws16, wd16);
+        const __m256i mixed = _mm256_or_si256(rb, _mm256_slli_epi32(ga, 8));
+        _mm256_storeu_si256(out, _mm256_blendv_epi8(mixed, d, _mm256_cmpeq_epi32(a, full)));
+    }
+    if (i < n) AlphaOpacityRowByWords(src + 4 * i, dst + 4 * i, n - i, opacity);
+}
+#endif
+
+} // namespace
+
+void AlphaOpacityRow(const uint8_t* src, uint8_t* dst, int n, uint32_t opacity) {
+#if defined(__x86_64__)
+    if (HasAvx2()) {
+        AlphaOpacityRowAvx2(src, dst, n, opacity);
+        return;
+    }
+#endif
+    AlphaOpacityRowByWords(src, dst, n, opacity);
 }
 
 void RuleRow(const uint8_t* src, const uint8_t* rule, int ruleStep, uint8_t* dst, int n,

@@ -93,6 +93,76 @@ TEST_F(CompositorTest, KeyedFullWindowPicturesAndContentRectanglesDrawTheSameByt
         ASSERT_EQ(std::memcmp(empty.ScanLine(y), mapOnly.ScanLine(y), 800 * 4), 0) << "row " << y;
 }
 
+// A map with a movement range blended over it, opaque panels over part of both and a masked
+// card across a panel's edge: the frame is drawn band by band, leaves out what the panels
+// cover and keeps the map and range flattened, yet every byte is the plain way's. The
+// flattened pair is made again only when a picture or a parameter changes, not on a scroll.
+TEST_F(CompositorTest, LayeredFramesDrawThePlainWaysBytesAndFlattenOnlyOnChange) {
+    TABitmap map = Noise(1000, 800, 5);
+    TABitmap range = Noise(1000, 800, 6);
+    for (int x = 0; x < 1000; x += 5) {
+        Put(map, x, (x * 3) % 800, {0, 255, 0, 9}); // the key colour in both
+        Put(range, x, (x * 7) % 800, {0, 255, 0, 1});
+    }
+    TABitmap panel = Noise(256, 300, 7), lowPanel = Noise(256, 250, 8);
+    TStgBitmap card;
+    static_cast<TABitmap&>(card) = Noise(80, 52, 9);
+    card.HasAlpha = true;
+    for (int y = 0; y < 52; ++y)
+        for (int x = 0; x < 80; ++x)
+            card.ScanLine(y)[4 * x + 3] = x < 8 ? 255 : (x < 70 ? 0 : uint8_t(x * y));
+    form.Compositor->BackColor = RGBColor(20, 30, 40);
+    TModeSprite* m = Place(new TModeSprite, map, -100, -50, 0, 255, true);
+    TModeSprite* r = Place(new TModeSprite, range, -100, -50, 1, 96, true);
+    Place(new TModeSprite, panel, 544, 0, 2);
+    Place(new TModeSprite, lowPanel, 544, 300, 2);
+    Place(new TModeSprite, card, 500, 280, 3);
+    const auto frame = [&] {
+        form.Compositor->Dirty = 1;
+        Frame();
+        return form.Compositor->BackBuffer;
+    };
+    const auto plain = [&](int mapX, int mapY) {
+        TABitmap want;
+        want.SetSize(800, 600);
+        want.Fill(20, 30, 40, 255);
+        map.DrawKeyed(0, 0, 800, 600, -mapX, -mapY, want, clLime);
+        range.DrawBlendKeyed(0, 0, 800, 600, -mapX, -mapY, want, clLime, 96);
+        CanvasCopyRect(want, 544, 0, 256, 300, panel, 0, 0);
+        CanvasCopyRect(want, 544, 300, 256, 250, lowPanel, 0, 0);
+        card.DrawAlphaOpacity(500, 280, 80, 52, 0, 0, want, 255);
+        return want;
+    };
+    const auto same = [](const TABitmap& got, const TABitmap& want, const char* what) {
+        for (int y = 0; y < 600; ++y)
+            ASSERT_EQ(std::memcmp(got.ScanLine(y), want.ScanLine(y), 800 * 4), 0)
+                << what << ", row " << y;
+    };
+    same(frame(), plain(-100, -50), "first frame");
+    EXPECT_EQ(form.Compositor->Layers.Builds(), 1);
+    same(frame(), plain(-100, -50), "second frame");
+    m->SetX(-130), r->SetX(-130);
+    m->SetY(-20), r->SetY(-20);
+    same(frame(), plain(-130, -20), "scrolled");
+    EXPECT_EQ(form.Compositor->Layers.Builds(), 1) << "a scroll keeps the flattened pair";
+    for (int x = 0; x < 1000; ++x)
+        range.ScanLine(400)[4 * x] = 200;
+    same(frame(), plain(-130, -20), "range written");
+    EXPECT_EQ(form.Compositor->Layers.Builds(), 2);
+    range = Noise(1000, 800, 10);
+    same(frame(), plain(-130, -20), "range replaced");
+    r->Alpha = 150;
+    TABitmap want = plain(-130, -20);
+    want.Fill(20, 30, 40, 255);
+    map.DrawKeyed(0, 0, 800, 600, 130, 20, want, clLime);
+    range.DrawBlendKeyed(0, 0, 800, 600, 130, 20, want, clLime, 150);
+    CanvasCopyRect(want, 544, 0, 256, 300, panel, 0, 0);
+    CanvasCopyRect(want, 544, 300, 256, 250, lowPanel, 0, 0);
+    card.DrawAlphaOpacity(500, 280, 80, 52, 0, 0, want, 255);
+    same(frame(), want, "other opacity");
+    EXPECT_EQ(form.Compositor->Layers.Builds(), 4);
+}
+
 TEST_F(CompositorTest, FrozenFramesShowOnlyTheBackColourAndStopAnimations) {
     TABitmap pic = Solid(4, 4, {9, 9, 9, 0});
     TModeSprite* s = Place(new TModeSprite, pic, 0, 0);

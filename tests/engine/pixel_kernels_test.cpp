@@ -58,7 +58,8 @@ std::vector<KernelCase> Cases() {
                                  return (sv * a + dv * (256 - a)) / 256;
                              });
                          }});
-    for (int a : {0, 99, 255})
+    // 1 and 255 take the word path, 2..254 the byte-pair path (odd and even apart).
+    for (int a : {0, 1, 2, 96, 99, 253, 254, 255})
         cases.push_back({"blend keyed " + std::to_string(a),
                          [a](const TABitmap& s, int x, int w, TABitmap& d) {
                              s.DrawBlendKeyed(x, 1, w, 3, 2, 1, d, kKey, a);
@@ -101,6 +102,12 @@ TEST(PixelKernelsTest, RoutinesMatchTheirFormulas) {
         Put(src, x, 2, {0x40, 0x80, 0xC0, uint8_t(x * 3)});
     for (int x = 1; x < 80; x += 5)
         src.ScanLine(3)[4 * x + 3] = (x % 2) ? 255 : 0;
+    // Runs of opaque and of transparent pixels, as a masked picture mostly holds, with zero
+    // bytes under the opaque ones.
+    for (int x = 4; x < 76; ++x) {
+        src.ScanLine(1)[4 * x + 3] = x < 40 ? 0 : 255;
+        if (x % 4 == 0) src.ScanLine(1)[4 * x] = 0;
+    }
     for (const auto& c : Cases()) {
         for (int width : {1, 3, 4, 7, 8, 15, 16, 17, 31, 33, 64, 70, 78}) {
             for (int destX : {0, 3}) {

@@ -3,6 +3,8 @@
 #include "platform/cp932.h"
 #include "platform/log.h"
 #include "platform/sdl/event_route.h"
+#include "platform/sdl/frame_placement.h"
+#include "platform/sdl/screen.h"
 
 #include <SDL.h>
 
@@ -160,8 +162,7 @@ ShiftState ModifierShift(uint16_t modifiers) {
 
 struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    std::unique_ptr<SdlScreen> screen;
     SDL_Cursor* cursor = nullptr;
     std::deque<InputEvent> pending;
     ShiftState buttons = 0;
@@ -177,56 +178,43 @@ struct SdlWindow::Impl {
         if (otherWindows) otherWindows(&e);
         return false;
     }
+    // A window point as a frame point: the same in a window, scaled back in full screen.
+    WindowPoint ToFrame(int32_t x, int32_t y) const {
+        if (!fullScreen) return {x, y};
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return FrameFromWindow({x, y}, Letterbox(w, h));
+    }
     bool Translate(const SDL_Event& e);
-    void Show();
 };
 
 SdlWindow::SdlWindow(const std::string& sjisCaption) : impl_(std::make_unique<Impl>()) {
     // Events posted while the queue is drained come out in the same drain.
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+    // The window's own surface (shared memory on X) rather than one SDL backs with a GL
+    // texture: it shows a frame several times faster on a software GL such as llvmpipe.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
     impl_->window = SDL_CreateWindow(SjisToUtf8(sjisCaption).c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, kFrameWidth, kFrameHeight, 0);
     if (!impl_->window) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
-    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
-    if (!impl_->renderer)
-        impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!impl_->renderer) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
-    SDL_RenderSetLogicalSize(impl_->renderer, kFrameWidth, kFrameHeight);
-    // Blue, green, red and a fourth byte, as the frame holds them: in the window's own format
-    // when it is that one, so that showing the texture is a plain copy.
-    const uint32_t windowFormat = SDL_GetWindowPixelFormat(impl_->window);
-    const uint32_t format =
-        windowFormat == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-    impl_->texture = SDL_CreateTexture(impl_->renderer, format, SDL_TEXTUREACCESS_STREAMING,
-                                       kFrameWidth, kFrameHeight);
-    if (!impl_->texture) throw std::runtime_error(std::string("SDL texture: ") + SDL_GetError());
-    SDL_SetTextureBlendMode(impl_->texture, SDL_BLENDMODE_NONE);
-    // The texture is the client area as last shown: black until the first frame.
-    const std::vector<uint8_t> black(kFrameWidth * kFrameHeight * 4, 0);
-    SDL_UpdateTexture(impl_->texture, nullptr, black.data(), kFrameWidth * 4);
-    impl_->Show();
+    try {
+        impl_->screen = OpenSurfaceScreen(impl_->window);
+        if (!impl_->screen) impl_->screen = OpenRendererScreen(impl_->window);
+    } catch (...) {
+        SDL_DestroyWindow(impl_->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw;
+    }
 }
 
 SdlWindow::~SdlWindow() {
     if (impl_->cursor) SDL_FreeCursor(impl_->cursor);
-    if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    impl_->screen.reset();
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
-void SdlWindow::Impl::Show() {
-    // In a window the texture covers the whole client area; in full screen the bars around it
-    // are black.
-    if (fullScreen) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-    }
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
 }
 
 bool SdlWindow::Impl::Translate(const SDL_Event& e) {
@@ -248,7 +236,7 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
             out.type = InputEvent::Type::FocusLost;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-            Show(); // the window system lost our pixels; the game repaints its frame as well
+            screen->Show(); // the window system lost our pixels; the game repaints its frame too
             out.type = InputEvent::Type::Expose;
             break;
         case SDL_WINDOWEVENT_CLOSE:
@@ -259,13 +247,15 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
             return false;
         }
         break;
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
         if (!Ours(e.motion.windowID, e)) return false;
         out.type = InputEvent::Type::MouseMove;
-        out.x = e.motion.x;
-        out.y = e.motion.y;
+        const WindowPoint at = ToFrame(e.motion.x, e.motion.y);
+        out.x = at.x;
+        out.y = at.y;
         out.shift = Shift();
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (!Ours(e.button.windowID, e)) return false;
@@ -286,8 +276,9 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         buttons = down ? (buttons | bit) : (buttons & ~bit);
         out.type = down ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
-        out.x = e.button.x;
-        out.y = e.button.y;
+        const WindowPoint at = ToFrame(e.button.x, e.button.y);
+        out.x = at.x;
+        out.y = at.y;
         out.shift = Shift() | (down && e.button.clicks >= 2 ? kShiftDouble : 0);
         break;
     }
@@ -299,11 +290,12 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
         wheel += y;
         int x = 0, yPos = 0;
         SDL_GetMouseState(&x, &yPos);
+        const WindowPoint at = ToFrame(x, yPos);
         while (std::fabs(wheel) >= 1.0f) {
             InputEvent notch;
             notch.type = wheel > 0 ? InputEvent::Type::WheelUp : InputEvent::Type::WheelDown;
-            notch.x = x;
-            notch.y = yPos;
+            notch.x = at.x;
+            notch.y = at.y;
             notch.shift = Shift();
             pending.push_back(notch);
             wheel += wheel > 0 ? -1.0f : 1.0f;
@@ -354,20 +346,7 @@ void SdlWindow::SetCaption(const std::string& sjisCaption) {
 }
 
 void SdlWindow::Present(const uint8_t* pixels, int32_t outX, int32_t outY) {
-    // The frame's pixels are the texture's format, so the part that lands in the client area is
-    // one copy; what it does not cover keeps its old pixels in the texture.
-    SDL_Rect to;
-    to.x = std::max(0, outX);
-    to.y = std::max(0, outY);
-    to.w = std::min(kFrameWidth, kFrameWidth + outX) - to.x;
-    to.h = std::min(kFrameHeight, kFrameHeight + outY) - to.y;
-    if (to.w > 0 && to.h > 0)
-        SDL_UpdateTexture(impl_->texture, &to,
-                          pixels + (static_cast<size_t>(to.y - outY) * kFrameWidth +
-                                    static_cast<size_t>(to.x - outX)) *
-                                       4,
-                          kFrameWidth * 4);
-    impl_->Show();
+    impl_->screen->Present(pixels, outX, outY);
 }
 
 void SdlWindow::SetBordered(bool bordered) {
@@ -375,11 +354,14 @@ void SdlWindow::SetBordered(bool bordered) {
 }
 
 bool SdlWindow::EnterFullScreen() {
+    impl_->screen->SetScaled(true);
     if (SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Log(std::string("Full screen refused: ") + SDL_GetError());
+        impl_->screen->SetScaled(false);
         return false;
     }
     impl_->fullScreen = true;
+    impl_->screen->Show();
     return true;
 }
 
@@ -388,6 +370,8 @@ void SdlWindow::LeaveFullScreen() {
     SDL_SetWindowSize(impl_->window, kFrameWidth, kFrameHeight);
     SDL_SetWindowPosition(impl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     impl_->fullScreen = false;
+    impl_->screen->SetScaled(false);
+    impl_->screen->Show();
 }
 
 WindowPoint SdlWindow::DesktopSize() {
@@ -423,16 +407,13 @@ void SdlWindow::ShowGameCursor() {
 }
 
 void SdlWindow::PlaceCursor(int32_t frameX, int32_t frameY) {
-    float cx = static_cast<float>(frameX), cy = static_cast<float>(frameY);
+    WindowPoint at{frameX, frameY};
     if (impl_->fullScreen) {
-        // Frame pixels to window pixels: scaled to fit, centred.
         int w = 0, h = 0;
         SDL_GetWindowSize(impl_->window, &w, &h);
-        const float scale = std::min(w / float(kFrameWidth), h / float(kFrameHeight));
-        cx = (w - kFrameWidth * scale) / 2 + frameX * scale;
-        cy = (h - kFrameHeight * scale) / 2 + frameY * scale;
+        at = WindowFromFrame(at, Letterbox(w, h));
     }
-    SDL_WarpMouseInWindow(impl_->window, static_cast<int>(cx), static_cast<int>(cy));
+    SDL_WarpMouseInWindow(impl_->window, at.x, at.y);
 }
 
 bool SdlWindow::KeyHeld(uint16_t virtualKey) {

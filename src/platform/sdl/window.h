@@ -1,7 +1,9 @@
 #pragma once
-// The game window on SDL: an 800x600 client area with a fixed single border, a streaming texture
-// that shows the frame, and full screen as the desktop's own size with the frame scaled to fit
-// and letterboxed. Only the program's entry creates one; the tests use the headless window.
+// The game window on SDL: an 800x600 client area with a fixed single border, the frame copied
+// into the window's own surface (or a renderer's texture where the driver has no surface), and
+// full screen as the desktop's own size with the frame scaled to fit and letterboxed, the mouse
+// mapped back to frame pixels. Only the program's entry creates one; the tests use the headless
+// window.
 #include "platform/window.h"
 
 #include <cstdint>

@@ -106,6 +106,18 @@ void TABitmap::SetSize(int width, int height) {
     SetHeight(height);
 }
 
+void TABitmap::TakePixels(int width, int height, std::vector<uint8_t>&& pixels) {
+    width = CheckedSide(width);
+    height = CheckedSide(height);
+    if (pixels.size() != static_cast<size_t>(width) * height * 4)
+        throw std::invalid_argument("pixels do not fill the bitmap");
+    state_.Changed();
+    pixels_ = std::move(pixels);
+    width_ = width;
+    height_ = height;
+    format_ = TPixelFormat::pf32bit;
+}
+
 void TABitmap::Assign(const TABitmap& other) {
     if (&other != this) *this = other;
     Force32();

@@ -110,6 +110,9 @@ class TABitmap {
     void SetWidth(int width);
     void SetHeight(int height);
     void SetSize(int width, int height); // Force32, then width, then height
+    // Becomes a 32-bit picture of width x height that takes over the pixels (four bytes each,
+    // row by row from the top) without copying them; the canvas font stays.
+    void TakePixels(int width, int height, std::vector<uint8_t>&& pixels);
     // Takes over another picture (its pixels and canvas font) and sets itself to 32 bits, as
     // every assignment from another graphic does.
     void Assign(const TABitmap& other);

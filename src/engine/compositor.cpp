@@ -7,9 +7,9 @@ TABmpSprite::TABmpSprite() {
     BackBuffer.SetSize(kWidth, kHeight);
 }
 
-void TABmpSprite::Render(platform::Window& canvas) {
-    if (!Enabled) return;
-    if (!FullRedraw && !Dirty && !Animating) return;
+bool TABmpSprite::Render(platform::Window& canvas) {
+    if (!Enabled) return false;
+    if (!FullRedraw && !Dirty && !Animating) return false;
     // The background colour first; the fill waits for the first sprite, which usually covers
     // the whole frame (a map or a full-screen picture) and makes it unnecessary.
     TPendingBackground background{BackColor};
@@ -24,6 +24,7 @@ void TABmpSprite::Render(platform::Window& canvas) {
     draws.DrawOnto(BackBuffer, &Layers);
     canvas.Present(BackBuffer.ScanLine(0), OutX, OutY);
     Dirty = 0;
+    return true;
 }
 
 void TABmpSprite::CopyTo(TABitmap& Bitmap) const {

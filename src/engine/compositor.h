@@ -19,8 +19,8 @@ class TABmpSprite {
 
     TABmpSprite();
 
-    // Composes and copies the frame when a redraw is asked for.
-    void Render(platform::Window& canvas);
+    // Composes and copies the frame when a redraw is asked for; true when it did.
+    bool Render(platform::Window& canvas);
     // The bitmap becomes a copy of the back buffer.
     void CopyTo(TABitmap& Bitmap) const;
 

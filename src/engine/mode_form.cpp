@@ -48,11 +48,11 @@ void TModeForm::ForgetSprite(TModeSprite* Sprite) {
 void TModeForm::DoFrame(TObject* Sender, int32_t Lag) {
     UpdateHover();
     if (CurrentMode) CurrentMode->Tick(Sender, Lag); // may free the mode
-    Render();
+    frameShowedScreen_ = Render() && Compositor->Mode != RootMode.get();
 }
 
-void TModeForm::Render() {
-    if (Compositor) Compositor->Render(window_);
+bool TModeForm::Render() {
+    return Compositor && Compositor->Render(window_);
 }
 
 void TModeForm::ResetInput() {

@@ -35,7 +35,10 @@ class TModeForm : public TObject {
                                   bool& Handled);
 
     void ResetInput();
-    void Render();
+    // Composes and presents the frame when a redraw is asked for; true when it did.
+    bool Render();
+    // The last frame presented the picture of a screen, not of the bare root.
+    bool FrameShowedScreen() const { return frameShowedScreen_; }
     void UpdateHover();
     TModeSprite* SpriteAt();
 
@@ -69,4 +72,5 @@ class TModeForm : public TObject {
 
   private:
     platform::Window& window_;
+    bool frameShowedScreen_ = false;
 };

@@ -5,18 +5,18 @@
 
 #include <cstring>
 #include <fstream>
+#include <utility>
 
-void AssignPicture(TABitmap& dest, const platform::Picture& picture) {
-    dest.SetSize(picture.Width, picture.Height);
-    for (int y = 0; y < picture.Height; ++y)
-        std::memcpy(dest.ScanLine(y), picture.Row(y), static_cast<std::size_t>(picture.Width) * 4);
+void AssignPicture(TABitmap& dest, platform::Picture&& picture) {
+    dest.TakePixels(picture.Width, picture.Height, std::move(picture.Pixels));
+    picture = platform::Picture{};
 }
 
 bool DecodeIntoBitmap(platform::PictureKind kind, std::span<const uint8_t> bytes, TABitmap& dest,
                       std::string& error) {
     platform::Picture picture;
     if (!platform::DecodePicture(kind, bytes, picture, error)) return false;
-    AssignPicture(dest, picture);
+    AssignPicture(dest, std::move(picture));
     return true;
 }
 

@@ -13,7 +13,8 @@
 // bytes do not decode.
 bool DecodeIntoBitmap(platform::PictureKind kind, std::span<const uint8_t> bytes, TABitmap& dest,
                       std::string& error);
-void AssignPicture(TABitmap& dest, const platform::Picture& picture);
+// The bitmap takes over the picture's pixels.
+void AssignPicture(TABitmap& dest, platform::Picture&& picture);
 // A 32-bit copy of the bitmap's pixels (other formats are converted on a copy).
 platform::Picture PictureOf(const TABitmap& bitmap);
 

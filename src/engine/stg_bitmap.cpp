@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,6 +50,15 @@ bool Decode(platform::PictureKind kind, const Bytes& bytes, const std::string& n
     if (DecodeIntoBitmap(kind, bytes, out, error)) return true;
     platform::Log("Picture " + name + " cannot be read: " + error);
     return false;
+}
+
+void MakeOpaque(TABitmap& picture) {
+    picture.Force32();
+    for (int y = 0; y < picture.Height(); ++y) {
+        uint8_t* row = picture.ScanLine(y);
+        for (int x = 0; x < picture.Width(); ++x)
+            row[4 * x + 3] = 0;
+    }
 }
 
 bool NameContainsPic(const std::string& name) {
@@ -108,9 +118,10 @@ bool TStgBitmap::LoadImage(const std::string& Name) {
         CombineMask(picture, mask, *this);
         HasAlpha = true;
     } else if (NameContainsPic(Name)) {
-        TABitmap opaque;
-        opaque.SetSize(picture.Width(), picture.Height()); // all zero: black, opaque
-        CombineMask(picture, opaque, *this);
+        // Combined with an all-black mask: every alpha byte 0 (opaque), done in place.
+        MakeOpaque(picture);
+        picture.Font = Font; // only the picture changes, not the canvas
+        static_cast<TABitmap&>(*this) = std::move(picture);
         HasAlpha = true;
     } else {
         static_cast<TABitmap&>(*this) = std::move(picture);

@@ -102,7 +102,13 @@ bool EventLoop::FrameDue(uint32_t now) {
     lastNow_ = now;
     // Less than one frame of credit is kept after a frame: a late frame is not caught up with.
     frameCredit_ = std::min<uint64_t>(2 * kFrameCost - 1, frameCredit_ + uint64_t(elapsed) * 3);
-    if (!active_ || frameCredit_ < kFrameCost) return false;
+    if (!active_) return false;
+    if (frameAtOnce_) {
+        frameAtOnce_ = false;
+        frameCredit_ = 0;
+        return true;
+    }
+    if (frameCredit_ < kFrameCost) return false;
     frameCredit_ -= kFrameCost;
     return true;
 }
@@ -125,6 +131,7 @@ EventLoop::Ran EventLoop::Iterate() {
 
 uint32_t EventLoop::WaitTime(uint32_t now) const {
     uint32_t wait = 100;
+    if (active_ && frameAtOnce_) return 0;
     if (active_) {
         const uint32_t credit =
             std::min<uint64_t>(kFrameCost, frameCredit_ + uint64_t(now - lastNow_) * 3);

@@ -58,6 +58,10 @@ class EventLoop {
     // Iterates until Quit, sleeping until the next frame is due or an event arrives.
     void Run();
 
+    // The next frame runs as soon as both queues are empty, whatever the pace, and the one after
+    // it a whole frame later: for a frame that showed nothing a display needs to hold.
+    void RunNextFrameAtOnce() { frameAtOnce_ = true; }
+
     void Quit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
 
@@ -83,6 +87,7 @@ class EventLoop {
     bool paintPending_ = false;
     bool quit_ = false;
     bool timerEnabled_ = false;
+    bool frameAtOnce_ = false;
     uint32_t lastTimer_ = 0;
     uint32_t lastNow_ = 0;
     // Thirds of a millisecond earned toward the next frame (a frame costs 50).

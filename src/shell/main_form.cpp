@@ -210,6 +210,24 @@ void TMainForm::DoFrame(TObject* Sender, int32_t Lag) {
     LastFrameTick = platform::GetTickCount();
     GameProgress[GameProgressRecord::kFrameRandom] = platform::Random(256);
     if (CurrentMode == RootMode.get()) RootFlowStep();
+    PaceStartUp();
+}
+
+namespace {
+// The root's two steps and the title's build take three; a screen that never shows itself gets
+// the pace all the same.
+constexpr int32_t kMaxStartUpFrames = 8;
+} // namespace
+
+// The start-up's first frames show the black root, or nothing while the title loads its
+// pictures: they follow each other at once. The pace begins with the first frame of a screen.
+void TMainForm::PaceStartUp() {
+    if (startUpPaced_) return;
+    if (FrameShowedScreen() || ++startUpFrames_ >= kMaxStartUpFrames) {
+        startUpPaced_ = true;
+        return;
+    }
+    loop_->RunNextFrameAtOnce();
 }
 
 void TMainForm::IdleFrame() {

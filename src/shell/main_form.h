@@ -76,12 +76,15 @@ class TMainForm : public TMainFormBase, public platform::LoopHandler {
     void CreateHintSprite();
     void OpenSound();
     void StartStrategyGame();
+    void PaceStartUp();
 
     TRootScreens screens_;
     std::unique_ptr<platform::EventLoop> loop_;
     bool frameTimerEnabled_ = true;
     bool created_ = false;
     bool destroyed_ = false;
+    bool startUpPaced_ = false;
+    int32_t startUpFrames_ = 0;
 };
 
 // The window caption: the product name and its subtitle (CP932).

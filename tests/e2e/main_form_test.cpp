@@ -362,20 +362,20 @@ TEST(DebugLabels, WithTheDebugSwitchTheFrameShowsTheModeAndTheFrameRate) {
             labels.emplace_back(name, text);
         });
         game.Start();
-        game.Frames(3);
+        game.Frames(5);
     }
     SetDebugLabelSink(nullptr);
-    ASSERT_EQ(labels.size(), 6u);
+    ASSERT_EQ(labels.size(), 10u);
     EXPECT_EQ(labels[0], (std::pair<std::string, std::string>{"Label9", "Root:1"}));
     EXPECT_EQ(labels[2], (std::pair<std::string, std::string>{"Label9", "Root:3"}));
     EXPECT_EQ(labels[4].first, "Label9");
     EXPECT_EQ(labels[4].second, "TitleMode:13"); // the title's first step has loaded its pictures
-    // One frame every 16 or 17 ms of the stepped clock, shown with two decimals.
-    for (size_t i : {3u, 5u}) {
-        EXPECT_EQ(labels[i].first, "Label17");
-        EXPECT_TRUE(labels[i].second == "62.50FPS" || labels[i].second == "58.82FPS")
-            << labels[i].second;
-    }
+    // The start-up's frames follow at once (a millisecond of the stepped clock apart); after
+    // the title's first frame one comes every 16 or 17 ms. Shown with two decimals.
+    EXPECT_EQ(labels[3], (std::pair<std::string, std::string>{"Label17", "1000.00FPS"}));
+    EXPECT_EQ(labels[9].first, "Label17");
+    EXPECT_TRUE(labels[9].second == "62.50FPS" || labels[9].second == "58.82FPS")
+        << labels[9].second;
 }
 
 TEST(DebugWindow, OpensBesideTheGameWindowWhichMovesSoThatBothAreOnTheDesktop) {

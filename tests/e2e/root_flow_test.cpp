@@ -128,6 +128,43 @@ TEST_F(RootFlow, TheFlowWaitsWhileAScreenIsOpen) {
     EXPECT_EQ(root.State, 1);
 }
 
+TEST(StartUpFrames, UpToTheTitlesFirstFrameTheyFollowAtOnceAndThenKeepThePace) {
+    GameHarness game;
+    platform::EventLoop& loop = game.form->Loop();
+    const int before = game.window.presentCount;
+    struct Step {
+        const char* mode;
+        int32_t state;
+        int presents;
+    };
+    // The clock stands still: the root's two steps show the black root, the title's build shows
+    // nothing while its pictures load, then comes the title's first frame.
+    const Step steps[] = {
+        {"Root", 3, 1}, {"TitleMode", 1, 2}, {"TitleMode", 13, 2}, {"TitleMode", 3, 3}};
+    for (const Step& step : steps) {
+        ASSERT_EQ(loop.Iterate(), platform::EventLoop::Ran::Frame) << step.mode << step.state;
+        EXPECT_EQ(game.Current()->ModeName, step.mode);
+        EXPECT_EQ(game.Current()->State, step.state);
+        EXPECT_EQ(game.window.presentCount - before, step.presents) << step.mode << step.state;
+    }
+    EXPECT_EQ(loop.Iterate(), platform::EventLoop::Ran::Nothing);
+    game.clock.Advance(16);
+    EXPECT_EQ(loop.Iterate(), platform::EventLoop::Ran::Nothing);
+    game.clock.Advance(1);
+    EXPECT_EQ(loop.Iterate(), platform::EventLoop::Ran::Frame);
+}
+
+TEST(StartUpFrames, AStartThatNeverShowsAScreenGetsThePaceAfterAFewFrames) {
+    FakeRootScreens fakes;
+    GameHarness game{{}, fakes.Screens()};
+    game.form->Compositor->Enabled = 0; // nothing is ever shown
+    int atOnce = 0;
+    while (atOnce < 100 && game.form->Loop().Iterate() == platform::EventLoop::Ran::Frame)
+        ++atOnce;
+    EXPECT_GE(atOnce, 3);
+    EXPECT_LE(atOnce, 8);
+}
+
 TEST(RootFlowDefaults, TheGameRunsUpToTheTitlePicture) {
     GameHarness game;
     game.MoveMouse(5, 5); // away from the buttons

@@ -136,6 +136,18 @@ TEST_F(LoaderTest, PicturesNamedPicAreOpaqueByAlphaAndTheFlagSticks) {
     ASSERT_TRUE(map.LoadImage("EuropeMap.bmp"));
     EXPECT_FALSE(map.HasAlpha);
 
+    // A 32-bit file's own alpha bytes give way too; the canvas font is not the picture's.
+    platform::Picture seeThrough;
+    seeThrough.Resize(8, 6);
+    for (std::size_t i = 3; i < seeThrough.Pixels.size(); i += 4)
+        seeThrough.Pixels[i] = 200;
+    Write("graph/PIC_b.bmp", platform::EncodeBmp(seeThrough, 32));
+    TStgBitmap event;
+    event.Font.Height = 33;
+    ASSERT_TRUE(event.LoadImage("PIC_b.bmp"));
+    EXPECT_EQ(event.GetAlpha(3, 2), 0);
+    EXPECT_EQ(event.Font.Height, 33);
+
     TStgBitmap reused;
     ASSERT_TRUE(reused.LoadImage("m.png"));
     ASSERT_EQ(reused.GetAlpha(0, 0), 255);

@@ -87,6 +87,23 @@ TEST_F(Loop, FramesArePacedAtSixtyASecond) {
     EXPECT_EQ(loop.Iterate(), EventLoop::Ran::Nothing);
 }
 
+TEST_F(Loop, AFrameAskedForAtOnceRunsWithoutWaitingAndThePaceGoesOnFromIt) {
+    EXPECT_EQ(loop.Iterate(), EventLoop::Ran::Frame);
+    loop.RunNextFrameAtOnce();
+    EXPECT_EQ(loop.Iterate(), EventLoop::Ran::Frame);
+    EXPECT_EQ(loop.Iterate(), EventLoop::Ran::Nothing);
+    clock.Advance(16);
+    EXPECT_EQ(loop.Iterate(), EventLoop::Ran::Nothing);
+    clock.Advance(1);
+    EXPECT_EQ(loop.Iterate(), EventLoop::Ran::Frame);
+
+    // Asked for while inactive, it waits for the activation.
+    window.Queue(Event(InputEvent::Type::FocusGained));
+    window.Queue(Event(InputEvent::Type::FocusLost));
+    loop.RunNextFrameAtOnce();
+    EXPECT_EQ(loop.Iterate(), EventLoop::Ran::Nothing);
+}
+
 TEST_F(Loop, FocusMovingBetweenOwnWindowsKeepsTheApplicationActive) {
     window.Queue(Event(InputEvent::Type::FocusGained, 1));
     window.Queue(Event(InputEvent::Type::FocusLost, 1));

@@ -32,9 +32,9 @@ uint32_t LoadPixel(const uint8_t* p) {
 
 } // namespace
 
-void CanvasCopyRect(TABitmap& Dest, int DestX, int DestY, int Width, int Height,
-                    const TABitmap& Src, int SrcX, int SrcY, TCopyMode Mode) {
-    if (!Usable(Dest) || !Usable(Src)) return;
+TCopyClip ClipCopyRect(const TABitmap& Dest, int DestX, int DestY, int Width, int Height,
+                       const TABitmap& Src, int SrcX, int SrcY) {
+    if (!Usable(Dest) || !Usable(Src)) return {};
     int64_t sx = SrcX, sy = SrcY, dx = DestX, dy = DestY, w = Width, h = Height;
     // Clip the source and destination rectangles together on each side.
     const int64_t left = std::max<int64_t>({0, -sx, -dx});
@@ -43,7 +43,16 @@ void CanvasCopyRect(TABitmap& Dest, int DestX, int DestY, int Width, int Height,
     sy += top, dy += top, h -= top;
     w = std::min<int64_t>({w, Src.Width() - sx, Dest.Width() - dx});
     h = std::min<int64_t>({h, Src.Height() - sy, Dest.Height() - dy});
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return {};
+    return {sx, sy, dx, dy, w, h};
+}
+
+void CanvasCopyRect(TABitmap& Dest, int DestX, int DestY, int Width, int Height,
+                    const TABitmap& Src, int SrcX, int SrcY, TCopyMode Mode) {
+    const TCopyClip clip = ClipCopyRect(Dest, DestX, DestY, Width, Height, Src, SrcX, SrcY);
+    if (clip.Empty()) return;
+    const int64_t sx = clip.SrcX, sy = clip.SrcY, dx = clip.DestX, dy = clip.DestY;
+    const int64_t w = clip.Width, h = clip.Height;
     // A picture copied onto itself is read whole before any of it is written over.
     if (&Src == &Dest) {
         TABitmap part;
@@ -81,11 +90,8 @@ void CanvasFillRect(TABitmap& Dest, int Left, int Top, int Right, int Bottom, TC
     const int r = std::min(Right, Dest.Width()), b = std::min(Bottom, Dest.Height());
     if (l >= r || t >= b) return;
     const uint32_t v = OpaquePixel(Color);
-    for (int y = t; y < b; ++y) {
-        uint8_t* row = Dest.ScanLine(y);
-        for (int x = l; x < r; ++x)
-            StorePixel(row + static_cast<size_t>(x) * 4, v);
-    }
+    for (int y = t; y < b; ++y)
+        pixel_kernels::FillRow(Dest.ScanLine(y) + static_cast<size_t>(l) * 4, r - l, v);
 }
 
 void CanvasFrameRect(TABitmap& Dest, int Left, int Top, int Right, int Bottom, TColor Color) {

@@ -7,6 +7,15 @@
 
 enum class TCopyMode { SrcCopy, SrcPaint, SrcAnd }; // copy, OR, AND
 
+// The part of a copy that lands: the rectangle clipped together against both pictures, in 64
+// bits. Empty (Width or Height 0) when either picture is not a 32-bit one with pixels.
+struct TCopyClip {
+    int64_t SrcX = 0, SrcY = 0, DestX = 0, DestY = 0, Width = 0, Height = 0;
+    bool Empty() const { return Width <= 0 || Height <= 0; }
+};
+TCopyClip ClipCopyRect(const TABitmap& Dest, int DestX, int DestY, int Width, int Height,
+                       const TABitmap& Src, int SrcX, int SrcY);
+
 // Copies Width x Height from Src at (SrcX, SrcY) to Dest at (DestX, DestY).
 void CanvasCopyRect(TABitmap& Dest, int DestX, int DestY, int Width, int Height,
                     const TABitmap& Src, int SrcX, int SrcY, TCopyMode Mode = TCopyMode::SrcCopy);

@@ -20,46 +20,22 @@ struct TSpan {
     int64_t Left, Top, Right, Bottom;
 };
 
-// Where a plain copy writes, clipped to both pictures as the copy clips; empty when it writes
-// nothing. Every byte there is replaced, so nothing drawn earlier under it can show.
+// Where a plain copy writes, clipped as the copy clips; empty when it writes nothing. Every
+// byte there is replaced, so nothing drawn earlier under it can show.
 TSpan CopiedSpan(const TSpriteDraw& d, const TABitmap& dest) {
-    const TABitmap& src = *d.Picture;
-    if (!src.HasPixels() || src.PixelFormat() != TPixelFormat::pf32bit || !dest.HasPixels() ||
-        dest.PixelFormat() != TPixelFormat::pf32bit)
-        return {0, 0, 0, 0};
-    int64_t sx = d.SrcX, sy = d.SrcY, dx = d.DestX, dy = d.DestY, w = d.Width, h = d.Height;
-    const int64_t left = std::max<int64_t>({0, -sx, -dx});
-    const int64_t top = std::max<int64_t>({0, -sy, -dy});
-    sx += left, dx += left, w -= left;
-    sy += top, dy += top, h -= top;
-    w = std::min<int64_t>({w, src.Width() - sx, dest.Width() - dx});
-    h = std::min<int64_t>({h, src.Height() - sy, dest.Height() - dy});
-    if (w <= 0 || h <= 0) return {0, 0, 0, 0};
-    return {dx, dy, dx + w, dy + h};
-}
-
-void FillRows(TABitmap& dest, TColor colour, int32_t left, int32_t right, int32_t top,
-              int32_t bottom) {
-    if (!dest.NotEmpty() || dest.PixelFormat() != TPixelFormat::pf32bit) return;
-    const TColor c = ColorToRGB(colour);
-    // TABitmap::Fill's pixel at full opacity: the alpha byte holds 255 - opacity.
-    const uint32_t pixel =
-        uint32_t{ColorBlue(c)} | (uint32_t{ColorGreen(c)} << 8) | (uint32_t{ColorRed(c)} << 16);
-    left = std::max(left, 0);
-    right = std::min(right, dest.Width());
-    top = std::max(top, 0);
-    bottom = std::min(bottom, dest.Height());
-    if (right <= left) return;
-    for (int32_t y = top; y < bottom; ++y)
-        pixel_kernels::FillRow(dest.ScanLine(y) + left * 4, right - left, pixel);
+    const TCopyClip c =
+        ClipCopyRect(dest, d.DestX, d.DestY, d.Width, d.Height, *d.Picture, d.SrcX, d.SrcY);
+    if (c.Empty()) return {0, 0, 0, 0};
+    return {c.DestX, c.DestY, c.DestX + c.Width, c.DestY + c.Height};
 }
 
 // One draw narrowed to the columns left..right and rows top..bottom of the destination.
 void DrawPart(const TSpriteDraw& d, TABitmap& dest, int64_t left, int64_t right, int64_t top,
               int64_t bottom) {
     if (d.Kind == TKind::Fill) {
-        FillRows(dest, d.Back, static_cast<int32_t>(left), static_cast<int32_t>(right),
-                 static_cast<int32_t>(top), static_cast<int32_t>(bottom));
+        // TABitmap::Fill's pixel at full opacity: alpha byte 0, as the rectangle fill writes.
+        CanvasFillRect(dest, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                       static_cast<int>(bottom), d.Back);
         return;
     }
     const int64_t x0 = std::max<int64_t>(d.DestX, left);

@@ -98,6 +98,14 @@ void StrategyFrame() {
     const auto copy = bench::FrameCopy();
     for (int i = 0; i < 5; ++i)
         frame(), copy();
+    // A change that should leave the picture alone shows here as a different number.
+    const TABitmap& back = compositor.BackBuffer;
+    uint64_t hash = 14695981039346656037ull;
+    for (int y = 0; y < back.Height(); ++y)
+        for (size_t x = 0; x < back.RowBytes(); ++x)
+            hash = (hash ^ back.ScanLine(y)[x]) * 1099511628211ull;
+    std::printf("  the frame's bytes hash to %016llx (FNV-1a)\n",
+                static_cast<unsigned long long>(hash));
     const auto medians = bench::MedianNanoseconds(201, {frame, copy});
     std::printf("strategy screen frame (map, panels, %d unit cards, hover mask, %s): %.1f us "
                 "median\n",

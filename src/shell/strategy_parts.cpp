@@ -4,8 +4,8 @@
 #include "frontend/strategy_menu_dialogs.h"
 #include "scenario/adventure_services.h"
 #include "strategy_ui/combat/combat_driver.h"
-#include "strategy_ui/dialogs/war_dialogs.h"
 #include "strategy_ui/screen/strategy_screen.h"
+#include "strategy_ui/war_dialogs.h"
 #include "world/strategy_mode.h"
 
 TSLGMode* NewStrategyMode(TMode* owner) {

@@ -1,7 +1,7 @@
 // With "-auto" the first faction is the player's: the same clicks as in a normal game, on the
 // turn report's OK and on the phase button, keep the war going turn after turn.
 #include "strategy_screen_fixture.h"
-#include "strategy_ui/dialogs/dialog_frame.h"
+#include "strategy_ui/widgets/dialog_frame.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/sprite.h"
 #include "engine/text_draw.h"
 #include "platform/format.h"
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/widgets/unit_card.h"
 #include "world/slg_objects.h"
 #include "world/slg_world.h"
 

@@ -12,7 +12,7 @@
 #include "platform/cp932.h"
 #include "platform/format.h"
 #include "platform/input.h"
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/widgets/unit_card.h"
 #include "world/combat_info.h"
 #include "world/domain_tables.h"
 #include "world/strategy_mode.h"

@@ -3,8 +3,8 @@
 // (one tab each), up to six of his units on the front and rear lines, and, attacking an area
 // the defenders hold, the installation attacked. The choices go straight into the battle record.
 #include "engine/mode_results.h"
-#include "strategy_ui/dialogs/dialog_frame.h"
-#include "strategy_ui/dialogs/scroll_list.h"
+#include "strategy_ui/widgets/dialog_frame.h"
+#include "strategy_ui/widgets/scroll_list.h"
 
 #include <array>
 #include <cstdint>

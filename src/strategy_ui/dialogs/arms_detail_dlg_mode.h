@@ -1,7 +1,7 @@
 #pragma once
 // The weapon sheet: every value of one weapon type, read-only, opened from a row of the weapon
 // chart. OK or a right click closes it; either way it leaves its result (0) in the parent.
-#include "strategy_ui/dialogs/dialog_frame.h"
+#include "strategy_ui/widgets/dialog_frame.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "engine/screen_helpers.h"
 #include "engine/text_draw.h"
 #include "platform/format.h"
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/widgets/unit_card.h"
 #include "world/strategy_mode.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The building dialog: up to five installation types the selected installation can be upgraded
 // to, the values of the one picked against the installation's own, its costs and time, and the
 // start of the construction. A right click closes without a result.
-#include "strategy_ui/dialogs/dialog_frame.h"
+#include "strategy_ui/widgets/dialog_frame.h"
 
 #include <cstdint>
 #include <vector>

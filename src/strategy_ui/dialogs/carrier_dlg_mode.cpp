@@ -5,7 +5,7 @@
 #include "engine/image_list.h"
 #include "engine/text_draw.h"
 #include "platform/cp932.h"
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/widgets/unit_card.h"
 #include "world/ai_economy.h"
 #include "world/order_states.h"
 #include "world/strategy_mode.h"

@@ -3,8 +3,8 @@
 // carrier's installation that it can take on the right. "In" loads the candidate picked, "Out"
 // unloads the passenger picked; OK or a right click closes with the carrier result, after which
 // the strategy screen unmarks the units and shows the area again.
-#include "strategy_ui/dialogs/dialog_frame.h"
-#include "strategy_ui/dialogs/scroll_list.h"
+#include "strategy_ui/widgets/dialog_frame.h"
+#include "strategy_ui/widgets/scroll_list.h"
 
 #include <array>
 #include <cstdint>

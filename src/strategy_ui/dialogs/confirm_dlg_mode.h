@@ -3,7 +3,7 @@
 // Yes and No. A paged box shows one line at a time, each OK bringing the next. The answer is
 // Kind + SubCode + the button's tag (OK 0, Yes 1, No 2).
 #include "engine/main_form_base.h"
-#include "strategy_ui/dialogs/dialog_frame.h"
+#include "strategy_ui/widgets/dialog_frame.h"
 
 #include <cstdint>
 #include <string>

@@ -7,8 +7,8 @@
 #include "engine/text_draw.h"
 #include "platform/cp932.h"
 #include "platform/format.h"
-#include "strategy_ui/dialogs/arms_detail_block.h"
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/widgets/arms_detail_block.h"
+#include "strategy_ui/widgets/unit_card.h"
 #include "world/strategy_mode.h"
 #include "world/world_tables.h"
 

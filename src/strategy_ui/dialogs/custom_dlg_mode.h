@@ -2,7 +2,7 @@
 // The refit dialog: the refit targets of the first marked unit's type that the player's faction
 // lists, the values of the one picked against the unit's own, the cost per unit and the time,
 // and the refit of every marked unit. A right click closes without a result.
-#include "strategy_ui/dialogs/dialog_frame.h"
+#include "strategy_ui/widgets/dialog_frame.h"
 
 #include <array>
 #include <cstdint>

@@ -13,8 +13,8 @@
 #include "platform/cp932.h"
 #include "platform/format.h"
 #include "platform/log.h"
-#include "strategy_ui/dialogs/arms_detail_block.h"
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/widgets/arms_detail_block.h"
+#include "strategy_ui/widgets/unit_card.h"
 #include "world/strategy_mode.h"
 #include "world/world_tables.h"
 

@@ -3,8 +3,8 @@
 // the values of the one picked against its predecessor, its costs and time, and the evolution
 // chart of its predecessor, successors and refit targets. Starting a development charges the
 // faction and closes the dialog; a right click closes it without a result.
-#include "strategy_ui/dialogs/dialog_frame.h"
-#include "strategy_ui/dialogs/scroll_list.h"
+#include "strategy_ui/widgets/dialog_frame.h"
+#include "strategy_ui/widgets/scroll_list.h"
 
 #include <array>
 #include <cstdint>

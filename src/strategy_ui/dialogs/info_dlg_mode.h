@@ -1,7 +1,7 @@
 #pragma once
 // The turn report: the lines waiting in MessageLines, three on the first page and six on every
 // later one, paged with OK; the last OK clears the list and closes with ResultBase + SubCode.
-#include "strategy_ui/dialogs/dialog_frame.h"
+#include "strategy_ui/widgets/dialog_frame.h"
 
 #include <cstdint>
 #include <string>

@@ -11,7 +11,7 @@
 #include "platform/arith.h"
 #include "platform/cp932.h"
 #include "platform/format.h"
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/widgets/unit_card.h"
 #include "world/strategy_mode.h"
 #include "world/world_tables.h"
 

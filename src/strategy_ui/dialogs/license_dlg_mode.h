@@ -3,8 +3,8 @@
 // values and the price their designers ask. One purchase moves the price from the player's
 // faction to the designer's and adds the type to the player's products; buying or closing ends
 // the dialog, and the story goes on (result 1 either way).
-#include "strategy_ui/dialogs/dialog_frame.h"
-#include "strategy_ui/dialogs/scroll_list.h"
+#include "strategy_ui/widgets/dialog_frame.h"
+#include "strategy_ui/widgets/scroll_list.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // The production dialog: the weapon types the installation's owner may produce there, the detail
 // and costs of the one picked, and one order per start (or per second click on the same row).
 // Every order is charged at once; the dialog stays open until a right click.
-#include "strategy_ui/dialogs/dialog_frame.h"
-#include "strategy_ui/dialogs/scroll_list.h"
+#include "strategy_ui/widgets/dialog_frame.h"
+#include "strategy_ui/widgets/scroll_list.h"
 
 #include <cstdint>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "platform/cp932.h"
 #include "platform/format.h"
 #include "platform/quicksort.h"
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/widgets/unit_card.h"
 #include "world/sort_orders.h"
 #include "world/strategy_mode.h"
 

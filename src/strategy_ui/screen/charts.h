@@ -7,7 +7,7 @@
 // so every draw, sort and click first drops the entries that are no longer the player's live
 // units, and a clicked row acts only for the unit it shows.
 #include "engine/input_types.h"
-#include "strategy_ui/dialogs/scroll_list.h"
+#include "strategy_ui/widgets/scroll_list.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The map window: owner colours and hatching, placing, centring and dragging, picking, the
 // hover mask, the movement range and route overlays, the minimap and the save thumbnail.
 #include "strategy_ui/screen/strategy_screen.h"
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/widgets/unit_card.h"
 
 #include "engine/app_state.h"
 #include "engine/canvas.h"

@@ -2,7 +2,7 @@
 // routes, cancelling, paging, the phase and menu buttons, the tool buttons and their questions.
 #include "strategy_ui/screen/strategy_screen.h"
 #include "strategy_ui/screen/tool_rules.h"
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/widgets/unit_card.h"
 
 #include "engine/app_state.h"
 #include "engine/compositor.h"

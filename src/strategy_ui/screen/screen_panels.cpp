@@ -2,7 +2,7 @@
 // the tool buttons and the hover detail panel.
 #include "strategy_ui/screen/strategy_screen.h"
 #include "strategy_ui/screen/tool_rules.h"
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/widgets/unit_card.h"
 
 #include "engine/app_state.h"
 #include "engine/canvas.h"

@@ -7,7 +7,7 @@
 #include "strategy_ui/combat/combat_dialog.h"
 #include "strategy_ui/combat/combat_driver.h"
 #include "strategy_ui/combat/select_butai_dlg_mode.h"
-#include "strategy_ui/dialogs/war_dialogs.h"
+#include "strategy_ui/war_dialogs.h"
 #include "support/golden_file.h"
 #include "support/small_world.h"
 #include "world/strategy_mode.h"

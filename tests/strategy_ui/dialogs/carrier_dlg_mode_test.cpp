@@ -1,8 +1,8 @@
 #include "dialog_fixture.h"
 #include "engine/mode_results.h"
 #include "strategy_ui/dialogs/carrier_dlg_mode.h"
-#include "strategy_ui/dialogs/war_dialogs.h"
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/war_dialogs.h"
+#include "strategy_ui/widgets/unit_card.h"
 #include "support/small_world.h"
 #include "world/ai_economy.h"
 

@@ -1,6 +1,6 @@
 #include "dialog_fixture.h"
 #include "strategy_ui/dialogs/develop_dlg_mode.h"
-#include "strategy_ui/dialogs/war_dialogs.h"
+#include "strategy_ui/war_dialogs.h"
 #include "support/small_world.h"
 
 #include <array>

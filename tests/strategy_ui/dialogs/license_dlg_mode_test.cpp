@@ -2,7 +2,7 @@
 #include "engine/app_state.h"
 #include "engine/mode_results.h"
 #include "strategy_ui/dialogs/license_dlg_mode.h"
-#include "strategy_ui/dialogs/war_dialogs.h"
+#include "strategy_ui/war_dialogs.h"
 #include "support/small_world.h"
 #include "world/world_tables.h"
 

@@ -1,7 +1,7 @@
 #include "dialog_fixture.h"
 #include "engine/sprite.h"
-#include "strategy_ui/dialogs/dialog_frame.h"
-#include "strategy_ui/dialogs/scroll_list.h"
+#include "strategy_ui/widgets/dialog_frame.h"
+#include "strategy_ui/widgets/scroll_list.h"
 
 namespace {
 

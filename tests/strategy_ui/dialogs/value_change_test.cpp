@@ -1,6 +1,6 @@
 #include "engine/bitmap.h"
 #include "engine/draw_helpers.h"
-#include "strategy_ui/dialogs/dialog_frame.h"
+#include "strategy_ui/widgets/dialog_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "engine/mode_results.h"
 #include "strategy_ui/dialogs/confirm_dlg_mode.h"
 #include "strategy_ui/dialogs/info_dlg_mode.h"
-#include "strategy_ui/dialogs/war_dialogs.h"
+#include "strategy_ui/war_dialogs.h"
 #include "world/slg_services.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 // The unit card's damage words and bars, the date line and the names composed from data.
 #include "platform/cp932.h"
 #include "strategy_ui/screen/strategy_screen.h"
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/widgets/unit_card.h"
 
 #include "engine/records.h"
 

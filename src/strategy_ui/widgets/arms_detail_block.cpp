@@ -1,10 +1,10 @@
-#include "strategy_ui/dialogs/arms_detail_block.h"
+#include "strategy_ui/widgets/arms_detail_block.h"
 
 #include "engine/draw_helpers.h"
 #include "engine/image_list.h"
 #include "platform/format.h"
-#include "strategy_ui/dialogs/dialog_frame.h"
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/widgets/dialog_frame.h"
+#include "strategy_ui/widgets/unit_card.h"
 #include "world/world_records.h"
 
 #include <cstddef>

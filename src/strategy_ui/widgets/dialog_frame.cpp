@@ -1,4 +1,4 @@
-#include "strategy_ui/dialogs/dialog_frame.h"
+#include "strategy_ui/widgets/dialog_frame.h"
 
 #include "engine/compositor.h"
 #include "engine/draw_helpers.h"
@@ -10,7 +10,7 @@
 #include "platform/format.h"
 #include "platform/input.h"
 #include "platform/window.h"
-#include "strategy_ui/dialogs/scroll_list.h"
+#include "strategy_ui/widgets/scroll_list.h"
 
 using platform::operator""_sj;
 

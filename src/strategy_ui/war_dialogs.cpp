@@ -1,4 +1,4 @@
-#include "strategy_ui/dialogs/war_dialogs.h"
+#include "strategy_ui/war_dialogs.h"
 
 #include "strategy_ui/combat/select_butai_dlg_mode.h"
 #include "strategy_ui/combat/world_combat_dlg.h"

@@ -1,4 +1,4 @@
-#include "strategy_ui/dialogs/scroll_list.h"
+#include "strategy_ui/widgets/scroll_list.h"
 
 #include "engine/compositor.h"
 #include "engine/sprite.h"

@@ -1,4 +1,4 @@
-#include "strategy_ui/screen/unit_card.h"
+#include "strategy_ui/widgets/unit_card.h"
 
 #include "engine/canvas.h"
 #include "engine/draw_helpers.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-// The screens the root flow opens, each created with the root as owner. Later screens replace
-// the placeholders here.
+// The screens the root flow opens, each created with the root as owner; the game's are
+// DefaultRootScreens' (default_root_screens.cpp), a test may put its own in.
 struct TRootScreens {
     std::function<TMode*(TMode* owner)> Title;
     std::function<TMode*(TMode* owner)> Selection;

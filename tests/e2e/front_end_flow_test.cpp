@@ -1,13 +1,13 @@
 // The front-end screens driven through the whole game loop with the sample data: the title's
 // buttons, the side selection, the settings screen and the in-game menu.
 #include "engine/app_state.h"
-#include "engine/mode_results.h"
 #include "engine/records.h"
 #include "frontend/front_end_children.h"
-#include "frontend/game_menu_mode.h"
+#include "frontend/strategy_menu_dialogs.h"
 #include "game_harness.h"
-#include "shell/placeholder_screens.h"
 #include "title_menu.h"
+#include "world/slg_dialogs.h"
+#include "world/strategy_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -118,44 +118,64 @@ TEST_F(FrontEnd, TheSettingsScreenChangesTheSettingsAndAppliesThemOnOk) {
     EXPECT_EQ(Settings.BgmVolume(), 2000);
 }
 
-// The menu's result as it arrives, before a strategy mode reacts to it: a waiting one.
-TRootScreens WithWaitingStrategy() {
+// The real strategy mode with the front end's screens over the null screen and the null war
+// dialogs and services, so that nothing but the menu acts on it.
+TRootScreens WithMenuOnly() {
     TRootScreens screens = DefaultRootScreens();
     screens.Strategy = [](TMode* owner) -> TStrategyMode* {
-        return new TWaitingStrategyMode(owner);
+        auto* mode = new TSLGMode(owner);
+        mode->SetDialogs(std::make_unique<TStrategyMenuDialogs>(
+            *mode, std::make_unique<TNullSLGDialogs>(*mode)));
+        return mode;
     };
     return screens;
 }
 
-TEST(FrontEndMenu, TheInGameMenuReportsItsItemToTheStrategyMode) {
+TEST(FrontEndMenu, TheStrategyModeActsOnTheInGameMenusItem) {
     Settings.BgmVolume() = Settings.SeVolume() = Settings.LoopVolume() = 20000;
-    GameHarness game({}, WithWaitingStrategy());
+    GameHarness game({}, WithMenuOnly());
     ASSERT_TRUE(ReachTitleMenu(game));
     ClickAt(game, kTitleButtonX, TitleButtonY(1));
     game.Frames(2);
     ClickAt(game, 34 + 28, 543 + 28);
     game.Frames(2);
     ASSERT_EQ(game.Stack(), (Strings{"Root", "SlgMode"}));
-    TStrategyMode* strategy = game.form->SLGMode;
+    auto* strategy = static_cast<TSLGMode*>(game.form->SLGMode);
     ASSERT_NE(strategy, nullptr);
+    for (int i = 0; i < 600 && strategy->ModeState != mode_state::kRunning; ++i)
+        game.Frame();
+    ASSERT_EQ(strategy->ModeState, mode_state::kRunning);
 
-    struct Case {
-        int item; // 0: a right click
-        int32_t result;
-    } cases[] = {{3, ResultMenuConfig}, {0, ResultMenuResume}, {5, ResultMenuLeave}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.item);
-        strategy->OverlayChild(new TGameMenuMode(strategy));
+    // As the menu button opens it: the mode waits for the menu and acts on its item.
+    auto menuItem = [&](int item) {
+        strategy->SavedModeState = strategy->ModeState;
+        strategy->Dialogs().OpenGameMenu();
+        strategy->ModeState = mode_state::kWaitChild;
         game.Frames(2);
         ASSERT_EQ(game.Stack(), (Strings{"Root", "SlgMode", "GameMenuMode"}));
-        if (c.item)
-            ClickAt(game, 312 + 88, 60 + 32 * (c.item - 1) + 15);
+        if (item)
+            ClickAt(game, 312 + 88, 60 + 32 * (item - 1) + 15);
         else
             ClickAt(game, 700, 500, MouseButton::Right);
         game.Frames(2);
-        EXPECT_EQ(strategy->Result, c.result);
-        EXPECT_EQ(game.Stack(), (Strings{"Root", "SlgMode"}));
-    }
+    };
+    menuItem(3);
+    EXPECT_EQ(game.Stack(), (Strings{"Root", "SlgMode", "ConfigMode"}));
+    EXPECT_EQ(strategy->ModeState, mode_state::kWaitChild);
+    ClickAt(game, 700, 500, MouseButton::Right);
+    game.Frames(2);
+    EXPECT_EQ(game.Stack(), (Strings{"Root", "SlgMode"}));
+    EXPECT_EQ(strategy->ModeState, mode_state::kRunning);
+
+    menuItem(0); // a right click resumes
+    EXPECT_EQ(game.Stack(), (Strings{"Root", "SlgMode"}));
+    EXPECT_EQ(strategy->ModeState, mode_state::kRunning);
+
+    menuItem(5);
+    for (int i = 0; i < 300 && game.Current()->ModeName != "TitleMode"; ++i)
+        game.Frame();
+    EXPECT_EQ(game.Stack(), (Strings{"Root", "TitleMode"}));
+    EXPECT_EQ(game.form->SLGMode, nullptr);
 }
 
 } // namespace

@@ -30,14 +30,18 @@ endfunction()
 # does).
 set(GAME_LAYERS platform engine world strategy_ui scenario frontend shell)
 
-# One GoogleTest program per test folder, from every .cpp in it, with the shared test support.
-# TIMEOUT (seconds, default 300) bounds each of its tests.
+# One GoogleTest program per test folder, from every .cpp in it (or only the SOURCES named), with
+# the shared test support. TIMEOUT (seconds, default 300) bounds each of its tests.
 function(game_tests name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;SOURCES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(NOT sources)
     return()
   endif()

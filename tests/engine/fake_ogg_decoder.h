@@ -6,8 +6,11 @@
 // Reads behave like libvorbisfile's: whole frames, at most 4096 bytes, an error below a frame.
 #include "engine/ogg_decoder.h"
 
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <thread>
 
 class FakeOggDecoder : public TOggDecoder {
   public:
@@ -69,4 +72,53 @@ inline std::unique_ptr<TOggDecoder> OpenFakeOgg(std::vector<uint8_t> bytes, size
     };
     if (d[0] < 1 || d[0] > 2) return nullptr;
     return std::make_unique<FakeOggDecoder>(d[0], static_cast<int>(u32(1)), u32(5));
+}
+
+// What the threaded tests watch of their decoders: the reads that ran, those that were still
+// running when their decoder was closed, and a check that runs on the reading thread in the
+// middle of each read.
+struct DecoderWatch {
+    std::atomic<int> reads{0};
+    std::atomic<int> closedWhileReading{0};
+    std::function<void()> duringRead;
+};
+
+// A fake decoder that reports its reads to a watch; a read lasts a few thread switches so that
+// another thread acting at the wrong moment lands inside it.
+class WatchedOggDecoder : public TOggDecoder {
+  public:
+    WatchedOggDecoder(std::unique_ptr<TOggDecoder> inner, DecoderWatch& watch)
+        : inner_(std::move(inner)), watch_(watch) {}
+    ~WatchedOggDecoder() override {
+        if (reading_) ++watch_.closedWhileReading;
+    }
+    int Channels() const override { return inner_->Channels(); }
+    int Rate() const override { return inner_->Rate(); }
+    double TimeTotal() override { return inner_->TimeTotal(); }
+    bool Seekable() override { return inner_->Seekable(); }
+    void TimeSeek(double s) override { inner_->TimeSeek(s); }
+    double TimeTell() override { return inner_->TimeTell(); }
+    long Read(uint8_t* dest, int bytes) override {
+        reading_ = true;
+        ++watch_.reads;
+        if (watch_.duringRead) watch_.duringRead();
+        for (int i = 0; i < 3; ++i)
+            std::this_thread::yield();
+        const long n = inner_->Read(dest, bytes);
+        reading_ = false;
+        return n;
+    }
+
+  private:
+    std::unique_ptr<TOggDecoder> inner_;
+    DecoderWatch& watch_;
+    std::atomic<bool> reading_{false};
+};
+
+inline TOggDecoderFactory WatchedFakeOgg(DecoderWatch& watch) {
+    return [&watch](std::vector<uint8_t> bytes, size_t start) -> std::unique_ptr<TOggDecoder> {
+        auto inner = OpenFakeOgg(std::move(bytes), start);
+        if (!inner) return nullptr;
+        return std::make_unique<WatchedOggDecoder>(std::move(inner), watch);
+    };
 }

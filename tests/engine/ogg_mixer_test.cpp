@@ -254,21 +254,36 @@ TEST(OggPlayer, MixesFourSlotsWithSaturation) {
     EXPECT_EQ(At(MixedHalf(player), 0), 0); // no source: silence
 }
 
-// The main thread keeps changing slots, volumes and streams while another thread mixes; the
-// sanitizer build checks the hand-over.
-TEST(OggPlayer, ChannelsChangeWhileMixing) {
+// The main thread keeps changing slots, volumes and streams while another thread mixes: a mix
+// sees the same slots from its start to its end (a channel change waits for it), and a stream
+// is never replaced while the mix decodes it.
+TEST(OggPlayer, ChannelsChangeOnlyBetweenMixes) {
     TOggPlayer player(0x2000, 4);
+    DecoderWatch watch;
+    std::atomic<int> changedInAMix{0};
+    watch.duringRead = [&] {
+        TOggData* before[4];
+        for (int s = 0; s < 4; ++s)
+            before[s] = player.Channel(s);
+        for (int i = 0; i < 3; ++i)
+            std::this_thread::yield();
+        for (int s = 0; s < 4; ++s)
+            if (player.Channel(s) != before[s]) ++changedInAMix;
+    };
     std::vector<std::unique_ptr<TOggData>> sources;
     for (int i = 0; i < 3; ++i) {
-        sources.push_back(std::make_unique<TOggData>(0x2000, &OpenFakeOgg));
+        sources.push_back(std::make_unique<TOggData>(0x2000, WatchedFakeOgg(watch)));
         sources[i]->LoadFromStream(FakeOggFile(i == 1 ? 1 : 2, i == 2 ? 22050 : 44100, 3000));
     }
     std::atomic<bool> done{false};
     std::thread mixer([&] {
-        while (!done)
+        while (!done) {
             player.FillHalf();
+            std::this_thread::yield(); // as the output's pace would, so changes get their turn
+        }
     });
-    for (int round = 0; round < 2000; ++round) {
+    // At least 2000 rounds, and on until the mixer has decoded often enough beside them.
+    for (int round = 0; round < 2000 || (watch.reads < 500 && round < 2000000); ++round) {
         TOggData& d = *sources[static_cast<size_t>(round % 3)];
         player.SetChannel(round % 4, &d);
         player.SetVolume(round % 4, (round % 7) / 3.0);
@@ -277,10 +292,13 @@ TEST(OggPlayer, ChannelsChangeWhileMixing) {
         if (round % 11 == 0) player.Stop(round % 4);
         if (round % 13 == 0) d.LoadFromStream(FakeOggFile(2, 44100, 500 + round));
         (void)d.GetStatus();
+        if (round % 100 == 0) std::this_thread::yield(); // lets the mixer in on one core too
     }
     done = true;
     mixer.join();
-    SUCCEED();
+    EXPECT_GE(watch.reads, 500); // the mixes ran alongside the changes
+    EXPECT_EQ(changedInAMix, 0);
+    EXPECT_EQ(watch.closedWhileReading, 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The sound front-end driven from the main thread while another thread renders the output and
-// the notification thread mixes; the sanitizer build checks the hand-over and the shut-down.
+// the notification thread mixes: new music, loops and stops replace the streams the mixer is
+// decoding, and none is closed while it decodes, up to the shut-down.
 #include "engine/records.h"
 #include "engine/sound_front_end.h"
 #include "fake_ogg_decoder.h"
@@ -25,23 +26,29 @@ class Tracks : public TSoundSource {
     }
 };
 
-TEST(SoundStress, PlayAndStopWhileTheOutputRuns) {
+TEST(SoundStress, NoStreamIsClosedWhileTheOutputDecodesIt) {
     Settings.BgmVolume() = 30000;
     Settings.LoopVolume() = 30000;
     Settings.SeVolume() = 0;
+    DecoderWatch watch;
     for (int pass = 0; pass < 3; ++pass) {
         auto device = std::make_unique<platform::SoftAudioDevice>();
         platform::SoftAudioDevice* output = device.get();
         auto sound = std::make_unique<TSoundFrontEnd>(std::move(device), std::make_unique<Tracks>(),
-                                                      &OpenFakeOgg);
+                                                      WatchedFakeOgg(watch));
         std::atomic<bool> done{false};
         std::thread renderer([&] {
             std::vector<int16_t> out(2 * 4096);
-            while (!done)
+            while (!done) {
                 output->Render(out.data(), 4096); // faster than real time
+                std::this_thread::yield();        // but letting the changes in between
+            }
         });
         const char* loops[] = {"wind_loop", "voice", "", "missing"};
-        for (int round = 0; round < 1500; ++round) {
+        // At least 1500 rounds, and on until the output has decoded often enough beside them.
+        const int readsBefore = watch.reads;
+        for (int round = 0; round < 1500 || (watch.reads - readsBefore < 200 && round < 1000000);
+             ++round) {
             sound->PlayBGMEx(round % 5, round % 2 == 0);
             sound->PlayLoop(loops[round % 4], false);
             if (round % 7 == 0) sound->OVPlayer()->SetChannel(0, true, (round % 3) / 2.0);
@@ -53,7 +60,8 @@ TEST(SoundStress, PlayAndStopWhileTheOutputRuns) {
         renderer.join();
         sound.reset(); // shut-down while queued notifications may still be running
     }
-    SUCCEED();
+    EXPECT_GE(watch.reads, 600); // the output decoded alongside the changes
+    EXPECT_EQ(watch.closedWhileReading, 0);
 }
 
 } // namespace

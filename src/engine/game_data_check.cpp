@@ -10,17 +10,29 @@ namespace {
 struct Needed {
     const char* folder;
     const char* name;
+    // Where the loaders look after the loose file, in their order.
     TStorage* const* archive;
+    TStorage* const* secondArchive;
 };
 
-// The title's pictures, the opening, the main scenario and the five world tables.
+// The title's pictures, the opening, the main scenario and the five world tables. Pictures come
+// from Graph2 or Graph, as the picture loader takes them.
 const Needed kNeeded[] = {
-    {"graph\\", "title.jpg", &GraphArchive},  {"graph\\", "ttlbtn.png", &GraphArchive},
-    {"text\\", "opening.txt", &TextArchive},  {"text\\", "mainscr.txt", &TextArchive},
-    {"text\\", "mainsrf.txt", &TextArchive},  {"text\\", "AreaData.csv", &TextArchive},
-    {"text\\", "CampData.csv", &TextArchive}, {"text\\", "InstData.csv", &TextArchive},
-    {"text\\", "ArmsData.csv", &TextArchive}, {"text\\", "ButaiData.csv", &TextArchive},
+    {"graph\\", "title.jpg", &Graph2Archive, &GraphArchive},
+    {"graph\\", "ttlbtn.png", &Graph2Archive, &GraphArchive},
+    {"text\\", "opening.txt", &TextArchive, nullptr},
+    {"text\\", "mainscr.txt", &TextArchive, nullptr},
+    {"text\\", "mainsrf.txt", &TextArchive, nullptr},
+    {"text\\", "AreaData.csv", &TextArchive, nullptr},
+    {"text\\", "CampData.csv", &TextArchive, nullptr},
+    {"text\\", "InstData.csv", &TextArchive, nullptr},
+    {"text\\", "ArmsData.csv", &TextArchive, nullptr},
+    {"text\\", "ButaiData.csv", &TextArchive, nullptr},
 };
+
+bool HoldsEntry(TStorage* const* archive, const char* name) {
+    return archive && *archive && (*archive)->Exists(name);
+}
 
 } // namespace
 
@@ -28,8 +40,9 @@ std::vector<std::string> MissingGameData() {
     std::vector<std::string> missing;
     for (const Needed& n : kNeeded) {
         const std::string loose = std::string(n.folder) + n.name;
-        const TStorage* archive = *n.archive;
-        if (platform::StoredFileExists(loose) || (archive && archive->Exists(n.name))) continue;
+        if (platform::StoredFileExists(loose) || HoldsEntry(n.archive, n.name) ||
+            HoldsEntry(n.secondArchive, n.name))
+            continue;
         missing.push_back(loose);
     }
     return missing;
@@ -38,8 +51,9 @@ std::vector<std::string> MissingGameData() {
 void CheckGameData() {
     const std::vector<std::string> missing = MissingGameData();
     if (missing.empty()) return;
-    std::string text = "The game data is incomplete or damaged (Graph.nsr, Text.nsr or the "
-                       "graph and text folders). Not found:";
+    std::string text =
+        "The game data is incomplete or damaged (Graph.nsr, Graph2.nsr, Text.nsr or the "
+        "graph and text folders). Not found:";
     for (const std::string& name : missing)
         text += " " + name;
     throw std::runtime_error(text);

@@ -12,6 +12,18 @@ int AtLeastOne(int n) {
     return n < 1 ? 1 : n;
 }
 
+// A picture narrower or lower than its grid has no pixel for a cell: it counts as damaged, and
+// its cells stay empty as those of a picture that could not be read.
+void NoteTooSmall(const TABitmap& source, int cols, int rows, const std::string& name) {
+    cols = AtLeastOne(cols);
+    rows = AtLeastOne(rows);
+    if (source.Width() * source.Height() == 0) return; // not read: its loader said so
+    if (source.Width() >= cols && source.Height() >= rows) return;
+    platform::Log("Picture " + name + " (" + std::to_string(source.Width()) + "x" +
+                  std::to_string(source.Height()) + ") is too small for " + std::to_string(cols) +
+                  "x" + std::to_string(rows) + " cells");
+}
+
 void CopyCellWithFlag(const TStgBitmap& source, int cols, int rows, int k, TStgBitmap& dest) {
     CopyCell(source, cols, rows, k, dest);
     dest.HasAlpha = source.HasAlpha;
@@ -27,6 +39,10 @@ void CopyCell(const TABitmap& Source, int Cols, int Rows, int k, TABitmap& Dest)
     if (k < 0 || k >= Cols * Rows) {
         platform::Log("Cell " + std::to_string(k) + " lies outside a grid of " +
                       std::to_string(Cols) + "x" + std::to_string(Rows));
+        Dest.SetSize(0, 0);
+        return;
+    }
+    if (w < 1 || h < 1) {
         Dest.SetSize(0, 0);
         return;
     }
@@ -67,6 +83,7 @@ int TSprImageList::Add(const std::string& Name) {
 int TSprImageList::AddGrid(const std::string& Name, int Cols, int Rows) {
     TStgBitmap source;
     source.LoadImage(Name);
+    NoteTooSmall(source, Cols, Rows, Name);
     const int first = Count();
     const int cells = AtLeastOne(Cols) * AtLeastOne(Rows);
     for (int k = 0; k < cells; ++k) {
@@ -81,6 +98,7 @@ int TSprImageList::LoadCell(int Index, const std::string& Name, int Cols, int Ro
     TStgBitmap& dest = Items(Index);
     TStgBitmap source;
     source.LoadImage(Name);
+    NoteTooSmall(source, Cols, Rows, Name);
     CopyCellWithFlag(source, Cols, Rows, k, dest);
     return Count();
 }
@@ -88,6 +106,7 @@ int TSprImageList::LoadCell(int Index, const std::string& Name, int Cols, int Ro
 int TSprImageList::LoadGridInto(int Start, const std::string& Name, int Cols, int Rows) {
     TStgBitmap source;
     source.LoadImage(Name);
+    NoteTooSmall(source, Cols, Rows, Name);
     return LoadGridFromBitmap(Start, source, Cols, Rows);
 }
 
@@ -108,6 +127,7 @@ void TSprImageList::DrawOnFourSlots(int Start, const std::string& Name) {
 void LoadImageCell(const std::string& Name, TABitmap& Dest, int Cols, int Rows, int k) {
     TStgBitmap source;
     source.LoadImage(Name);
+    NoteTooSmall(source, Cols, Rows, Name);
     CopyCell(source, Cols, Rows, k, Dest);
 }
 

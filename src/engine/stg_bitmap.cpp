@@ -105,9 +105,11 @@ bool TStgBitmap::LoadImage(const std::string& Name) {
     bool haveMask = false;
     if (maskBytes) {
         haveMask = Decode(kind, *maskBytes, maskName, mask);
-        if (haveMask && (mask.Width() != picture.Width() || mask.Height() != picture.Height())) {
+        // A larger mask is combined by its top left part; a smaller one has no value for
+        // every pixel of the picture.
+        if (haveMask && (mask.Width() < picture.Width() || mask.Height() < picture.Height())) {
             platform::Log("Mask " + maskName + " is " + std::to_string(mask.Width()) + "x" +
-                          std::to_string(mask.Height()) + ", its picture " +
+                          std::to_string(mask.Height()) + ", smaller than its picture " +
                           std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()));
             return false;
         }

@@ -65,10 +65,6 @@ bool TStorage::OpenPath(const std::filesystem::path& path) {
         Complain(FileName, "header is cut short");
         return false;
     }
-    if (std::memcmp(Header, kArchiveMagic, sizeof kArchiveMagic) != 0) {
-        Complain(FileName, "is no archive of the game (its header lacks the mark NSR1)");
-        return false;
-    }
     const int32_t count = ReadInt32(Header + 4);
     if (count < 0) {
         Complain(FileName, "negative entry count " + std::to_string(count));

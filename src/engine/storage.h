@@ -14,8 +14,8 @@
 inline constexpr uint8_t kArchiveKey = 0xA7;
 
 inline constexpr std::size_t kArchiveHeaderSize = 16;
-// The packer's mark in the first four header bytes. A file without it is no archive of this game
-// (another file under the name, or one damaged from its start) and is refused whole.
+// The sample-data packer's mark in the first four header bytes. The reader never tests it: what
+// keeps a damaged file out is its directory, which must fit the file.
 inline constexpr char kArchiveMagic[4] = {'N', 'S', 'R', '1'};
 inline constexpr std::size_t kArchiveRecordSize = 64;
 inline constexpr std::size_t kArchiveNameSize = 52; // at most 51 bytes and a zero byte

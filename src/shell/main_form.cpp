@@ -108,6 +108,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     // The adventure sits below the front end; its settings button opens the screen through this.
     TAdvMode::CreateConfigMode = [](TMode* owner) { owner->OverlayChild(new TConfigMode(owner)); };
     Optional("LoadConfig", [] { LoadConfig(); });
+    settingsRead_ = true;
     // Without a sound device the game is silent through the missing device alone: the stored
     // volumes stay as the player set them, for the next start on a machine with sound.
     GameFontName = "ＭＳ ゴシック"_sj;
@@ -145,7 +146,9 @@ void TMainForm::FormDestroy() {
     // The open screens go first, from the top of the stack down, while everything they use
     // (settings, sound, lists, archives, the debug window) still exists.
     FreeModeStack();
-    Optional("SaveConfig", [] { SaveConfig(); });
+    // A start-up that stopped before the settings were read has none of the player's to keep:
+    // their file stays as it was.
+    if (settingsRead_) Optional("SaveConfig", [] { SaveConfig(); });
     MapThumbnail.reset();
     PlayBGM(0);
     PlaySE(0);

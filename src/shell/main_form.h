@@ -83,6 +83,7 @@ class TMainForm : public TMainFormBase, public platform::LoopHandler {
     bool frameTimerEnabled_ = true;
     bool created_ = false;
     bool destroyed_ = false;
+    bool settingsRead_ = false;
     bool startUpPaced_ = false;
     int32_t startUpFrames_ = 0;
 };

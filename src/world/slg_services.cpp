@@ -8,6 +8,7 @@
 #include "engine/main_form_base.h"
 #include "platform/event_loop.h"
 #include "platform/log.h"
+#include "platform/message_box.h"
 
 void TNullSLGServices::ActivateAdventure() {
     // As the saved hand-back statement of a restored game does, returning ends the restore.
@@ -45,4 +46,8 @@ void TNullSLGServices::Post(uint32_t message) {
 
 void TNullSLGServices::PlayBGM(int32_t number) {
     if (MainForm) MainForm->PlayBGM(number);
+}
+
+void TNullSLGServices::ShowError(const std::string& text) {
+    platform::ShowErrorMessage(text);
 }

@@ -229,8 +229,9 @@ class Loader {
                 f.Fail("#AREACONNECT", r.Line, "sea neighbour count outside 0..11");
             for (std::size_t k = 0; k < MaxConnections; ++k) {
                 a.ConnName[k].Set(r[4 + 2 * k]);
-                // It stands in for a distance, which the table keeps in 16 bits.
-                a.LinkValue[k] = r.In(5 + 2 * k, {"link value", 0, 65535});
+                // It stands in for a distance, which the table keeps in 16 bits; -1 marks a link
+                // the route distances never take.
+                a.LinkValue[k] = r.In(5 + 2 * k, {"link value", -1, 65535});
             }
             for (std::size_t k = 0; k < MaxConnections; ++k)
                 a.ConnIndex[k] = NeighbourIndex(f, r, a.ConnName[k].View(), 4 + 2 * k);
@@ -529,14 +530,18 @@ class Loader {
             }
     }
 
-    // A neighbour entry is "-1" or names an area, as every other name in the tables.
+    // A neighbour name that is no area is kept and has no index: every reader of the entry
+    // stops or skips there, as at "-1".
     int32_t NeighbourIndex(const TableFile& f, const Row& r, std::string_view name,
                            std::size_t col) const {
         if (name == NoneMark()) return -1;
         const int32_t i = t_.AreaIndexByName(name);
         if (i < 0)
-            f.Fail(r.Section, r.Line,
-                   "neighbour (column " + std::to_string(col) + ") names no area");
+            platform::Log(
+                "Wrn:LoadTables " +
+                TableLoadError{f.Name(), r.Section, r.Line,
+                               "neighbour (column " + std::to_string(col) + ") names no area"}
+                    .Describe());
         return i;
     }
 

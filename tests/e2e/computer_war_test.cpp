@@ -4,11 +4,50 @@
 #include "computer_war.h"
 
 #include "engine/records.h"
+#include "platform/cp932.h"
 #include "support/sample_game_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <utility>
+#include <vector>
+
 namespace {
+
+namespace fs = std::filesystem;
+using platform::operator""_sj;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Replaces the columns of the row that follows `section` and starts with `area`.
+void ChangeRow(std::string& table, const std::string& section, const std::string& area,
+               const std::vector<std::pair<std::size_t, std::string>>& columns) {
+    const auto begin = table.find("\n" + area + ",", table.find(section)) + 1;
+    ASSERT_NE(begin, 0u) << section;
+    const auto end = table.find("\r\n", begin);
+    std::vector<std::string> cols;
+    for (std::size_t at = begin; at <= end;) {
+        const auto comma = std::min(table.find(',', at), end);
+        cols.push_back(table.substr(at, comma - at));
+        at = comma + 1;
+    }
+    for (const auto& [col, text] : columns)
+        cols.at(col) = text;
+    std::string row;
+    for (const std::string& c : cols)
+        row += (row.empty() ? "" : ",") + c;
+    table.replace(begin, end - begin, row);
+}
 
 TEST(ComputerWars, NoFactionSurrendersInTheFirstTurnAndEveryWarTakesAreasAndAFaction) {
     for (uint32_t seed = 1; seed <= 10; ++seed) {
@@ -29,6 +68,52 @@ TEST(ComputerWars, NoFactionSurrendersInTheFirstTurnAndEveryWarTakesAreasAndAFac
         EXPECT_GT(changes, 0) << "seed " << seed;
         EXPECT_NE(SurrenderedFactions(), std::vector<int32_t>()) << "seed " << seed;
     }
+}
+
+// A link value of -1 and neighbour names that are no area have a meaning in the tables: a game on
+// them starts and its computer players play on, here with Berlin's link to Hamburg never taken
+// and its row of links ending at a name of no area.
+TEST(ComputerWars, PlayOnTablesWithAnUnusableLinkAndNamesOfNoArea) {
+    SampleGameFolder game("war-links");
+    const fs::path file = OwnFolder(game.Path(), "text") / "AreaData.csv";
+    std::string table = ReadFile(file);
+    ChangeRow(table, "#AREACONNECT", "ベルリン"_sj, {{5, "-1"}, {6, "ノーウェア"_sj}});
+    ChangeRow(table, "#LANDCONNECT", "ベルリン"_sj, {{2, "ノーウェア"_sj}});
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << table;
+
+    ComputerWar war(game.Path(), 1);
+    const TAreaRec& berlin = *war.World().AreaAt(war.World().AreaIndexByName("ベルリン"_sj))->Row;
+    EXPECT_EQ(berlin.LinkValue[0], -1);
+    EXPECT_EQ(berlin.ConnIndex[1], -1);
+    while (war.Turn() < 10)
+        ASSERT_TRUE(war.PlayTurn()) << "turn " << war.Turn();
+    EXPECT_GT(war.Battles(), 0);
+}
+
+// The war program over tables the game refuses says why and ends with a failure.
+TEST(ComputerWars, TheProgramPrintsARefusedTableAndFails) {
+    SampleGameFolder game("war-refused");
+    const fs::path file = OwnFolder(game.Path(), "text") / "AreaData.csv";
+    std::string table = ReadFile(file);
+    table.replace(table.find("#AREACONNECT"), 12, "#AREACONNEXT");
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << table;
+
+    const std::string command =
+        std::string(COMPUTER_WARS_PROGRAM) + " 1 1 1 " + game.Path().string() + " 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string printed;
+    for (int c; (c = std::fgetc(out)) != EOF;)
+        printed += static_cast<char>(c);
+    const int status = pclose(out);
+    ASSERT_TRUE(WIFEXITED(status)) << printed;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << printed;
+    EXPECT_NE(printed.find("computer_wars: The world tables could not be read: AreaData.csv "
+                           "#AREACONNECT: section not found"),
+              std::string::npos)
+        << printed;
 }
 
 } // namespace

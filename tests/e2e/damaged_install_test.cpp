@@ -43,17 +43,6 @@ class LogLines {
     platform::LogSink previous_;
 };
 
-// The sample's folder is linked into the game's; it becomes a folder of the game's own, its files
-// still linked, so that a test may put a damaged file into it.
-fs::path OwnFolder(const fs::path& game, const char* name) {
-    const fs::path linked = game / name, sample = fs::read_symlink(linked);
-    fs::remove(linked);
-    fs::create_directories(linked);
-    for (const auto& file : fs::directory_iterator(sample))
-        fs::create_symlink(file.path(), linked / file.path().filename());
-    return linked;
-}
-
 void WriteText(const fs::path& file, const std::string& text) {
     fs::remove(file);
     std::ofstream(file, std::ios::binary) << text;
@@ -114,14 +103,16 @@ TEST(DamagedInstall, TheGameGoesOnToItsTitleMenuWithOneLogLine) {
     }
 }
 
-TEST(DamagedInstall, AWorldTableThatCannotBePlayedSendsANewGameBackToTheTitle) {
+TEST(DamagedInstall, AWorldTableThatCannotBePlayedIsShownAndSendsANewGameBackToTheTitle) {
     GameHarness game({}, DefaultRootScreens(), false);
     const fs::path camps = OwnFolder(game.gameFolder, "text") / "CampData.csv";
     std::ifstream in(fs::read_symlink(camps), std::ios::binary);
     std::string table{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const auto funds = table.find(",6000,"); // the first bloc faction's funds
     ASSERT_NE(funds, std::string::npos);
-    WriteText(camps, table.replace(funds, 6, ",2147483647,"));
+    // Its row cut short: too few columns to be read.
+    const auto rowStart = table.rfind('\n', funds) + 1;
+    WriteText(camps, table.replace(rowStart, table.find('\r', funds) - rowStart, "Cut,1,2"));
     const LogLines log;
     game.Start();
     ASSERT_TRUE(ReachTitleMenu(game));
@@ -131,7 +122,11 @@ TEST(DamagedInstall, AWorldTableThatCannotBePlayedSendsANewGameBackToTheTitle) {
     ClickAt(game, 91 + 28, 543 + 28); // the second side
     game.Frames(4);
     EXPECT_TRUE(ReachTitleMenu(game, 200));
-    EXPECT_EQ(log.Count("the world tables could not be read: CampData.csv #CAMPINFO line 5"), 1);
+    // The player is told why, in the start-up error's box: the file, the line and the reason.
+    EXPECT_EQ(game.messageBoxes, std::vector<std::string>{"The world tables could not be read: "
+                                                          "CampData.csv #CAMPINFO line 5: needs "
+                                                          "11 columns, has 3"});
+    EXPECT_EQ(log.Count("The world tables could not be read: CampData.csv #CAMPINFO line 5"), 1);
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "engine/app_state.h"
+#include "engine/archives.h"
 #include "engine/debug_log.h"
 #include "engine/gallery_list.h"
 #include "engine/records.h"
 #include "engine/settings_file.h"
 #include "fake_screens.h"
 #include "game_harness.h"
+#include "platform/cp932.h"
 #include "platform/sdl/audio_device.h"
+#include "support/archive_bytes.h"
+#include "title_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +19,11 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
+using platform::operator""_sj;
 using Strings = std::vector<std::string>;
 
 struct MainFormTest : ::testing::Test {
@@ -252,6 +258,17 @@ TEST(CommandLine, OnlyOneExactSwitchCounts) {
 }
 
 // Settings written into the harness's game folder before start-up.
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Replaces a file of the game's folder (a link to the shared sample data) by its own.
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::remove(file);
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
 void WriteSettings(int32_t fullScreen, int32_t volume) {
     Settings.FullScreen() = fullScreen;
     Settings.LoopVolume() = Settings.BgmVolume() = Settings.SeVolume() = volume;
@@ -295,38 +312,88 @@ TEST(StartUp, ASilentStartKeepsTheStoredVolumesForTheNextStartWithSound) {
     EXPECT_EQ(sound.form->Sound->CurrentBGM, 1);
 }
 
-TEST(StartUp, WithoutTheDataTheTitleNeedsStartUpFailsNamingIt) {
+// The start-up stops, naming what it lacks, and leaves the player's settings byte for byte as
+// they were (the first volumes, flags and font name were once written over).
+TEST(StartUp, WithoutTheDataTheTitleNeedsStartUpFailsNamingItAndKeepsTheSettings) {
     struct Case {
-        const char* removed;
+        const char* file;
+        const char* damaged; // null: removed
         const char* named;
-    } cases[] = {{"Text.nsr", "text\\opening.txt"}, {"Graph.nsr", "graph\\title.jpg"}};
+    } cases[] = {{"Text.nsr", nullptr, "text\\opening.txt"},
+                 {"Graph.nsr", nullptr, "graph\\title.jpg"},
+                 // A damaged archive counts as a missing one.
+                 {"Text.nsr", "damaged", "text\\opening.txt"},
+                 {"Graph.nsr", "NSR1\x7F\x7F\x7F\x7F", "graph\\title.jpg"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.damaged ? " damaged" : " removed"));
         GameHarness game({}, DefaultRootScreens(), false);
-        std::filesystem::remove(game.gameFolder / c.removed);
+        Settings.TextSpeed() = 3;
+        MessageFontName = "ＭＳ 明朝"_sj;
+        WriteSettings(1, 12345);
+        const auto config = game.gameFolder / "Save/config.sav";
+        const std::string stored = ReadBytes(config);
+        ASSERT_FALSE(stored.empty());
+        std::filesystem::remove(game.gameFolder / c.file);
+        if (c.damaged) std::ofstream(game.gameFolder / c.file, std::ios::binary) << c.damaged;
         try {
             game.Start();
-            ADD_FAILURE() << "started without " << c.removed;
+            ADD_FAILURE() << "started";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
         }
+        game.form.reset(); // the program's end after the failed start-up
+        EXPECT_EQ(ReadBytes(config), stored);
     }
-    // A damaged archive counts as a missing one: cut short, or whole behind a damaged header.
-    GameHarness game({}, DefaultRootScreens(), false);
-    std::filesystem::remove(game.gameFolder / "Text.nsr");
-    std::ofstream(game.gameFolder / "Text.nsr", std::ios::binary) << "damaged";
-    EXPECT_THROW(game.Start(), std::runtime_error);
-    GameHarness marked({}, DefaultRootScreens(), false);
-    const auto graph = marked.gameFolder / "Graph.nsr";
-    std::string bytes;
-    {
-        std::ifstream in(graph, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Bytes 0 to 3 of an archive are not read: each of the four with other bytes there opens whole
+// and the game starts on it. The Graph2.nsr of this test holds the title's pictures, which its
+// Graph.nsr then lacks: the start-up finds them there, as the picture loader does.
+TEST(StartUp, EveryArchiveWithOtherFirstBytesOpensAndTheTitlePicturesMayLieInGraph2) {
+    struct Case {
+        const char* file;
+        TStorage* const* archive;
+    } cases[] = {{"Graph.nsr", &GraphArchive},
+                 {"Graph2.nsr", &Graph2Archive},
+                 {"Sound.nsr", &SoundArchive},
+                 {"Text.nsr", &TextArchive}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        GameHarness game({}, DefaultRootScreens(), false);
+        const auto file = game.gameFolder / c.file;
+        if (c.archive == &Graph2Archive) {
+            const auto graph = game.gameFolder / "Graph.nsr";
+            TStorage sample;
+            ASSERT_TRUE(sample.OpenPath(graph));
+            std::vector<archive_bytes::Entry> moved;
+            std::string bytes = ReadBytes(graph);
+            for (const char* name : {"title.jpg", "ttlbtn.png"}) {
+                ASSERT_TRUE(sample.Load(name));
+                moved.push_back({name, {sample.Bytes().begin(), sample.Bytes().end()}});
+                // Renamed in Graph.nsr's directory, which is stored plain.
+                const auto at = bytes.find(std::string(name) + '\0');
+                ASSERT_LT(at, kArchiveHeaderSize + kArchiveRecordSize * sample.Directory.size());
+                bytes[at] = 'x';
+            }
+            WriteBytes(graph, bytes);
+            const archive_bytes::Bytes graph2 = archive_bytes::ArchiveBytes(moved);
+            WriteBytes(file, {graph2.begin(), graph2.end()});
+        }
+        std::string bytes = ReadBytes(file);
+        ASSERT_GT(bytes.size(), kArchiveHeaderSize);
+        bytes.replace(0, 4, std::string("\0zz\xFF", 4));
+        WriteBytes(file, bytes);
+        game.Start();
+        ASSERT_TRUE(ReachTitleMenu(game));
+        EXPECT_TRUE(game.messageBoxes.empty());
+        TStorage& archive = **c.archive;
+        const auto count = static_cast<std::size_t>(static_cast<uint8_t>(bytes[4]) |
+                                                    static_cast<uint8_t>(bytes[5]) << 8 |
+                                                    static_cast<uint8_t>(bytes[6]) << 16);
+        ASSERT_GT(count, 0u);
+        EXPECT_EQ(archive.Directory.size(), count);
+        EXPECT_TRUE(archive.Load(archive.Directory.back().Name));
     }
-    ASSERT_GT(bytes.size(), 16u);
-    bytes[0] = '\0';
-    std::filesystem::remove(graph); // the link to the shared sample data
-    std::ofstream(graph, std::ios::binary) << bytes;
-    EXPECT_THROW(marked.Start(), std::runtime_error);
 }
 
 TEST(StartUp, WithASoundDeviceTheSettingsAndTheGalleryAreRead) {

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace archive_bytes;
 using platform::operator""_sj;
 
@@ -156,6 +159,28 @@ TEST_F(LoaderTest, PicturesNamedPicAreOpaqueByAlphaAndTheFlagSticks) {
     EXPECT_EQ(reused.GetAlpha(0, 0), 0);
 }
 
+// A mask larger than its picture gives the picture's pixels their transparency from its top left
+// part; the picture keeps its own size.
+TEST_F(LoaderTest, AMaskLargerThanItsPictureIsCombined) {
+    platform::Picture mask;
+    mask.Resize(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            mask.Row(y)[4 * x] = static_cast<uint8_t>(10 * x + y); // the blue byte
+    Archives({{"wide.png", Png(2, 2, 60, 0, 0)}, {"wide_m.PNG", platform::EncodePng(mask)}});
+    TStgBitmap pic;
+    log_.clear();
+    ASSERT_TRUE(pic.LoadImage("wide.png"));
+    EXPECT_TRUE(log_.empty()) << log_;
+    EXPECT_EQ(pic.Width(), 2);
+    EXPECT_EQ(pic.Height(), 2);
+    EXPECT_TRUE(pic.HasAlpha);
+    EXPECT_EQ(Red(pic), 60);
+    EXPECT_EQ(pic.GetAlpha(0, 0), 0);
+    EXPECT_EQ(pic.GetAlpha(1, 1), 11);
+    EXPECT_EQ(pic.GetAlpha(1, 0), 10);
+}
+
 // Whatever cannot be loaded leaves the picture as it was, with a log line for real faults.
 TEST_F(LoaderTest, UnloadablePicturesLeaveThePictureAsItWas) {
     Bytes cut = Png(8, 6, 1, 2, 3);
@@ -233,6 +258,37 @@ TEST_F(LoaderTest, GridsCutCellsRowByRow) {
     EXPECT_EQ(Red(list.Items(1)), 20);
     EXPECT_THROW(list.Items(list.Count()), platform::ListIndexError);
     EXPECT_THROW(list.LoadGridInto(list.Count() - 1, "grid.png", 2, 1), platform::ListIndexError);
+}
+
+// A picture smaller than its grid has no pixel for a cell: refused as a damaged one, its cells
+// empty, with one log line for the picture.
+TEST_F(LoaderTest, APictureTooSmallForItsCellsIsRefused) {
+    Archives({{"dot.png", Png(1, 1, 9, 9, 9)}, {"low.png", Png(8, 1, 9, 9, 9)}});
+    TSprImageList list;
+    struct Case {
+        const char* what;
+        std::function<int()> cut; // the first cell cut
+        int cells;
+    } cases[] = {
+        {"four-cell button of 1x1", [&] { return list.AddGrid("dot.png", 4, 1); }, 4},
+        {"a grid two cells high of 8x1", [&] { return list.AddGrid("low.png", 2, 2); }, 4},
+        {"into a list", [&] { return list.LoadGridInto(0, "dot.png", 4, 1), 0; }, 4},
+        {"one cell", [&] { return list.LoadCell(0, "dot.png", 4, 1, 2), 0; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log_.clear();
+        const int first = c.cut();
+        EXPECT_EQ(std::count(log_.begin(), log_.end(), '\n'), 1) << log_;
+        EXPECT_NE(log_.find("is too small for"), std::string::npos) << log_;
+        for (int k = 0; k < c.cells; ++k)
+            EXPECT_EQ(list.Items(first + k).Width() * list.Items(first + k).Height(), 0);
+    }
+    TABitmap cell;
+    log_.clear();
+    LoadImageCell("dot.png", cell, 4, 1, 3);
+    EXPECT_EQ(cell.Width() * cell.Height(), 0);
+    EXPECT_NE(log_.find("Picture dot.png (1x1) is too small for 4x1 cells"), std::string::npos);
 }
 
 TEST_F(LoaderTest, DrawImageFileBlendsByTheMask) {

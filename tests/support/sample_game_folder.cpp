@@ -26,6 +26,15 @@ SampleGameFolder::~SampleGameFolder() {
     fs::remove_all(folder_, ignored);
 }
 
+fs::path OwnFolder(const fs::path& game, const char* name) {
+    const fs::path linked = game / name, sample = fs::read_symlink(linked);
+    fs::remove(linked);
+    fs::create_directories(linked);
+    for (const auto& file : fs::directory_iterator(sample))
+        fs::create_symlink(file.path(), linked / file.path().filename());
+    return linked;
+}
+
 fs::path SampleGameData() {
     return GAME_DATA_DIR;
 }

@@ -19,5 +19,9 @@ class SampleGameFolder {
     std::filesystem::path folder_;
 };
 
+// The sample's folder `name` is linked into `game`; it becomes a folder of the game's own, its
+// files still linked, so that a test may put a changed file into it (removing the link first).
+std::filesystem::path OwnFolder(const std::filesystem::path& game, const char* name);
+
 // The generated sample game itself, which no test writes to.
 std::filesystem::path SampleGameData();

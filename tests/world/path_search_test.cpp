@@ -66,6 +66,31 @@ TEST(RouteDistances, UnusableLinkIsNeverTakenButNeighboursCountOne) {
     EXPECT_EQ(root->RouteDistance[L2], 13);
 }
 
+// Past the root the same holds: a -1 link, and an entry whose name is no area (which also ends
+// its row), leave L1 no way on to L2, which is then reached by sea: 1 + 1 + 11, and L3 behind it
+// for 9999 + 1 more.
+TEST(RouteDistances, UnusableEntriesOutOfOtherAreasAreNeverTaken) {
+    struct Case {
+        const char* what;
+        void (*adjust)(WorldTables&);
+    } cases[] = {
+        {"link value -1", [](WorldTables& t) { t.AreaRows[L1].LinkValue[1] = -1; }},
+        {"a name of no area before the link",
+         [](WorldTables& t) {
+             t.AreaRows[L1].ConnName[0].Set("Nowhere");
+             t.AreaRows[L1].ConnIndex[0] = -1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = Build(c.adjust);
+        w->ComputeRouteDistances(w->CampAt(A), w->AreaAt(L0));
+        const int32_t expected[] = {0, 1, 13, 10013, 1, 2, Inf};
+        for (int a = 0; a < AreaTotal; ++a)
+            EXPECT_EQ(w->AreaAt(L0)->RouteDistance[a], expected[a]) << "area " << a;
+    }
+}
+
 TEST(RouteDistances, AlliedResultIsCachedOnlyForAnAlliance) {
     auto w = Build();
     TCamp* a = w->CampAt(A);

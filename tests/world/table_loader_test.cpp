@@ -186,6 +186,30 @@ TEST(TableLoader, NoTransportTypeKeepsTheEarlierOne) {
     EXPECT_EQ(r.tables->TransportShipArms, 3);
 }
 
+// A link of -1 (never taken by the route distances) and neighbour or land-connection names that
+// are no area (no index) are values with a meaning: kept, each name logged once.
+TEST(TableLoader, KeepsMinusOneLinksAndNamesOfNoArea) {
+    TableSources s = Sources();
+    (*s.Area)[10] = fixture::Connect("Land", {"Lnad", "SeaA"}, 0, 0);
+    (*s.Area)[12] = fixture::Connect("Inland", {"Land"}, 0, 0).replace(18, 1, "-1");
+    (*s.Area)[23] = "Inland,Lnad,Land,-1,-1,-1,-1,-1,-1,-1,-1,-1";
+    const Loaded r = Load(s);
+    ASSERT_FALSE(r.error) << r.error->Describe();
+    const WorldTables& t = *r.tables;
+    EXPECT_TRUE(t.AreaRows[2].ConnName[0] == "Lnad");
+    EXPECT_EQ(t.AreaRows[2].ConnIndex[0], -1);
+    EXPECT_EQ(t.AreaRows[2].ConnIndex[1], 0);
+    EXPECT_EQ(t.AreaRows[4].LinkValue[0], -1);
+    EXPECT_EQ(t.AreaRows[4].ConnIndex[0], 2);
+    EXPECT_TRUE(t.AreaRows[4].LandConn[0] == "Lnad");
+    EXPECT_TRUE(t.AreaRows[4].LandConn[1] == "Land");
+    EXPECT_EQ(r.log, (std::vector<std::string>{
+                         "Wrn:LoadTables AreaData.csv #AREACONNECT line 11: neighbour (column 4) "
+                         "names no area",
+                         "Wrn:LoadTables AreaData.csv #LANDCONNECT line 24: neighbour (column 1) "
+                         "names no area"}));
+}
+
 // Damaged files: each gives one error naming the file, section and line, and changes nothing.
 TEST(TableLoader, DamagedFilesGiveOneClearError) {
     struct Case {
@@ -281,12 +305,11 @@ TEST(TableLoader, DamagedFilesGiveOneClearError) {
              (*s.Camp)[5] = "Blue,1000,-2000000000,50,30,110,3,3,2,FF0000,Isle";
          },
          "CampData.csv", "#CAMPINFO", 6},
-        {"unknown neighbour",
-         [](TableSources& s) { (*s.Area)[12] = fixture::Connect("Inland", {"Lnad"}, 0, 0); },
+        {"link value -2",
+         [](TableSources& s) {
+             (*s.Area)[12] = fixture::Connect("Inland", {"Land"}, 0, 0).replace(18, 1, "-2");
+         },
          "AreaData.csv", "#AREACONNECT", 13},
-        {"unknown land connection",
-         [](TableSources& s) { (*s.Area)[23] = "Inland,Lnad,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1"; },
-         "AreaData.csv", "#LANDCONNECT", 24},
         {"negative unit count",
          [](TableSources& s) {
              (*s.Butai)[2] = (*s.Butai)[2].replace((*s.Butai)[2].find(",4,0.5,"), 7, ",-4,0.5,");

@@ -11,6 +11,7 @@
 #include "world/turn_history.h"
 
 #include <ctime>
+#include <stdexcept>
 
 namespace {
 
@@ -48,6 +49,7 @@ class WarServices : public TNullSLGServices {
     WarServices(TSLGMode& mode, ComputerWar& war) : TNullSLGServices(mode), war_(war) {}
     void Post(uint32_t message) override { war_.Queue(message); }
     void PlayBGM(int32_t) override {}
+    void ShowError(const std::string& text) override { war_.Refuse(text); }
     void EconomyAI() override {
         const double start = ThreadNanoseconds();
         ::EconomyAI(mode_.World());
@@ -73,9 +75,15 @@ ComputerWar::ComputerWar(const std::filesystem::path& gameFolder, uint32_t seed,
     mode_->SetDialogs(std::make_unique<WarDialogs>(*mode_, *this));
     mode_->SetServices(std::make_unique<WarServices>(*mode_, *this));
     InstallCombatDriver(*mode_);
-    // The world, the opening event and the screen.
-    for (int i = 0; i < 3 && mode_->ModeState != mode_state::kRunning; ++i)
+    // The world, the opening event and the screen; a refused table leaves the mode about to
+    // free itself, which this owner does instead.
+    for (int i = 0; i < 3 && mode_->ModeState != mode_state::kRunning && refusal_.empty(); ++i)
         mode_->Tick(nullptr, 0);
+    if (!refusal_.empty()) {
+        mode_.reset();
+        AutoPlay = 0;
+        throw std::runtime_error(refusal_);
+    }
     platform::SetRandSeed(seed);
 }
 

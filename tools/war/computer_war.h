@@ -16,7 +16,8 @@ class ComputerWar {
   public:
     // Loads the game in `gameFolder` and builds its world. With `autoPlay` the player is faction
     // 0, which owns nothing, so every faction of the war is a computer player; without, the
-    // player is the first bloc leader and stays idle.
+    // player is the first bloc leader and stays idle. Throws std::runtime_error with the game's
+    // message when its world tables are refused.
     ComputerWar(const std::filesystem::path& gameFolder, uint32_t seed, bool autoPlay = true);
     ~ComputerWar();
     ComputerWar(const ComputerWar&) = delete;
@@ -41,6 +42,7 @@ class ComputerWar {
     void Queue(uint32_t message) { posted_.push_back(message); }
     void AddAiTime(double ns) { aiNanoseconds_ += ns; }
     void CountBattle() { ++battles_; }
+    void Refuse(const std::string& why) { refusal_ = why; }
 
   private:
     std::unique_ptr<TSLGMode> mode_;
@@ -48,6 +50,7 @@ class ComputerWar {
     double aiNanoseconds_ = 0;
     int32_t battles_ = 0;
     bool ended_ = false;
+    std::string refusal_;
 };
 
 // Who holds what: the owner index of every area.

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -82,7 +83,12 @@ int main(int argc, char** argv) {
     const uint32_t first = argc > 2 ? static_cast<uint32_t>(std::atoll(argv[2])) : 1;
     const int32_t wars = argc > 3 ? std::atoi(argv[3]) : 10;
     const char* game = argc > 4 ? argv[4] : GAME_DATA_DIR;
-    for (int32_t k = 0; k < wars; ++k)
-        PlayWar(game, first + static_cast<uint32_t>(k), turns);
+    try {
+        for (int32_t k = 0; k < wars; ++k)
+            PlayWar(game, first + static_cast<uint32_t>(k), turns);
+    } catch (const std::runtime_error& refused) {
+        std::fprintf(stderr, "computer_wars: %s\n", platform::SjisToUtf8(refused.what()).c_str());
+        return 1;
+    }
     return 0;
 }

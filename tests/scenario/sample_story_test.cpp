@@ -102,23 +102,28 @@ TEST_F(SampleStory, EveryEventOfTheMainScenarioHandsBack) {
     EXPECT_TRUE(std::filesystem::exists(root_ / "Save/SSSev02s.jpg"));
 }
 
-// A scene that moves a standing picture puts it back, so that the officers of a later scene
-// stand side by side in their slots whatever scenes ran before in the game.
-TEST_F(SampleStory, EveryEventLeavesTheStandingSlotsWhereTheSceneBuildPlacedThem) {
+// A scene puts back the standing pictures it moved and hides those it showed, so that the
+// officers of a later scene stand side by side in their slots and no officer of an earlier scene
+// stays on, whatever scenes ran before in the game.
+TEST_F(SampleStory, EveryEventLeavesTheStandingSlotsEmptyWhereTheSceneBuildPlacedThem) {
     ScriptFileName = "mainscr.txt";
     SerifFileName = "mainsrf.txt";
     auto* adv = new TAdvMode(parent);
-    GameProgress.Turn() = 2;
     GameProgress.PlayerCamp() = 3;
     GameProgress.CombatAttacker() = 3;
     constexpr int32_t home[3] = {0, -200, 200};
-    for (int event : {-1, 0, 14, 13}) {
-        GameProgress.EventCode() = event;
-        if (event != -1) adv->Activate();
-        ASSERT_TRUE(RunToTheEnd()) << "event " << event;
-        for (int32_t slot = 1; slot <= 3; ++slot)
-            EXPECT_EQ(adv->SceneSprite(slot)->X, home[slot - 1])
-                << "event " << event << ", slot " << slot;
+    // The opening, the first briefing, the envoy, the first battle and the victory after it.
+    const struct { int32_t turn, event; } events[] = {{1, -1}, {1, 0}, {2, 0}, {2, 14}, {2, 13}};
+    for (const auto& e : events) {
+        GameProgress.Turn() = e.turn;
+        GameProgress.EventCode() = e.event;
+        if (e.event != -1) adv->Activate();
+        ASSERT_TRUE(RunToTheEnd()) << "event " << e.event;
+        for (int32_t slot = 1; slot <= 3; ++slot) {
+            const TModeSprite& s = *adv->SceneSprite(slot);
+            EXPECT_EQ(s.X, home[slot - 1]) << "event " << e.event << ", slot " << slot;
+            EXPECT_FALSE(s.Visible) << "event " << e.event << ", slot " << slot;
+        }
     }
 }
 

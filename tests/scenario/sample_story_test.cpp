@@ -66,6 +66,20 @@ class SampleStory : public TempGameFolder {
         return form.CurrentMode == parent;
     }
 
+    // The main scenario in a fresh adventure mode over the parent.
+    TAdvMode* MainScenario() {
+        ScriptFileName = "mainscr.txt";
+        SerifFileName = "mainsrf.txt";
+        return new TAdvMode(parent);
+    }
+    // Runs one event of the main scenario (the opening, -1, at the mode's first run) to its end.
+    bool RunEvent(TAdvMode& adv, int32_t turn, int32_t event) {
+        GameProgress.Turn() = turn;
+        GameProgress.EventCode() = event;
+        if (event != -1) adv.Activate();
+        return RunToTheEnd();
+    }
+
     // No command met a missing picture, dialogue entry or sprite, or a refused name.
     void ExpectEveryCommandFoundItsData() const {
         for (const char* sign : {"DISPLAYMSGG:", "not found", "no rule picture", "no scene sprite",
@@ -80,18 +94,13 @@ class SampleStory : public TempGameFolder {
 };
 
 TEST_F(SampleStory, EveryEventOfTheMainScenarioHandsBack) {
-    ScriptFileName = "mainscr.txt";
-    SerifFileName = "mainsrf.txt";
-    auto* adv = new TAdvMode(parent);
+    TAdvMode* adv = MainScenario();
     // The opening, the envoy of the second turn, and the player's first battle with a scene
     // before it and the first victory after it; an event without a scene hands back at once.
-    GameProgress.Turn() = 2;
     GameProgress.PlayerCamp() = 5;
     GameProgress.CombatAttacker() = 5;
     for (int event : {-1, 0, 14, 13, 5, 13}) {
-        GameProgress.EventCode() = event;
-        if (event != -1) adv->Activate();
-        ASSERT_TRUE(RunToTheEnd()) << "event " << event;
+        ASSERT_TRUE(RunEvent(*adv, 2, event)) << "event " << event;
         EXPECT_EQ(parent->Result, ResultAdvReturn);
     }
     EXPECT_EQ(adv->BacklogTexts.size(), 13u);
@@ -106,19 +115,14 @@ TEST_F(SampleStory, EveryEventOfTheMainScenarioHandsBack) {
 // officers of a later scene stand side by side in their slots and no officer of an earlier scene
 // stays on, whatever scenes ran before in the game.
 TEST_F(SampleStory, EveryEventLeavesTheStandingSlotsEmptyWhereTheSceneBuildPlacedThem) {
-    ScriptFileName = "mainscr.txt";
-    SerifFileName = "mainsrf.txt";
-    auto* adv = new TAdvMode(parent);
+    TAdvMode* adv = MainScenario();
     GameProgress.PlayerCamp() = 3;
     GameProgress.CombatAttacker() = 3;
     constexpr int32_t home[3] = {0, -200, 200};
     // The opening, the first briefing, the envoy, the first battle and the victory after it.
     const struct { int32_t turn, event; } events[] = {{1, -1}, {1, 0}, {2, 0}, {2, 14}, {2, 13}};
     for (const auto& e : events) {
-        GameProgress.Turn() = e.turn;
-        GameProgress.EventCode() = e.event;
-        if (e.event != -1) adv->Activate();
-        ASSERT_TRUE(RunToTheEnd()) << "event " << e.event;
+        ASSERT_TRUE(RunEvent(*adv, e.turn, e.event)) << "event " << e.event;
         for (int32_t slot = 1; slot <= 3; ++slot) {
             const TModeSprite& s = *adv->SceneSprite(slot);
             EXPECT_EQ(s.X, home[slot - 1]) << "event " << e.event << ", slot " << slot;
@@ -130,11 +134,8 @@ TEST_F(SampleStory, EveryEventLeavesTheStandingSlotsEmptyWhereTheSceneBuildPlace
 // The envoy's scene is kept for the gallery but not shown again: once the page after it is
 // read, no frame of the scene is the kept one.
 TEST_F(SampleStory, TheEnvoysSceneDoesNotBringBackTheFrameItKept) {
-    ScriptFileName = "mainscr.txt";
-    SerifFileName = "mainsrf.txt";
-    auto* adv = new TAdvMode(parent);
-    GameProgress.EventCode() = -1;
-    ASSERT_TRUE(RunToTheEnd());
+    TAdvMode* adv = MainScenario();
+    ASSERT_TRUE(RunEvent(*adv, 1, -1));
     GameProgress.Turn() = 2;
     GameProgress.EventCode() = 0;
     adv->Activate();
@@ -214,9 +215,7 @@ TEST_F(SampleStory, EveryPictureTheStoryNamesIsMade) {
 // record are taken six digits wide.
 TEST_F(SampleStory, EveryPageOfTheDialogueStaysLeftOfTheWindowsButtons) {
     LoadConfig();
-    ScriptFileName = "mainscr.txt";
-    SerifFileName = "mainsrf.txt";
-    auto* adv = new TAdvMode(parent);
+    TAdvMode* adv = MainScenario();
     form.DoFrame(nullptr, 0); // builds the scene
     const TModeSprite* frame = adv->SceneSprite(TAdvMode::kWindow);
     ASSERT_TRUE(frame && frame->Image);

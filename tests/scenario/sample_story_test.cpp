@@ -354,6 +354,35 @@ TEST_F(SampleWarStory, TurnEventsMakeAnAllianceAUnitAndAnAreaChangingHands) {
     EXPECT_EQ(log_.find("no variable"), std::string::npos) << log_;
 }
 
+// The opening, the first briefing, the new units of the second turn and the rising of the third
+// are told to the side the player leads, with that side's own funds in the briefing.
+TEST_F(SampleWarStory, TheStorySpeaksToTheSideThePlayerLeads) {
+    const struct {
+        int32_t camp;
+        std::set<int32_t> told, untold;
+    } sides[] = {{3, {110, 111, 130, 400, 401, 430, 460}, {120, 121, 402, 403, 431, 461}},
+                 {8, {120, 121, 130, 402, 403, 431, 461}, {110, 111, 400, 401, 430, 460}}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.camp);
+        slg->PlayerCamp = slg->World().CampAt(side.camp);
+        GameProgress.PlayerCamp() = side.camp;
+        GameProgress[401] = 0; // the script's mark that the new units have come
+        const std::size_t from = adv->BacklogTexts.size();
+        ASSERT_TRUE(Event(1, -1));
+        ASSERT_TRUE(Event(1, 0));
+        EXPECT_EQ(GameProgress[1102], slg->PlayerCamp->Row->Money);
+        ASSERT_TRUE(Event(2, 1));
+        ASSERT_TRUE(Event(3, 6));
+        std::set<int32_t> shown;
+        for (std::size_t i = from; i < adv->BacklogTexts.size(); ++i)
+            shown.insert(SplitSerifLine(adv->BacklogTexts[i]).Id);
+        for (int32_t id : side.told)
+            EXPECT_TRUE(shown.count(id)) << id;
+        for (int32_t id : side.untold)
+            EXPECT_FALSE(shown.count(id)) << id;
+    }
+}
+
 TEST_F(SampleWarStory, AnAttackOnSwitzerlandIsCalledOff) {
     TButai* attacker = slg->World().ButaiList.Get(0);
     attacker->Rec.Target = Area("スイス")->Index;

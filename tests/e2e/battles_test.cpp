@@ -7,6 +7,7 @@
 #include "strategy_ui/combat/combat_dialog.h"
 #include "strategy_ui/combat/combat_screen.h"
 #include "strategy_ui/combat/select_butai_dlg_mode.h"
+#include "strategy_ui/combat/world_combat_dlg.h"
 #include "world/combat_info.h"
 
 #include <map>
@@ -214,6 +215,65 @@ TEST_F(Battles, TwentyTurnsOfWarFightEveryBattleThroughItsDialogs) {
     EXPECT_GT(selections, defences); // attacks
     EXPECT_GT(defences, 0);
     EXPECT_GT(losses, 0);
+}
+
+// Six units a side, the player attacking an installation of the other side and defending one of
+// his own: every unit card and the installation card stand clear of one another.
+TEST_F(Battles, SixUnitsASideKeepEveryCardClearOfTheOthers) {
+    TSLGWorld& w = Mode().World();
+    TCamp* player = w.PlayerCamp;
+    TArea* home = nullptr;
+    TArea* enemy = nullptr;
+    for (TArea* a : w.Areas) {
+        if (!a || !a->IsLand() || !a->Slots[0] || !a->Owner) continue;
+        if (!home && a->Owner == player) home = a;
+        if (!enemy && a->Owner->IsHostile(player) && a->Owner->Index > 2) enemy = a;
+    }
+    ASSERT_TRUE(home && enemy);
+    const int32_t arms = home->MainUnits().front()->Rec.ArmsIndex;
+    for (const bool playerAttacks : {true, false}) {
+        SCOPED_TRACE(playerAttacks ? "attacking" : "defending");
+        TCombatInfo& c = Mode().CurrentCombat;
+        c.ClearUnits();
+        TArea* fought = playerAttacks ? enemy : home;
+        c.ComAttacker = playerAttacks ? 0 : 1;
+        c.AttackerCamp = playerAttacks ? player : enemy->Owner;
+        c.DefenderCamp = playerAttacks ? enemy->Owner : player;
+        c.TargetArea = fought;
+        c.TargetInst = fought->Slots[0];
+        for (int32_t k = 0; k < 6; ++k)
+            for (int32_t side = 0; side < 2; ++side) {
+                TButai* u = w.NewButai(fought->Slots[0], arms);
+                u->SetCamp(side == 0 ? c.AttackerCamp : c.DefenderCamp);
+                c.Front[side][k] = u;
+                (side == 0 ? c.Attackers : c.Defenders).Add(u);
+            }
+        auto* dlg = new TWorldCombatDlgMode(Mode(), c, false);
+        game.Frame();
+        auto* screen = static_cast<TCombatSpriteScreen*>(dlg->Screen);
+        ASSERT_TRUE(screen);
+        std::vector<const TButtonSprite*> shown;
+        for (const TButtonSprite* p : screen->Panels)
+            if (p && p->Visible && p->Image) shown.push_back(p);
+        EXPECT_EQ(shown.size(), 13u); // twelve units and the fought installation
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const TButtonSprite& a = *shown[i];
+                const TButtonSprite& b = *shown[j];
+                const bool apart = a.X + a.Image->Width() <= b.X || b.X + b.Image->Width() <= a.X ||
+                                   a.Y + a.Image->Height() <= b.Y || b.Y + b.Image->Height() <= a.Y;
+                EXPECT_TRUE(apart)
+                    << "cards at (" << a.X << ", " << a.Y << ") and (" << b.X << ", " << b.Y << ")";
+            }
+        dlg->State = 99;
+        game.Frames(2);
+        ASSERT_EQ(game.Current(), &Mode());
+        for (int32_t side = 0; side < 2; ++side)
+            for (TButai* u : c.Front[side])
+                if (u) w.DeleteButai(u);
+        c.ClearUnits();
+        w.CollectFreedButai();
+    }
 }
 
 } // namespace

@@ -168,6 +168,37 @@ TEST_F(EconomyDialogs, TheSlotRowStopsAtFifteenWhateverTheTablesSay) {
     RightClickAway();
 }
 
+// The slot row of the dialog as it stands, carried on to the capacity of every producing type
+// of the sample tables: the last slot ends left of the weapon list.
+TEST_F(EconomyDialogs, EverySampleProducerFitsItsSlotsLeftOfTheWeaponList) {
+    TInst* inst = SelectProducer();
+    ASSERT_TRUE(inst);
+    const int32_t capacity = inst->Data.Capacity;
+    inst->Data.Capacity = 2;
+    TProductDlgMode* dlg = OpenProduct();
+    ASSERT_TRUE(dlg);
+    ASSERT_EQ(dlg->SlotButtons.size(), 2u);
+    const TButtonSprite& first = *dlg->SlotButtons[0];
+    ASSERT_TRUE(first.Image);
+    const int32_t left = first.X, width = first.Image->Width();
+    const int32_t step = dlg->SlotButtons[1]->X - left;
+    const int32_t list = dlg->RowButtons[0]->X;
+    RightClickAway();
+    inst->Data.Capacity = capacity;
+
+    const WorldTables& t = World().Tables();
+    int producers = 0;
+    for (int32_t i = 0; i < t.InstTypeCount; ++i) {
+        const TInstRec& type = t.InstTypeRows[static_cast<std::size_t>(i)];
+        if (type.Category == 0) continue;
+        ++producers;
+        const int32_t slots = std::min(type.Capacity, TProductDlgMode::kMaxSlots);
+        EXPECT_LE(left + step * (slots - 1) + width, list)
+            << platform::SjisToUtf8(type.Name.Str()) << " holds " << type.Capacity;
+    }
+    EXPECT_GT(producers, 3);
+}
+
 TEST_F(EconomyDialogs, AStartedConstructionIsChargedAndCompletesAfterItsTurns) {
     TInst* inst = SelectBuildable();
     ASSERT_TRUE(inst);

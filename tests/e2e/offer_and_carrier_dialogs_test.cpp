@@ -92,7 +92,7 @@ struct CarrierLoading : WarDialogs {
     void SetUp() override {
         WarDialogs::SetUp();
         TSLGWorld& w = World();
-        const int32_t carrierType = w.ArmsIndexByName("グラーフ・ツェッペリン"_sj);
+        const int32_t carrierType = w.ArmsIndexByName("ツェッペリン級"_sj);
         const int32_t planeType = w.ArmsIndexByName("Ju87C");
         ASSERT_GE(carrierType, 0);
         ASSERT_GE(planeType, 0);

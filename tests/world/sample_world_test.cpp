@@ -80,6 +80,20 @@ TEST_F(SampleWorld, HoldsTheIndexesAndNamesTheRulesUse) {
         EXPECT_LE(t.ArmsRows[i].CarryCapacity, 4);
 }
 
+// The battle report puts the faction before a weapon's name and short name ("%s%sの攻撃"), so
+// neither names a faction again.
+TEST_F(SampleWorld, NoWeaponNameCarriesAFactionsName) {
+    for (int32_t a = 0; a < T().ArmsCount; ++a) {
+        const TArmsRec& arms = T().ArmsRows[static_cast<std::size_t>(a)];
+        for (int32_t c = 0; c < T().CampCount; ++c) {
+            const std::string camp = T().CampRows[static_cast<std::size_t>(c)].Name.Str();
+            for (const std::string& name : {arms.Name.Str(), arms.ShortName.Str()})
+                EXPECT_EQ(name.find(camp), std::string::npos)
+                    << platform::SjisToUtf8(name) << " names " << platform::SjisToUtf8(camp);
+        }
+    }
+}
+
 TEST_F(SampleWorld, NeighboursAndDistancesAgree) {
     const WorldTables& t = T();
     const int n = t.AreaCount;

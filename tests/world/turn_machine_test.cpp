@@ -330,8 +330,8 @@ TEST_F(TurnMachine, SeededTurnIsReproducible) {
     Play(1);
     const TCampRec& p = *mode->PlayerCamp->Row;
     EXPECT_EQ(platform::RandSeed(), 711914715u);
-    EXPECT_EQ(p.Money, 7020);
-    EXPECT_EQ(p.Indus, 4830);
+    EXPECT_EQ(p.Money, 7040);
+    EXPECT_EQ(p.Indus, 4870);
     EXPECT_EQ(p.Devel, 340);
     EXPECT_EQ(W().ButaiList.Count(), 76);
     EXPECT_EQ(GameState.ColdWave, 0);

@@ -29,11 +29,14 @@ TEST_F(StrategyScreen, TheSelectedAreasMaskWaitsHiddenWhileTheMinimapStandsInFor
     ASSERT_GE(a, 0);
     screen.ShowHoverMask(a);
     ASSERT_TRUE(screen.HoverMask->Visible);
+    // The minimap lies over the map; only the battles take the map away.
     screen.ShowMinimapArea(a);
     EXPECT_TRUE(screen.MinimapSprite->Visible);
-    EXPECT_FALSE(screen.MapSprite->Visible);
+    EXPECT_TRUE(screen.MapSprite->Visible);
     EXPECT_FALSE(screen.HoverMask->Visible);
-    screen.PlaceMap();
+    screen.HideMap();
+    EXPECT_FALSE(screen.MapSprite->Visible);
+    screen.HideMinimap();
     EXPECT_TRUE(screen.MapSprite->Visible);
     EXPECT_FALSE(screen.MinimapSprite->Visible);
     EXPECT_TRUE(screen.HoverMask->Visible);

@@ -90,6 +90,65 @@ TEST_F(StrategyScreen, DraggingTheMapScrollsItWithinTheWindow) {
     EXPECT_EQ(screen.RouteOverlay->Y, screen.MapY);
 }
 
+TEST_F(StrategyScreen, APressOnTheSelectedAreaHitsItsMaskAndADragElsewhereIsAClickWhereItEnds) {
+    TStrategyScreen& screen = Screen();
+    TSLGWorld& w = Mode().World();
+    TArea* capital = w.AreaAt(w.AreaIndexByName(w.PlayerCamp->Row->Capital.View()));
+    ASSERT_TRUE(capital);
+    const TPoint32 home = capital->Row->Anchor;
+    screen.CentreMap(home.X, home.Y);
+    ClickAt(game, home.X + screen.MapX, home.Y + screen.MapY);
+    ASSERT_EQ(w.SelectedArea, capital);
+    ASSERT_TRUE(screen.HoverMask->Visible);
+    platform::InputEvent e;
+    auto send = [&](platform::InputEvent::Type type, int32_t x, int32_t y) {
+        e.type = type;
+        e.button = MouseButton::Left;
+        e.x = x;
+        e.y = y;
+        game.Queue(e);
+        game.Frame();
+    };
+    // The selected area's mask lies over it: a press there hits the mask and drags nothing.
+    const int32_t x0 = home.X + screen.MapX, y0 = home.Y + screen.MapY;
+    send(platform::InputEvent::Type::MouseMove, x0, y0);
+    EXPECT_EQ(game.form->HoverSprite, screen.HoverMask);
+    const int32_t mapX = screen.MapX;
+    send(platform::InputEvent::Type::MouseDown, x0, y0);
+    EXPECT_EQ(screen.MapDragging, 0);
+    send(platform::InputEvent::Type::MouseMove, x0 - 30, y0);
+    send(platform::InputEvent::Type::MouseUp, x0 - 30, y0);
+    EXPECT_EQ(screen.MapX, mapX);
+    EXPECT_EQ(w.SelectedArea, capital);
+
+    // Pressed on a neighbour, the map follows the pointer; the release on the map is a click
+    // that picks under the last drag position, the neighbour the press began on.
+    TArea* neighbour = nullptr;
+    for (int k = 0; k < MaxConnections && !neighbour; ++k) {
+        TArea* n = w.AreaAt(capital->Row->ConnIndex[k]);
+        if (!n) continue;
+        const int32_t x = n->Row->Anchor.X + screen.MapX, y = n->Row->Anchor.Y + screen.MapY;
+        if (x > 60 && x < 480 && y > 60 && y < 500 && screen.PickAt(x, y) == n->Index + 1)
+            neighbour = n;
+    }
+    ASSERT_TRUE(neighbour);
+    const int32_t x1 = neighbour->Row->Anchor.X + screen.MapX;
+    const int32_t y1 = neighbour->Row->Anchor.Y + screen.MapY;
+    send(platform::InputEvent::Type::MouseMove, x1, y1);
+    send(platform::InputEvent::Type::MouseDown, x1, y1);
+    EXPECT_EQ(screen.MapDragging, 1);
+    for (int step = 1; step <= 3; ++step)
+        send(platform::InputEvent::Type::MouseMove, x1 - 10 * step, y1 - 5 * step);
+    EXPECT_FALSE(screen.HoverMask->Visible);
+    send(platform::InputEvent::Type::MouseUp, x1 - 30, y1 - 15);
+    EXPECT_EQ(screen.MapDragging, 0);
+    ASSERT_TRUE(w.SelectedArea);
+    EXPECT_EQ(w.SelectedArea->Index, screen.PickAt(x1 - 30, y1 - 15) - 1);
+    if (screen.MapX == mapX - 30) {
+        EXPECT_EQ(w.SelectedArea, neighbour);
+    }
+}
+
 TEST_F(StrategyScreen, KeyEEndsThePhaseAndOtherLettersDoNothing) {
     game.Key('Q');
     game.Frames(3);

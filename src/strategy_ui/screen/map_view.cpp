@@ -147,6 +147,8 @@ void TStrategyScreen::CentreMap(int32_t anchorX, int32_t anchorY) {
     MapY = kCentreY - anchorY;
     ClampMap();
     PlaceMap();
+    // The selected area's mask stays on its area, where a press would hit it.
+    MoveMapSprites();
 }
 
 void TStrategyScreen::MapMouseDown(int32_t x, int32_t y) {

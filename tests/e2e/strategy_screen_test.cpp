@@ -292,4 +292,38 @@ TEST_F(StrategyScreen, ARoutePlannedWithTwoClicksIsConfirmedAndItsArrowsLeaveThe
     EXPECT_EQ(unit->Rec.Route[0], to);
 }
 
+TEST_F(StrategyScreen, ADoubleClickOnACandidateCardPlacesItAndTheSecondClickTakesNothingOut) {
+    TStrategyScreen& screen = Screen();
+    ClickSprite(*screen.PhaseButton);
+    ASSERT_TRUE(WaitForPhase(phase::kCommand));
+    ClickSprite(*screen.PhaseButton);
+    TSelectButaiDlgMode* d = nullptr;
+    for (int i = 0; i < 20000 && !d; ++i) {
+        TMode* current = game.Current();
+        d = dynamic_cast<TSelectButaiDlgMode*>(current);
+        if (d && d->State != 2) d = nullptr;
+        if (!d && current && current != &Mode() && i % 4 == 0) game.Key(32);
+        if (!d) game.Frame();
+    }
+    ASSERT_TRUE(d) << "no force selection in the first turn";
+    const TButtonSprite* cell = nullptr;
+    for (const TButtonSprite* c : d->CandidateButtons)
+        if (c->Visible) {
+            cell = c;
+            break;
+        }
+    ASSERT_TRUE(cell);
+    TButai* unit = static_cast<TButai*>(cell->Data);
+    const int32_t x = cell->X + 30, y = cell->Y + 20;
+    game.MoveMouse(x, y);
+    game.Frame();
+    game.Click(x, y);
+    game.Frame();
+    game.Click(x, y);
+    game.Frames(2);
+    EXPECT_EQ(Mode().CurrentCombat.Front[d->PlayerSide][0], unit);
+    EXPECT_EQ(unit->Placed, 1);
+    EXPECT_TRUE(d->OkButton->Enabled);
+}
+
 } // namespace

@@ -264,6 +264,28 @@ TEST_F(SelectButai, TheSliderDragAndItsReleaseTruncate) {
     }
 }
 
+TEST_F(SelectButai, TheShownTabUnderTheGridKeepsThePlacedUnitsAndAnotherTabStillEmptiesThem) {
+    // A transport's attack on a sea zone: the sea tab alone can be used.
+    TButai* transport = Attacker(Transport);
+    Attacker(Fighter);
+    Attack(S1, C, 1);
+    SelectDlg& d = Open();
+    ASSERT_EQ(d.CurrentClass, 1);
+    ASSERT_FALSE(d.OkButton->Enabled);
+    ClickFirstCandidate();
+    ASSERT_EQ(c.Front[0][0], transport);
+    ASSERT_TRUE(d.OkButton->Enabled);
+    // The second click of a double click on the card lands on the shown tab, now bare.
+    d.TabClick(1);
+    EXPECT_EQ(c.Front[0][0], transport);
+    EXPECT_EQ(transport->Placed, 1);
+    EXPECT_TRUE(d.OkButton->Enabled);
+    d.TabClick(0); // air: the slots empty
+    EXPECT_EQ(c.Front[0][0], nullptr);
+    EXPECT_EQ(transport->Placed, 0);
+    EXPECT_EQ(d.CurrentClass, 2);
+}
+
 TEST_F(SelectButai, DefendingAnOwnInstallationWithoutAPortLeavesTheSeaTabDarkAndOkOpen) {
     WriteTabs(200);
     Defend(L1);

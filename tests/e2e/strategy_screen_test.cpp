@@ -230,6 +230,45 @@ TEST_F(StrategyScreen, KeyAMarksThePlayersUnitsOfTheShownArea) {
     EXPECT_EQ(w.MarkedCount, own);
 }
 
+TEST_F(StrategyScreen, KeyAAndTheSelectAllToolMarkEveryUnitUnlessAllAreMarked) {
+    TSLGWorld& w = Mode().World();
+    TArea* capital = w.AreaAt(w.AreaIndexByName(w.PlayerCamp->Row->Capital.View()));
+    ASSERT_TRUE(capital);
+    Screen().ShowSelection(capital->Index, 0, 0);
+    ASSERT_EQ(Mode().Phase, phase::kPrepare);
+    auto marked = [&] {
+        int n = 0;
+        for (const TButai* u : capital->Slots[0]->Butais.Items())
+            if (u->Camp == w.PlayerCamp) n += u->Marked;
+        return n;
+    };
+    const auto& units = capital->Slots[0]->Butais.Items();
+    const int own =
+        static_cast<int>(std::count_if(units.begin(), units.end(), [&](const TButai* u) {
+            return u->Camp == w.PlayerCamp && u->Rec.State == order_state::kStandby;
+        }));
+    ASSERT_GT(own, 1);
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "key A" : "tool");
+        auto selectAll = [&] {
+            if (byKey) {
+                game.Key('A');
+                game.Frames(2);
+            } else {
+                ClickSprite(*Screen().UnitTools[0]);
+            }
+        };
+        // One card marked: every unit gets marked; all marked: the marks go.
+        ClickSprite(*Screen().UnitRows[0]);
+        ASSERT_EQ(marked(), 1);
+        selectAll();
+        EXPECT_EQ(marked(), own);
+        EXPECT_EQ(w.MarkedCount, own);
+        selectAll();
+        EXPECT_EQ(marked(), 0);
+    }
+}
+
 TEST_F(StrategyScreen, ARoutePlannedWithTwoClicksIsConfirmedAndItsArrowsLeaveTheMapVisible) {
     game.Key('E');
     ASSERT_TRUE(WaitForPhase(phase::kCommand));

@@ -93,13 +93,11 @@ TEST_F(StrategyScreen, DraggingTheMapScrollsItWithinTheWindow) {
 TEST_F(StrategyScreen, APressOnTheSelectedAreaHitsItsMaskAndADragElsewhereIsAClickWhereItEnds) {
     TStrategyScreen& screen = Screen();
     TSLGWorld& w = Mode().World();
-    TArea* capital = w.AreaAt(w.AreaIndexByName(w.PlayerCamp->Row->Capital.View()));
+    TArea* capital = ClickCapital();
     ASSERT_TRUE(capital);
-    const TPoint32 home = capital->Row->Anchor;
-    screen.CentreMap(home.X, home.Y);
-    ClickAt(game, home.X + screen.MapX, home.Y + screen.MapY);
     ASSERT_EQ(w.SelectedArea, capital);
     ASSERT_TRUE(screen.HoverMask->Visible);
+    const TPoint32 home = capital->Row->Anchor;
     platform::InputEvent e;
     auto send = [&](platform::InputEvent::Type type, int32_t x, int32_t y) {
         e.type = type;
@@ -277,11 +275,8 @@ TEST_F(StrategyScreen, ARoutePlannedWithTwoClicksIsConfirmedAndItsArrowsLeaveThe
     EXPECT_TRUE(screen.MapSprite->Visible);
     EXPECT_FALSE(screen.MinimapSprite->Visible);
     TSLGWorld& w = Mode().World();
-    TArea* capital = w.AreaAt(w.AreaIndexByName(w.PlayerCamp->Row->Capital.View()));
+    TArea* capital = ClickCapital();
     ASSERT_TRUE(capital);
-    const TPoint32 home = capital->Row->Anchor;
-    screen.CentreMap(home.X, home.Y);
-    ClickAt(game, home.X + screen.MapX, home.Y + screen.MapY);
     ASSERT_EQ(w.SelectedArea, capital);
     // The first land unit of the player's that is ready.
     TButtonSprite* row = nullptr;

@@ -216,5 +216,6 @@ void TMode::CollectSprites(TSpriteDraws& Draws, const TABitmap& Dest,
 void TMode::DrawSprites(TABitmap& Dest, TPendingBackground* Background) {
     TSpriteDraws draws;
     CollectSprites(draws, Dest, Background);
+    if (Background) Background->Before(nullptr, Dest, draws);
     draws.DrawOnto(Dest);
 }

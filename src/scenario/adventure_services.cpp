@@ -25,7 +25,10 @@ void TAdventureServices::CaptureStrategyScreen() {
     TABmpSprite* compositor = mode_.Compositor;
     if (!compositor) return;
     compositor->Dirty = 1;
-    mode_.DrawSprites(compositor->BackBuffer);
+    // On the background colour, as a frame has it: what a hidden map leaves is not the last
+    // frame's picture.
+    TPendingBackground background{compositor->BackColor};
+    mode_.DrawSprites(compositor->BackBuffer, &background);
     if (adventure_ && adventure_->CaptureSprite)
         *adventure_->CaptureSprite->Image = compositor->BackBuffer;
 }

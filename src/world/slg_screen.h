@@ -36,9 +36,15 @@ class TSLGScreen {
     virtual void DisplayButaiDetail() = 0;
     // The five unit tool buttons hidden.
     virtual void HideUnitTools() = 0;
-    // The minimap with the area highlighted, while the computer players work through the areas
-    // (the screen decides whether it shows, by the Caps Lock toggle).
+    // The minimap over the map with the area highlighted: the area a battle is fought for.
     virtual void ShowMinimapArea(int32_t areaIndex) = 0;
+    // The area a computer player works on, on the minimap and drawn at once, unless Caps Lock is
+    // toggled on.
+    virtual void ShowPlanningArea(int32_t areaIndex) = 0;
+    // The minimap hidden and the map shown again.
+    virtual void HideMinimap() = 0;
+    // The map hidden while the turn's battles are resolved.
+    virtual void HideMap() = 0;
 };
 
 // No screen: every call does nothing, and no chart is ever open.
@@ -61,4 +67,7 @@ class TNullSLGScreen : public TSLGScreen {
     void DisplayButaiDetail() override {}
     void HideUnitTools() override {}
     void ShowMinimapArea(int32_t) override {}
+    void ShowPlanningArea(int32_t) override {}
+    void HideMinimap() override {}
+    void HideMap() override {}
 };

@@ -23,12 +23,15 @@ void TNullSLGServices::CombatStep() {
 }
 
 void TNullSLGServices::EconomyAI() {
-    ::EconomyAI(mode_.World(), [this](TArea& area) { mode_.Screen().ShowMinimapArea(area.Index); });
+    TSLGScreen& screen = mode_.Screen();
+    ::EconomyAI(mode_.World(), [&screen](TArea& area) { screen.ShowPlanningArea(area.Index); });
+    screen.HideMinimap();
 }
 
 void TNullSLGServices::MilitaryAI() {
-    ::MilitaryAI(mode_.World(),
-                 [this](TArea& area) { mode_.Screen().ShowMinimapArea(area.Index); });
+    TSLGScreen& screen = mode_.Screen();
+    ::MilitaryAI(mode_.World(), [&screen](TArea& area) { screen.ShowPlanningArea(area.Index); });
+    screen.HideMinimap();
 }
 
 int32_t TNullSLGServices::RouteAirDefence(const TButai& unit) {

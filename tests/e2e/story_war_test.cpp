@@ -88,6 +88,55 @@ TEST_F(StoryInTheWar, ThreeTurnsPlayTheirScenesAndTheScriptChangesTheWorld) {
     EXPECT_EQ(Mode().PreparedAttackers, nullptr);
 }
 
+TEST_F(StoryInTheWar, TheFactionPhasesSceneStandsOverTheMapAndEveryBattlesSceneOverTheMinimap) {
+    TStrategyScreen& screen = Screen();
+    const TABitmap& map = *screen.MapSprite->Image;
+    // The pixel of the captured screen at (x, y) is the map's or the minimap's pixel there.
+    auto fromMap = [&](const TABitmap& shot, int32_t x, int32_t y) {
+        return shot.GetColor(x, y) == map.GetColor(x - screen.MapX, y - screen.MapY);
+    };
+    auto fromMinimap = [&](const TABitmap& shot, int32_t x, int32_t y) {
+        return shot.GetColor(x, y) == screen.MinimapSprite->Image->GetColor(x, y);
+    };
+    int factionScenes = 0, battleScenes[2] = {0, 0};
+    // Turn 1 as it comes, turn 2 with Caps Lock on: the computer players then plan unseen, the
+    // battles still show their area.
+    for (int turn = 0; turn < 2; ++turn) {
+        if (turn == 1) game.window.toggled.insert(platform::kVkCapital);
+        ASSERT_TRUE(EndPhase(phase::kCommand));
+        ClickSprite(*screen.PhaseButton);
+        int32_t seen = -1;
+        for (int i = 0; i < 20000 && !WaitForPhase(phase::kPrepare, 1); ++i) {
+            const TAdvMode* adv = Adventure();
+            const int32_t event = GameProgress.EventCode();
+            if (!adv || game.Current() != adv || event == seen) continue;
+            seen = event;
+            const TABitmap& shot = *adv->CaptureSprite->Image;
+            if (event == event_code::kFaction) {
+                ++factionScenes;
+                EXPECT_TRUE(screen.MapSprite->Visible);
+                EXPECT_FALSE(screen.MinimapSprite->Visible);
+                for (const int32_t p : {20, 150, 400, 540})
+                    EXPECT_TRUE(fromMap(shot, p, p)) << "turn " << turn << " at " << p;
+            } else if (event == event_code::kBeforeBattle || event == event_code::kAfterBattle) {
+                ++battleScenes[turn];
+                EXPECT_FALSE(screen.MapSprite->Visible);
+                ASSERT_TRUE(screen.MinimapSprite->Visible);
+                const TABitmap& mini = *screen.MinimapSprite->Image;
+                for (const int32_t p : {20, mini.Height() / 2, mini.Height() - 20})
+                    EXPECT_TRUE(fromMinimap(shot, p, p)) << "turn " << turn << " at " << p;
+                if (mini.Width() < 540) {
+                    EXPECT_EQ(shot.GetColor(541, 300), clBlack);
+                }
+            }
+        }
+        ASSERT_EQ(Mode().Phase, phase::kPrepare);
+    }
+    EXPECT_EQ(factionScenes, 2);
+    EXPECT_GT(battleScenes[0], 0);
+    EXPECT_GT(battleScenes[1], 0);
+}
+
 TEST_F(StoryInTheWar, AWonWarEndsTheStoryAndTheMenuLeavesForTheTitle) {
     // The game reads the gallery's list only with a sound device, which the harness lacks.
     LoadCGList();

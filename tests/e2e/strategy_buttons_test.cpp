@@ -1,6 +1,8 @@
 // The strategy screen's buttons clicked from a new game: the phase button over whole turns, the
 // slot icons and tool buttons, and the menu button.
 #include "strategy_screen_fixture.h"
+
+#include "engine/image_list.h"
 #include "world/order_states.h"
 
 #include <algorithm>
@@ -8,6 +10,14 @@
 namespace {
 
 using platform::MouseButton;
+
+// Whether the rectangle of a picture holds the same pixels as the same rectangle of another.
+bool SameRect(const TABitmap& a, const TABitmap& b, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (a.GetColor(x, y) != b.GetColor(x, y)) return false;
+    return true;
+}
 
 // The overview's calendar: turn t is in year 1942 + (t + 19) div 24, month
 // ((t + 19) mod 24) div 2 + 1, in the first half when t + 19 is even.
@@ -203,6 +213,51 @@ TEST_F(StrategyScreen, TheToolHintLeavesWithTheGame) {
     Mode().ModeState = mode_state::kLeave;
     ASSERT_TRUE(ReachTitleMenu(game));
     EXPECT_FALSE(game.form->HintSprite->Visible);
+}
+
+TEST_F(StrategyScreen,
+       AUnitCardClickShowsTheRefitDisbandAndLoadToolsInTheirOwnPicturesUsableOrNot) {
+    TStrategyScreen& screen = Screen();
+    TSLGWorld& w = Mode().World();
+    TArea* capital = w.AreaAt(w.AreaIndexByName(w.PlayerCamp->Row->Capital.View()));
+    ASSERT_TRUE(capital);
+    screen.ShowSelection(capital->Index, 0, 0);
+    const char* pictures[3] = {"Btn_tl_Cust.jpg", "Btn_tl_Trash.jpg", "Btn_tl_Trans.jpg"};
+    int greyed = 0, usable = 0;
+    for (int r = 0; r < 4; ++r) {
+        TButtonSprite& row = *screen.UnitRows[static_cast<std::size_t>(r)];
+        if (!row.Visible) break;
+        ClickSprite(row);
+        for (int t = 0; t < 3; ++t) {
+            const TButtonSprite& tool = *screen.UnitTools[static_cast<std::size_t>(t + 2)];
+            // Enabled it shows its normal cell (the pointer is on the card), else its greyed one.
+            TABitmap cell;
+            LoadImageCell(pictures[t], cell, 4, 1, tool.Enabled ? 0 : 3);
+            ASSERT_TRUE(tool.Image && cell.HasPixels());
+            ASSERT_EQ(tool.Image->Width(), cell.Width());
+            EXPECT_TRUE(SameRect(*tool.Image, cell, 0, 0, cell.Width(), cell.Height()))
+                << pictures[t] << " row " << r;
+            ++(tool.Enabled ? usable : greyed);
+        }
+    }
+    EXPECT_GT(greyed, 0);
+    EXPECT_GT(usable, 0);
+}
+
+TEST_F(StrategyScreen, TheInstallationPanelNamesEveryOwnerAndTheAreaPanelAllButTheFirstThree) {
+    TStrategyScreen& screen = Screen();
+    TSLGWorld& w = Mode().World();
+    TArea* sea = w.AreaAt(w.AreaIndexByName(platform::Utf8ToSjis("北海南部")));
+    ASSERT_TRUE(sea && sea->Owner);
+    ASSERT_LE(sea->Owner->Index, 2);
+    TABitmap plain;
+    LoadImageCell("Pnl_Area.jpg", plain, 1, 1, 0);
+    screen.ShowSelection(sea->Index, 0, 0);
+    // The owner's name would stand right of the flag, on the panel's first line.
+    EXPECT_TRUE(SameRect(*screen.AreaPanel->Image, plain, 82, 4, 200, 15));
+    ClickSprite(*screen.SlotIcons[0]);
+    ASSERT_EQ(w.SelectedInst, sea->Slots[0]);
+    EXPECT_FALSE(SameRect(*screen.AreaPanel->Image, plain, 82, 3, 200, 15));
 }
 
 } // namespace

@@ -77,6 +77,17 @@ struct StrategyScreen : ::testing::Test {
                 }
     }
 
+    // The player's capital, selected by a click at its anchor with the map centred on it.
+    TArea* ClickCapital() {
+        TSLGWorld& w = Mode().World();
+        TArea* capital = w.AreaAt(w.AreaIndexByName(w.PlayerCamp->Row->Capital.View()));
+        if (!capital) return nullptr;
+        const TPoint32 home = capital->Row->Anchor;
+        Screen().CentreMap(home.X, home.Y);
+        ClickAt(game, home.X + Screen().MapX, home.Y + Screen().MapY);
+        return capital;
+    }
+
     // The centre of a sprite's picture on the screen.
     void ClickSprite(const TModeSprite& s, MouseButton button = MouseButton::Left) {
         ASSERT_TRUE(s.Image && s.Image->HasPixels());

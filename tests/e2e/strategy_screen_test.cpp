@@ -29,11 +29,14 @@ TEST_F(StrategyScreen, TheSelectedAreasMaskWaitsHiddenWhileTheMinimapStandsInFor
     ASSERT_GE(a, 0);
     screen.ShowHoverMask(a);
     ASSERT_TRUE(screen.HoverMask->Visible);
+    // The minimap lies over the map; only the battles take the map away.
     screen.ShowMinimapArea(a);
     EXPECT_TRUE(screen.MinimapSprite->Visible);
-    EXPECT_FALSE(screen.MapSprite->Visible);
+    EXPECT_TRUE(screen.MapSprite->Visible);
     EXPECT_FALSE(screen.HoverMask->Visible);
-    screen.PlaceMap();
+    screen.HideMap();
+    EXPECT_FALSE(screen.MapSprite->Visible);
+    screen.HideMinimap();
     EXPECT_TRUE(screen.MapSprite->Visible);
     EXPECT_FALSE(screen.MinimapSprite->Visible);
     EXPECT_TRUE(screen.HoverMask->Visible);
@@ -85,6 +88,63 @@ TEST_F(StrategyScreen, DraggingTheMapScrollsItWithinTheWindow) {
     EXPECT_EQ(screen.MapY, std::clamp(y0 - 40, TStrategyScreen::kMapWindowHeight - h, 0));
     EXPECT_EQ(screen.MapSprite->X, screen.MapX);
     EXPECT_EQ(screen.RouteOverlay->Y, screen.MapY);
+}
+
+TEST_F(StrategyScreen, APressOnTheSelectedAreaHitsItsMaskAndADragElsewhereIsAClickWhereItEnds) {
+    TStrategyScreen& screen = Screen();
+    TSLGWorld& w = Mode().World();
+    TArea* capital = ClickCapital();
+    ASSERT_TRUE(capital);
+    ASSERT_EQ(w.SelectedArea, capital);
+    ASSERT_TRUE(screen.HoverMask->Visible);
+    const TPoint32 home = capital->Row->Anchor;
+    platform::InputEvent e;
+    auto send = [&](platform::InputEvent::Type type, int32_t x, int32_t y) {
+        e.type = type;
+        e.button = MouseButton::Left;
+        e.x = x;
+        e.y = y;
+        game.Queue(e);
+        game.Frame();
+    };
+    // The selected area's mask lies over it: a press there hits the mask and drags nothing.
+    const int32_t x0 = home.X + screen.MapX, y0 = home.Y + screen.MapY;
+    send(platform::InputEvent::Type::MouseMove, x0, y0);
+    EXPECT_EQ(game.form->HoverSprite, screen.HoverMask);
+    const int32_t mapX = screen.MapX;
+    send(platform::InputEvent::Type::MouseDown, x0, y0);
+    EXPECT_EQ(screen.MapDragging, 0);
+    send(platform::InputEvent::Type::MouseMove, x0 - 30, y0);
+    send(platform::InputEvent::Type::MouseUp, x0 - 30, y0);
+    EXPECT_EQ(screen.MapX, mapX);
+    EXPECT_EQ(w.SelectedArea, capital);
+
+    // Pressed on a neighbour, the map follows the pointer; the release on the map is a click
+    // that picks under the last drag position, the neighbour the press began on.
+    TArea* neighbour = nullptr;
+    for (int k = 0; k < MaxConnections && !neighbour; ++k) {
+        TArea* n = w.AreaAt(capital->Row->ConnIndex[k]);
+        if (!n) continue;
+        const int32_t x = n->Row->Anchor.X + screen.MapX, y = n->Row->Anchor.Y + screen.MapY;
+        if (x > 60 && x < 480 && y > 60 && y < 500 && screen.PickAt(x, y) == n->Index + 1)
+            neighbour = n;
+    }
+    ASSERT_TRUE(neighbour);
+    const int32_t x1 = neighbour->Row->Anchor.X + screen.MapX;
+    const int32_t y1 = neighbour->Row->Anchor.Y + screen.MapY;
+    send(platform::InputEvent::Type::MouseMove, x1, y1);
+    send(platform::InputEvent::Type::MouseDown, x1, y1);
+    EXPECT_EQ(screen.MapDragging, 1);
+    for (int step = 1; step <= 3; ++step)
+        send(platform::InputEvent::Type::MouseMove, x1 - 10 * step, y1 - 5 * step);
+    EXPECT_FALSE(screen.HoverMask->Visible);
+    send(platform::InputEvent::Type::MouseUp, x1 - 30, y1 - 15);
+    EXPECT_EQ(screen.MapDragging, 0);
+    ASSERT_TRUE(w.SelectedArea);
+    EXPECT_EQ(w.SelectedArea->Index, screen.PickAt(x1 - 30, y1 - 15) - 1);
+    if (screen.MapX == mapX - 30) {
+        EXPECT_EQ(w.SelectedArea, neighbour);
+    }
 }
 
 TEST_F(StrategyScreen, KeyEEndsThePhaseAndOtherLettersDoNothing) {
@@ -168,6 +228,45 @@ TEST_F(StrategyScreen, KeyAMarksThePlayersUnitsOfTheShownArea) {
     EXPECT_EQ(w.MarkedCount, own);
 }
 
+TEST_F(StrategyScreen, KeyAAndTheSelectAllToolMarkEveryUnitUnlessAllAreMarked) {
+    TSLGWorld& w = Mode().World();
+    TArea* capital = w.AreaAt(w.AreaIndexByName(w.PlayerCamp->Row->Capital.View()));
+    ASSERT_TRUE(capital);
+    Screen().ShowSelection(capital->Index, 0, 0);
+    ASSERT_EQ(Mode().Phase, phase::kPrepare);
+    auto marked = [&] {
+        int n = 0;
+        for (const TButai* u : capital->Slots[0]->Butais.Items())
+            if (u->Camp == w.PlayerCamp) n += u->Marked;
+        return n;
+    };
+    const auto& units = capital->Slots[0]->Butais.Items();
+    const int own =
+        static_cast<int>(std::count_if(units.begin(), units.end(), [&](const TButai* u) {
+            return u->Camp == w.PlayerCamp && u->Rec.State == order_state::kStandby;
+        }));
+    ASSERT_GT(own, 1);
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "key A" : "tool");
+        auto selectAll = [&] {
+            if (byKey) {
+                game.Key('A');
+                game.Frames(2);
+            } else {
+                ClickSprite(*Screen().UnitTools[0]);
+            }
+        };
+        // One card marked: every unit gets marked; all marked: the marks go.
+        ClickSprite(*Screen().UnitRows[0]);
+        ASSERT_EQ(marked(), 1);
+        selectAll();
+        EXPECT_EQ(marked(), own);
+        EXPECT_EQ(w.MarkedCount, own);
+        selectAll();
+        EXPECT_EQ(marked(), 0);
+    }
+}
+
 TEST_F(StrategyScreen, ARoutePlannedWithTwoClicksIsConfirmedAndItsArrowsLeaveTheMapVisible) {
     game.Key('E');
     ASSERT_TRUE(WaitForPhase(phase::kCommand));
@@ -176,11 +275,8 @@ TEST_F(StrategyScreen, ARoutePlannedWithTwoClicksIsConfirmedAndItsArrowsLeaveThe
     EXPECT_TRUE(screen.MapSprite->Visible);
     EXPECT_FALSE(screen.MinimapSprite->Visible);
     TSLGWorld& w = Mode().World();
-    TArea* capital = w.AreaAt(w.AreaIndexByName(w.PlayerCamp->Row->Capital.View()));
+    TArea* capital = ClickCapital();
     ASSERT_TRUE(capital);
-    const TPoint32 home = capital->Row->Anchor;
-    screen.CentreMap(home.X, home.Y);
-    ClickAt(game, home.X + screen.MapX, home.Y + screen.MapY);
     ASSERT_EQ(w.SelectedArea, capital);
     // The first land unit of the player's that is ready.
     TButtonSprite* row = nullptr;
@@ -228,6 +324,40 @@ TEST_F(StrategyScreen, ARoutePlannedWithTwoClicksIsConfirmedAndItsArrowsLeaveThe
     EXPECT_FALSE(unit->Marked);
     EXPECT_EQ(unit->Rec.OrderMark, 1);
     EXPECT_EQ(unit->Rec.Route[0], to);
+}
+
+TEST_F(StrategyScreen, ADoubleClickOnACandidateCardPlacesItAndTheSecondClickTakesNothingOut) {
+    TStrategyScreen& screen = Screen();
+    ClickSprite(*screen.PhaseButton);
+    ASSERT_TRUE(WaitForPhase(phase::kCommand));
+    ClickSprite(*screen.PhaseButton);
+    TSelectButaiDlgMode* d = nullptr;
+    for (int i = 0; i < 20000 && !d; ++i) {
+        TMode* current = game.Current();
+        d = dynamic_cast<TSelectButaiDlgMode*>(current);
+        if (d && d->State != 2) d = nullptr;
+        if (!d && current && current != &Mode() && i % 4 == 0) game.Key(32);
+        if (!d) game.Frame();
+    }
+    ASSERT_TRUE(d) << "no force selection in the first turn";
+    const TButtonSprite* cell = nullptr;
+    for (const TButtonSprite* c : d->CandidateButtons)
+        if (c->Visible) {
+            cell = c;
+            break;
+        }
+    ASSERT_TRUE(cell);
+    TButai* unit = static_cast<TButai*>(cell->Data);
+    const int32_t x = cell->X + 30, y = cell->Y + 20;
+    game.MoveMouse(x, y);
+    game.Frame();
+    game.Click(x, y);
+    game.Frame();
+    game.Click(x, y);
+    game.Frames(2);
+    EXPECT_EQ(Mode().CurrentCombat.Front[d->PlayerSide][0], unit);
+    EXPECT_EQ(unit->Placed, 1);
+    EXPECT_TRUE(d->OkButton->Enabled);
 }
 
 } // namespace

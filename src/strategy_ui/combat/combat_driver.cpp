@@ -114,6 +114,7 @@ void TCombatPhaseDriver::Step() {
 void TCombatPhaseDriver::SetUp() {
     TSLGWorld& w = mode_.World();
     TCombatInfo& c = mode_.CurrentCombat;
+    mode_.Screen().HideMap();
     TButai* u = mode_.CombatQueue.Get(0);
     const int32_t a = FirstStep(u);
     DebugLog("childMode:1 "_sj + ArmsName(u) + "の戦闘("_sj + std::to_string(u->Rec.Serial));

@@ -169,6 +169,7 @@ void TSelectButaiDlgMode::Build() {
     OkButton =
         AddButton("Btn_CmbOK.jpg", x + 200, y + 371, kWinZ + 1, false, 0, [this] { OkClick(); });
     OkButton->SetEnabled(false);
+    list_.Truncates = true;
     AddScrollParts(list_, x + 501, y + 48, y + 328, "ScBtn_Line_CP.png");
     for (TModeSprite* part :
          {static_cast<TModeSprite*>(UpButton), static_cast<TModeSprite*>(DownButton),
@@ -419,9 +420,9 @@ void TSelectButaiDlgMode::TakeOut(int32_t slot) {
     u = nullptr;
 }
 
-void TSelectButaiDlgMode::MoveFrame(int32_t slot) {
+void TSelectButaiDlgMode::MoveFrame(int32_t slot, int32_t dx) {
     if (!Frame) return;
-    Frame->SetX(WindowX() + SlotX(slot) - 2);
+    Frame->SetX(WindowX() + SlotX(slot) + dx);
     Frame->SetY(WindowY() + SlotY(slot) - 2);
     if (Compositor) Compositor->Dirty = 1;
 }
@@ -437,7 +438,8 @@ void TSelectButaiDlgMode::CandidateClick(int32_t cell) {
     SlotUnit(CurrentSlot) = u;
     u->Placed = 1;
     CurrentSlot = (CurrentSlot + 1) % kSlots;
-    MoveFrame(CurrentSlot);
+    // Placing leaves the frame one pixel right of where a slot click puts it.
+    MoveFrame(CurrentSlot, -1);
     if (MainForm) MainForm->PlaySE(kPlaceSound);
     DrawSlots(false);
 }
@@ -471,6 +473,9 @@ void TSelectButaiDlgMode::SlotRightClick(int32_t slot) {
 void TSelectButaiDlgMode::TabClick(int32_t tab) {
     if (tab < 0 || tab > 2) return;
     DebugLog("TabOnClick " + std::to_string(tab));
+    // The shown tab's body lies under the grid: a click where a card has just gone (the second
+    // click of a double click) lands on it and must not take the placed units out again.
+    if (2 - tab == CurrentClass) return;
     for (int32_t k = 0; k < kSlots; ++k)
         TakeOut(k);
     StackTabs(tab);

@@ -80,7 +80,8 @@ class TSelectButaiDlgMode : public TDialogFrame {
     void UpdateOk();
     void StackTabs(int32_t tab);
     void TakeOut(int32_t slot);
-    void MoveFrame(int32_t slot);
+    // The slot frame around a slot, dx pixels off its left edge.
+    void MoveFrame(int32_t slot, int32_t dx = -2);
     TButai*& SlotUnit(int32_t slot);
     const std::vector<TButai*>& Shown() const;
     bool AnyEnabledInstIcon() const;

@@ -125,7 +125,7 @@ void TStrategyScreen::MoveMapSprites() {
 }
 
 void TStrategyScreen::ShowMapAgain() {
-    if (!MapSprite || MapSprite->Visible) return;
+    if (!MapSprite) return;
     MinimapSprite->SetVisible(false);
     MapSprite->SetVisible(true);
     if (hoverMaskWaiting_) HoverMask->SetVisible(true);
@@ -147,6 +147,8 @@ void TStrategyScreen::CentreMap(int32_t anchorX, int32_t anchorY) {
     MapY = kCentreY - anchorY;
     ClampMap();
     PlaceMap();
+    // The selected area's mask stays on its area, where a press would hit it.
+    MoveMapSprites();
 }
 
 void TStrategyScreen::MapMouseDown(int32_t x, int32_t y) {
@@ -381,11 +383,10 @@ void TStrategyScreen::HideRoute() {
 void TStrategyScreen::ShowMinimapArea(int32_t a) {
     TSLGWorld& w = World();
     const TArea* shown = w.AreaAt(a);
-    if (!MinimapSprite || !shown || CapsLockOn()) return;
+    if (!MinimapSprite || !shown) return;
     if (mode_.Compositor) mode_.Compositor->BackColor = clBlack;
-    MapSprite->SetVisible(false);
     // The selected area's mask belongs to the map: it waits hidden while the minimap stands in,
-    // instead of lying on the black beside it.
+    // instead of lying over the minimap or on the black beside it.
     if (HoverMask && HoverMask->Visible) {
         HoverMask->SetVisible(false);
         hoverMaskWaiting_ = true;
@@ -414,11 +415,25 @@ void TStrategyScreen::ShowMinimapArea(int32_t a) {
     mini.Font.Height = 12;
     mini.Font.Color = clWhite;
     CanvasTextOut(mini, 0, y, shown->Row->Name.Str() + "思考中"_sj);
+    if (mode_.Compositor) mode_.Compositor->Dirty = 1;
+}
+
+void TStrategyScreen::ShowPlanningArea(int32_t a) {
+    if (CapsLockOn()) return;
+    ShowMinimapArea(a);
     // The player watches the areas being worked through.
-    if (mode_.Compositor && mode_.Form) {
-        mode_.Compositor->Dirty = 1;
-        mode_.Form->Render();
-    }
+    if (mode_.Form) mode_.Form->Render();
+}
+
+void TStrategyScreen::HideMinimap() {
+    ShowMapAgain();
+    if (mode_.Compositor) mode_.Compositor->Dirty = 1;
+}
+
+void TStrategyScreen::HideMap() {
+    if (!MapSprite) return;
+    MapSprite->SetVisible(false);
+    if (mode_.Compositor) mode_.Compositor->Dirty = 1;
 }
 
 void TStrategyScreen::DrawDistanceMap(int32_t a) {

@@ -95,7 +95,6 @@ void TStrategyScreen::BuildScreen() {
                                 255, false, false);
     HoverMask =
         m.AddSprite(new TModeSprite, m.AddImage("Mask023.jpg", 0, 0), 0, 0, 1, 255, false, false);
-    HoverMask->HitTest = 0;
     TopPanel = m.AddSprite(new TModeSprite, m.AddImage("Pnl_Top.jpg", 0, 0), kPanelX, 0, 5, 255,
                            false, true);
     AreaPanel = m.AddSprite(new TModeSprite, m.AddImage("Pnl_Area.jpg", 0, 0), kPanelX, 29, 5, 255,

@@ -217,7 +217,8 @@ void TStrategyScreen::DrawFlagAndNames(TArea& area, int32_t ownerY, int32_t name
     TABitmap& panel = *AreaPanel->Image;
     const std::string flag = DataPictureName("IC_N", area.Row->OwnerName.Str(), ".png");
     if (!flag.empty()) DrawImageCell(panel, 12, 12, 0, 1, 4, flag);
-    if (area.Owner && area.Owner->Index > 2)
+    // The area panel leaves the first three factions unnamed; the installation panel names all.
+    if (area.Owner && (ownerY != 4 || area.Owner->Index > 2))
         DrawTextHard(panel, 82, ownerY, PanelFont(12), area.Owner->Row->Name.Str());
     if (ownerY == 4 && GameState.ColdWave > 0 && area.Row->ColdWave > 0) {
         TFont cold = PanelFont(10);
@@ -345,13 +346,19 @@ void TStrategyScreen::DisplayButaiDetail(int32_t i) {
     for (int32_t t = 2; t < 5; ++t)
         UnitTools[static_cast<std::size_t>(t)]->SetEnabled(false);
     const TUnitTools tools = UnitToolsFor(World(), mode_.Phase, *u);
-    if (tools.Refit)
-        EnableTool(*UnitTools[2], "Btn_tl_Cust.jpg", kHintRefit, [this] { ToolCustomClick(); });
-    if (tools.Disband)
-        EnableTool(*UnitTools[3], "Btn_tl_Trash.jpg", kHintDisband,
-                   [this] { ConfirmDisbandButai(); });
-    if (tools.Load)
-        EnableTool(*UnitTools[4], "Btn_tl_Trans.jpg", kHintLoad, [this] { OpenCarrierDialog(); });
+    // These three show their own pictures, greyed while they cannot be used.
+    auto offer = [this](TButtonSprite& tool, const char* picture, const char* hint, bool enabled,
+                        std::function<void()> click) {
+        if (enabled)
+            EnableTool(tool, picture, hint, std::move(click));
+        else
+            LoadButtonCells(tool, picture);
+    };
+    offer(*UnitTools[2], "Btn_tl_Cust.jpg", kHintRefit, tools.Refit, [this] { ToolCustomClick(); });
+    offer(*UnitTools[3], "Btn_tl_Trash.jpg", kHintDisband, tools.Disband,
+          [this] { ConfirmDisbandButai(); });
+    offer(*UnitTools[4], "Btn_tl_Trans.jpg", kHintLoad, tools.Load,
+          [this] { OpenCarrierDialog(); });
     TArea* area = World().SelectedArea;
     if (area && SupplyEnabled(World(), mode_.Phase, *area, SupplyFunds, SupplyIndus)) {
         EnableTool(*UnitTools[1], "Btn_tl_Sply.jpg", kHintSupply, [this] { SupplyMarkedButai(); });

@@ -54,6 +54,9 @@ class TStrategyScreen : public TSLGScreen, public TChartHost {
     void DisplayButaiDetail() override;
     void HideUnitTools() override;
     void ShowMinimapArea(int32_t areaIndex) override;
+    void ShowPlanningArea(int32_t areaIndex) override;
+    void HideMinimap() override;
+    void HideMap() override;
 
     // ---- TChartHost
     void ShowChartUnit(TButai& unit) override;

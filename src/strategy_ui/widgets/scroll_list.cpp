@@ -39,6 +39,10 @@ void TScrollList::DragTo(int32_t Y) {
     MoveSlider(y);
     // A track no longer than the slider leaves nowhere to drag to.
     if (SliderBottom <= SliderTop) return;
+    if (Truncates) {
+        TopIndex = std::clamp(Range() * (y - SliderTop) / (SliderBottom - SliderTop), 0, Range());
+        return;
+    }
     const long double f = static_cast<long double>(y - SliderTop) / (SliderBottom - SliderTop);
     TopIndex = std::clamp(platform::Round(f * Range()), 0, Range());
 }
@@ -48,7 +52,10 @@ void TScrollList::Release() {
     dragging_ = false;
     if (Count > VisibleRows) {
         const long double span = SliderBottom - SliderTop;
-        MoveSlider(SliderTop + platform::Round(span * TopIndex / Range()));
+        if (Truncates)
+            MoveSlider(SliderTop + TopIndex * (SliderBottom - SliderTop) / Range());
+        else
+            MoveSlider(SliderTop + platform::Round(span * TopIndex / Range()));
     }
     Redraw();
 }

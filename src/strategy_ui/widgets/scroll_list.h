@@ -38,6 +38,8 @@ class TScrollList {
     // The slider's place after a step as span x TopIndex / range rather than TopIndex / range x
     // span; the two can round a half apart.
     bool SpanFirst = false;
+    // The drag and the snap on release truncate instead of rounding.
+    bool Truncates = false;
     TModeSprite* Slider = nullptr; // not owned
     std::function<void()> OnRedraw;
 

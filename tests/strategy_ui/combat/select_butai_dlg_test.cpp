@@ -17,6 +17,14 @@ namespace {
 
 using namespace small_world;
 
+// The dialog with its window's place and its slider at hand.
+struct SelectDlg : TSelectButaiDlgMode {
+    using TDialogFrame::SliderButton;
+    using TDialogFrame::WindowX;
+    using TDialogFrame::WindowY;
+    using TSelectButaiDlgMode::TSelectButaiDlgMode;
+};
+
 class SelectButai : public TempGameFolder {
   protected:
     void SetUp() override {
@@ -58,8 +66,8 @@ class SelectButai : public TempGameFolder {
         c.TargetArea = W().AreaAt(at);
         c.TargetInst = c.TargetArea->Slots[0];
     }
-    TSelectButaiDlgMode& Open() {
-        dlg = new TSelectButaiDlgMode(*mode, c);
+    SelectDlg& Open() {
+        dlg = new SelectDlg(*mode, c);
         dlg->Tick(nullptr, 0);
         EXPECT_EQ(dlg->State, 2);
         return *dlg;
@@ -96,7 +104,7 @@ class SelectButai : public TempGameFolder {
 
     std::unique_ptr<TSLGMode> mode;
     TCombatInfo c;
-    TSelectButaiDlgMode* dlg = nullptr;
+    SelectDlg* dlg = nullptr;
 };
 
 TEST_F(SelectButai, AttackingAHeldLandAreaNeedsAUnitAndAClickedInstallation) {
@@ -196,6 +204,86 @@ TEST_F(SelectButai, TheGridScrollsByRowsOfThreeUntilTheLastThreeRowsShow) {
         EXPECT_EQ(d.TopIndex[0], 0);
         mode->OwnedModes().front()->Free();
     }
+}
+
+TEST_F(SelectButai, TheSlotFrameFollowsPlacingAndSlotClicksEachByItsOwnRule) {
+    for (int i = 0; i < 8; ++i)
+        Attacker();
+    Attack(L2, C);
+    SelectDlg& d = Open();
+    const int32_t wx = d.WindowX(), wy = d.WindowY();
+    EXPECT_EQ(d.Frame->X, wx + 11 - 2);
+    EXPECT_EQ(d.Frame->Y, wy + 198 - 2);
+    // A placed unit moves the frame onto the next slot one pixel right of a slot click's place.
+    for (int n = 1; n <= 7; ++n) {
+        ClickFirstCandidate();
+        const int32_t slot = n % 6;
+        EXPECT_EQ(d.CurrentSlot, slot);
+        EXPECT_EQ(d.Frame->X, wx + 10 + 44 * (slot % 3)) << n;
+        EXPECT_EQ(d.Frame->Y, wy + 196 + 56 * (slot / 3)) << n;
+    }
+    for (int32_t slot : {4, 2}) {
+        d.SlotClick(slot);
+        EXPECT_EQ(d.Frame->X, d.Slots[static_cast<std::size_t>(slot)]->X - 2);
+        EXPECT_EQ(d.Frame->Y, d.Slots[static_cast<std::size_t>(slot)]->Y - 2);
+    }
+    d.SlotRightClick(3);
+    EXPECT_EQ(d.Frame->X, d.Slots[3]->X - 2);
+}
+
+TEST_F(SelectButai, TheSliderDragAndItsReleaseTruncate) {
+    // Twenty-one candidates: seven rows, four of them past the grid's three.
+    for (int i = 0; i < 21; ++i)
+        Attacker();
+    Attack(L2, C);
+    SelectDlg& d = Open();
+    TButtonSprite& slider = *d.SliderButton;
+    auto dragTo = [&](int32_t y) {
+        slider.OnMouseDown(nullptr, TMouseButton::Left, {}, 0, slider.Y);
+        d.MouseMove(nullptr, {}, 0, y);
+        const int32_t top = d.TopIndex[0];
+        d.MouseUp(nullptr, TMouseButton::Left, {}, 0, y);
+        return top;
+    };
+    const int32_t top = slider.Y;
+    dragTo(top + 10000);
+    const int32_t span = slider.Y - top;
+    ASSERT_GT(span, 40);
+    struct Case {
+        int percent, topIndex;
+    };
+    for (const Case k : {Case{0, 0}, Case{24, 0}, Case{26, 3}, Case{40, 3}, Case{49, 3},
+                         Case{51, 6}, Case{74, 6}, Case{76, 9}, Case{99, 9}, Case{100, 12}}) {
+        SCOPED_TRACE(k.percent);
+        dragTo(top + span * k.percent / 100);
+        EXPECT_EQ(d.TopIndex[0], k.topIndex);
+        // The grid starts at that candidate; the slider snaps to the row's place, truncated.
+        EXPECT_EQ(d.CandidateButtons[0]->Data,
+                  d.Candidates[0][static_cast<std::size_t>(k.topIndex)]);
+        EXPECT_EQ(slider.Y, top + (k.topIndex / 3) * span / 4);
+    }
+}
+
+TEST_F(SelectButai, TheShownTabUnderTheGridKeepsThePlacedUnitsAndAnotherTabStillEmptiesThem) {
+    // A transport's attack on a sea zone: the sea tab alone can be used.
+    TButai* transport = Attacker(Transport);
+    Attacker(Fighter);
+    Attack(S1, C, 1);
+    SelectDlg& d = Open();
+    ASSERT_EQ(d.CurrentClass, 1);
+    ASSERT_FALSE(d.OkButton->Enabled);
+    ClickFirstCandidate();
+    ASSERT_EQ(c.Front[0][0], transport);
+    ASSERT_TRUE(d.OkButton->Enabled);
+    // The second click of a double click on the card lands on the shown tab, now bare.
+    d.TabClick(1);
+    EXPECT_EQ(c.Front[0][0], transport);
+    EXPECT_EQ(transport->Placed, 1);
+    EXPECT_TRUE(d.OkButton->Enabled);
+    d.TabClick(0); // air: the slots empty
+    EXPECT_EQ(c.Front[0][0], nullptr);
+    EXPECT_EQ(transport->Placed, 0);
+    EXPECT_EQ(d.CurrentClass, 2);
 }
 
 TEST_F(SelectButai, DefendingAnOwnInstallationWithoutAPortLeavesTheSeaTabDarkAndOkOpen) {

@@ -107,7 +107,7 @@ class Stage {
             }
     }
 
-    // Frames of 100 ms; the story's pages are clicked on every fourth, and only every eighth
+    // Frames of 100 ms; the story's pages are clicked on every second, and only every eighth
     // frame is composed, as composing costs more than the rest.
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -115,7 +115,7 @@ class Stage {
     }
     void Frame(int i, int n) {
         clock_.Advance(kFrameMs);
-        if (i % 4 == 3)
+        if (i % 2 == 1)
             if (auto* adv = dynamic_cast<TAdvMode*>(form_->CurrentMode)) adv->BackgroundClick();
         if (i % 8 == 7 || i == n - 1)
             form_->DoFrame(nullptr, 0);

@@ -13,16 +13,19 @@
 #include "platform/quicksort.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // From + (To - From) * e / duration: the product in 64 bits, the division in floating point,
-// truncated toward zero. A duration of 0 gives the end value.
+// the quotient truncated toward zero before From is added, so a step toward smaller values is
+// not one lower than the same step toward larger ones. A duration of 0 gives the end value.
 int32_t Interpolate(int32_t from, int32_t to, uint32_t elapsed, uint32_t duration) {
     if (duration == 0) return to;
     const int64_t span = static_cast<int64_t>(to) - from;
-    const double step = static_cast<double>(span * static_cast<int64_t>(elapsed)) / duration;
-    const double v = from + step;
+    // Wraps like the 64-bit product it stands for, without overflowing a signed type.
+    const auto product = static_cast<int64_t>(static_cast<uint64_t>(span) * elapsed);
+    const double v = from + std::trunc(static_cast<double>(product) / duration);
     if (v > INT32_MAX) return INT32_MAX;
     if (v < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(v);

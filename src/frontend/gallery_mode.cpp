@@ -172,8 +172,8 @@ void TGalleryMode::Build() {
         Thumbnails[static_cast<std::size_t>(k)] = b;
         thumbnailPictures_[static_cast<std::size_t>(k)] = std::move(picture);
     }
-    Viewer =
-        AddSprite(new TModeSprite, AddImage("pic00000.jpg", 0, 0), 0, 0, 10, 255, false, false);
+    viewerIndex_ = AddImage("pic00000.jpg", 0, 0);
+    Viewer = AddSprite(new TModeSprite, viewerIndex_, 0, 0, 10, 255, false, false);
     Viewer->OnClick = [this](TObject*) { ViewerClick(); };
     if (Background->Image) {
         Background->Image->Font.Color = clWhite;
@@ -214,7 +214,6 @@ void TGalleryMode::DrawPage() {
         TButtonSprite* b = Thumbnails[kk];
         TABitmap& picture = *thumbnailPictures_[kk];
         const int32_t i = page * kThumbnails + k;
-        FromScreenshot[kk] = 0;
         if (i >= EntryCount()) {
             b->Visible = 0;
             continue;
@@ -247,10 +246,11 @@ void TGalleryMode::DrawPage() {
                 if (GraphArchive && GraphArchive->Exists("Thm" + key + ".jpg") &&
                     thumb.LoadImage("Thm" + key + ".jpg")) {
                     thumb.DrawBlend(6, 6, thumb.Width(), thumb.Height(), 0, 0, picture, 256);
+                    LastThumbnailFromScreenshot = 0;
                 } else if (LoadScreenshot("Save\\SSS" + key + "s.jpg", shot) ||
                            LoadScreenshot("Save\\SSS" + key + ".jpg", shot)) {
                     CanvasStretchDraw(picture, 6, 6, 200, 150, shot);
-                    FromScreenshot[kk] = 1;
+                    LastThumbnailFromScreenshot = 1;
                 }
             }
         }
@@ -293,7 +293,7 @@ void TGalleryMode::ThumbnailClick(int32_t Tag) {
         return;
     }
     const std::string& key = EventTable[static_cast<std::size_t>(Entry)][0];
-    if (FromScreenshot[static_cast<std::size_t>(k)] && IsSafeGalleryKey(key) &&
+    if (LastThumbnailFromScreenshot && IsSafeGalleryKey(key) &&
         LoadScreenshot("Save\\SSS" + key + ".jpg", *screenshot_)) {
         Viewer->Image = screenshot_.get();
         Viewer->Visible = 1;
@@ -306,6 +306,9 @@ void TGalleryMode::ShowCGImage() {
     const std::string& cell =
         CGTable[static_cast<std::size_t>(Entry)][static_cast<std::size_t>(ImageCell)];
     if (cell == "-1" || !IsSafeGalleryKey(cell)) return;
+    // An event may have lent the viewer its screenshot; the picture goes into the viewer's own.
+    if (viewerIndex_ >= 0 && viewerIndex_ < Images.Count())
+        Viewer->SetImage(&Images.Items(viewerIndex_));
     ReplaceSpriteImage(Viewer, "pic" + cell + ".jpg", 0, 0, 10, 255, false, true);
     Viewer->Visible = 1;
     MarkDirty();

@@ -38,8 +38,9 @@ class TGalleryMode : public TMode {
 
     int32_t CGPages = 1;
     int32_t EventPages = 1;
-    // Per thumbnail: whether its picture came from a saved screenshot.
-    std::array<uint8_t, kThumbnails> FromScreenshot{};
+    // Whether the last event thumbnail drawn came from a saved screenshot: one value for the
+    // whole page, which decides for every event opened from it.
+    uint8_t LastThumbnailFromScreenshot = 0;
     uint8_t SavedSkipSuppressed = 0;
     int32_t Tab = 0;
     int32_t ImageCell = 0;
@@ -65,6 +66,7 @@ class TGalleryMode : public TMode {
     std::array<std::unique_ptr<TABitmap>, kThumbnails> thumbnailPictures_;
     std::unique_ptr<TABitmap> screenshot_;
     int32_t backgroundIndex_ = -1;
+    int32_t viewerIndex_ = -1;
 };
 
 // "0.00%" .. "100%": the share of seen pictures (tab 0) or events (tab 1).

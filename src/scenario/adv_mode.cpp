@@ -101,8 +101,15 @@ TAdvMode::TAdvMode(TMode* Owner) : TMode(Owner) {
         group(*this);
     Script.PrepareHighSearch(ScriptLines);
     if (IsRestoring) Script.ApplySavedIfArrays(SavedIfResults, SavedIfLinks);
-    if (Script.RunMode == 1 && !Script.GotoLabel(StartLabel))
-        platform::Log("ADV: no label " + StartLabel);
+    if (Script.RunMode == 1) {
+        // A replay never starts where an earlier game left the script; without its label it
+        // has nothing to show and closes before it runs a statement.
+        GameState.ScriptPC = 0;
+        if (!Script.GotoLabel(StartLabel)) {
+            platform::Log("ADV: no label " + StartLabel);
+            State = kClosing;
+        }
+    }
     GameFontName = "ＭＳ ゴシック"_sj;
 }
 
@@ -126,6 +133,8 @@ void TAdvMode::RebuildForRestore() {
 }
 
 void TAdvMode::ReadSerifIds() {
+    // A list loaded over another (a restore whose dialogue file is gone) keeps none of its ids.
+    std::fill(SerifIds.begin(), SerifIds.end(), 0);
     const int n = std::min(SerifLines.Count(), kSerifIdCapacity);
     if (SerifLines.Count() > kSerifIdCapacity)
         platform::Log("ADV: dialogue lines past " + std::to_string(kSerifIdCapacity) +

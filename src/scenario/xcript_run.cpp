@@ -1,4 +1,5 @@
 // Running the statements: the step model, the keywords and the command registry.
+#include "engine/app_state.h"
 #include "engine/debug_log.h"
 #include "engine/settings_file.h"
 #include "platform/arith.h"
@@ -82,7 +83,7 @@ bool TXcript::GotoLabel(const std::string& Label) {
     const std::string name = UpperAscii(Label) + ":";
     if (ReadLabels.IndexOf(name) < 0)
         ReadLabels.Add(name);
-    else if (Settings.SkipRead() == 1)
+    else if (Settings.SkipRead() == 1 && !SkipReadSuppressed) // the gallery's replays never skip
         SceneAlreadyRead = 1;
     return true;
 }

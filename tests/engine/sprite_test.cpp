@@ -39,11 +39,6 @@ TEST_F(SpriteTest, FadeInterpolatesTruncatedAndEndsPastItsDuration) {
         EXPECT_EQ(s->Alpha, st.alpha) << st.at;
         EXPECT_EQ(s->Fading, st.fading) << st.at;
     }
-    At(0);
-    s->FadeTo(255, 0, 500);
-    At(250);
-    s->Update();
-    EXPECT_EQ(s->Alpha, 127);
     // Opacities out of range are held to 0..255; a duration of 0 ends at the next tick.
     At(1000);
     s->FadeTo(-50, 300, 0);
@@ -58,6 +53,42 @@ TEST_F(SpriteTest, FadeInterpolatesTruncatedAndEndsPastItsDuration) {
     s->Update();
     EXPECT_EQ(s->Fading, 0);
     EXPECT_EQ(s->Alpha, 100);
+}
+
+// The step is From plus the quotient truncated toward zero, the same size whichever way the
+// value goes: 255 to 0 halfway is 128, not 127.
+TEST_F(SpriteTest, StepsTowardSmallerAndLargerValuesTruncateTheQuotient) {
+    TABitmap pic = Solid(4, 4, {0, 0, 0, 0});
+    struct Case {
+        bool slide;
+        int32_t from, to;
+        uint32_t duration, at;
+        int32_t value;
+    } cases[] = {
+        {false, 0, 255, 500, 250, 127}, {false, 255, 0, 500, 250, 128},
+        {false, 200, 0, 3, 1, 134},     {false, 0, 200, 3, 1, 66},
+        {false, 255, 0, 500, 1, 255},   {false, 100, 100, 7, 3, 100},
+        {true, 100, 0, 300, 100, 67},   {true, 0, 100, 300, 100, 33},
+        {true, 10, -10, 3, 1, 4},       {true, -10, 0, 3, 1, -7},
+        {true, -10, -20, 3, 1, -13},    {true, -20, -10, 3, 2, -14},
+        {true, 0, -1, 1000, 999, 0},    {true, 0, 1, 1000, 999, 0},
+    };
+    for (const Case& c : cases) {
+        At(0);
+        const int32_t start = c.slide ? c.from : 0;
+        TModeSprite* s = Place(new TModeSprite, pic, start, start);
+        if (c.slide)
+            s->SlideTo(c.to, c.to, c.duration);
+        else
+            s->FadeTo(c.from, c.to, c.duration);
+        At(c.at);
+        s->Update();
+        EXPECT_EQ(c.slide ? s->X : s->Alpha, c.value)
+            << (c.slide ? "slide " : "fade ") << c.from << " to " << c.to << " at " << c.at;
+        if (c.slide) {
+            EXPECT_EQ(s->Y, c.value);
+        }
+    }
 }
 
 TEST_F(SpriteTest, AnimationsSurviveTheTickCounterWrapping) {

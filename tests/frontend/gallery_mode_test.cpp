@@ -1,8 +1,15 @@
 #include "engine/gallery_list.h"
 #include "engine/mode_results.h"
+#include "engine/picture_io.h"
+#include "engine/settings_file.h"
+#include "engine/stg_bitmap.h"
 #include "frontend/gallery_mode.h"
 #include "save_screen_fixture.h"
+#include "scenario/adv_mode.h"
+#include "scenario/adventure_values.h"
+#include "support/pictures.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -94,10 +101,7 @@ TEST_F(Gallery, TheViewerStepsThroughEveryPictureCellThenReturns) {
 
 TEST_F(Gallery, ASeenEventWithoutPictureIsReplayedAndTheGridComesBack) {
     EventSeenFlags[1] = EventSeenFlags[2] = 1;
-    Settings.SkipRead() = 1;
     TGalleryMode* g = Open();
-    EXPECT_EQ(SkipReadSuppressed, 1);
-    EXPECT_EQ(Settings.SkipRead(), 1);
     g->TabClick(2);
     EXPECT_TRUE(g->Thumbnails[1]->Enabled);
     EXPECT_TRUE(g->Thumbnails[2]->Enabled); // a refused key shows no picture but still replays
@@ -114,7 +118,53 @@ TEST_F(Gallery, ASeenEventWithoutPictureIsReplayedAndTheGridComesBack) {
     EXPECT_EQ(Root().Result, ResultClosed);
     Frame();
     EXPECT_EQ(form->CurrentMode, &Root());
-    EXPECT_EQ(SkipReadSuppressed, 0);
+}
+
+// A player who plays with "skip read" on sees a replay played out, though its scene was read:
+// its pages wait for clicks. Outside the gallery the same scene is skipped again.
+TEST_F(Gallery, AReplayIsPlayedOutWithSkipReadOnAndTheOptionStaysAsChosen) {
+    EventTable[1] = {"ev01", "replay.txt", "mainsrf.txt", "EVENT01", "second"};
+    EventSeenFlags[1] = 1;
+    Settings.SkipRead() = 1;
+    ReadLabels.Add("EVENT01:");
+    TGalleryMode* g = Open();
+    g->Replay = [](TMode* over) -> TMode* { return new TAdvMode(over); };
+    g->TabClick(2);
+    g->ThumbnailClick(7);
+    Frame();
+    auto* replay = dynamic_cast<TAdvMode*>(form->CurrentMode);
+    ASSERT_NE(replay, nullptr);
+    EXPECT_EQ(SceneAlreadyRead, 0);
+    // The scene's first page comes up and stays until the player clicks.
+    TModeSprite* page = nullptr;
+    for (int i = 0; i < 300 && !(page && page->Visible); ++i) {
+        Frame();
+        page = replay->SceneSprite(TAdvMode::kWindow);
+    }
+    ASSERT_TRUE(page && page->Visible);
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_EQ(form->CurrentMode, replay);
+    EXPECT_EQ(g->State, -1);
+    int clicks = 0;
+    for (; clicks < 400 && g->State != 2; ++clicks) {
+        if (form->CurrentMode == replay) replay->BackgroundClick();
+        for (int i = 0; i < 4; ++i)
+            Frame();
+    }
+    EXPECT_EQ(g->State, 2);
+    EXPECT_GT(clicks, 3);
+    g->RightClick(nullptr);
+    Frame();
+    EXPECT_EQ(form->CurrentMode, &Root());
+    EXPECT_EQ(Settings.SkipRead(), 1);
+
+    ScriptFileName = "replay.txt";
+    StartLabel = "EVENT01";
+    auto* again = new TAdvMode(&Root());
+    EXPECT_EQ(SceneAlreadyRead, 1);
+    again->Free();
+    Frame();
 }
 
 TEST_F(Gallery, ARightClickInTheViewerGoesBackToTheGrid) {
@@ -125,6 +175,72 @@ TEST_F(Gallery, ARightClickInTheViewerGoesBackToTheGrid) {
     EXPECT_EQ(g->State, 2);
     EXPECT_FALSE(g->Viewer->Visible);
     EXPECT_EQ(Root().Result, -1);
+}
+
+// The script's screenshot of an event, as "SAVESCREENSHOT" leaves it, of a size of its own.
+void WriteShot(const std::filesystem::path& file, int width) {
+    const auto bytes = EncodeBitmapJpeg(Solid(width, width * 3 / 4, {0, 0, 200, 0}), 90);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// An event whose thumbnail is its screenshot lends the viewer that picture; a picture row
+// opened afterwards in the same visit shows its own pictures, not the screenshot.
+TEST_F(Gallery, AfterAScreenshotEventTheViewerShowsTheRowsPictures) {
+    WriteShot(Path("Save/SSSev02.jpg"), 320);
+    EventSeenFlags[1] = 1; // "ev02": no thumbnail in the archive
+    CGSeenFlags[0] = CGSeenFlags[10] = 1;
+    TGalleryMode* g = Open();
+    g->TabClick(2);
+    g->ThumbnailClick(7);
+    ASSERT_TRUE(g->Viewer->Visible);
+    EXPECT_EQ(g->Viewer->Image->Width(), 320);
+    Frame();
+    Frame(); // the replay ends at once
+    EXPECT_EQ(g->State, 2);
+    g->TabClick(1);
+    for (const int32_t tag : {6, 7}) {
+        g->ThumbnailClick(tag);
+        ASSERT_TRUE(g->Viewer->Visible) << tag;
+        EXPECT_EQ(g->Viewer->Image->Width(), 800) << tag;
+        EXPECT_NE(dynamic_cast<TStgBitmap*>(g->Viewer->Image), nullptr) << tag;
+        g->RightClick(nullptr);
+    }
+}
+
+// Whether an opened event shows a screenshot is one value for the page, set by the last event
+// thumbnail drawn: a thumbnail from the archive clears it, one from a screenshot sets it, and a
+// missing screenshot of the event opened shows nothing.
+TEST_F(Gallery, TheLastEventThumbnailDrawnDecidesWhetherTheScreenshotIsShown) {
+    struct Case {
+        const char* first;
+        const char* second;
+        bool firstShot;
+        uint8_t byte;
+        int width; // of the picture the viewer shows for the first event; 0: none
+    } cases[] = {{"ev01", "ev02", true, 1, 400},
+                 {"ev01", "ev02", false, 1, 0},
+                 {"ev02", "ev01", true, 0, 0}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(Path("Save/SSSev01.jpg"));
+        WriteShot(Path("Save/SSSev02.jpg"), 320);
+        if (c.firstShot) WriteShot(Path(std::string("Save/SSS") + c.first + ".jpg"), 400);
+        EventTable[0] = {c.first, "b.txt", "c.txt", "A", "one"};
+        EventTable[1] = {c.second, "b.txt", "c.txt", "B", "two"};
+        EventSeenFlags[0] = EventSeenFlags[1] = EventSeenFlags[2] = 1;
+        TGalleryMode* g = Open();
+        g->TabClick(2);
+        EXPECT_EQ(g->LastThumbnailFromScreenshot, c.byte) << c.first;
+        g->ThumbnailClick(6);
+        EXPECT_EQ(g->State, 5);
+        EXPECT_EQ(g->Viewer->Visible != 0, c.width != 0) << c.first << c.firstShot;
+        if (c.width) {
+            EXPECT_EQ(g->Viewer->Image->Width(), c.width) << c.first;
+        }
+        g->Free();
+        Frame();
+    }
 }
 
 TEST(GalleryKeys, OnlyPlainNamesBecomeFileNames) {

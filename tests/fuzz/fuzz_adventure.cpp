@@ -1,12 +1,13 @@
 // Plays the input as the story's script in the adventure mode, with every command the mode
 // registers, over the sample game's pictures and dialogue and a new sample world for the world
-// commands and queries: up to 200 frames of 50 ms on a stepped clock, the player clicking every
-// fourth frame and holding Ctrl now and then. What the commands do with the script's numbers
+// commands and queries: up to 100 frames of 100 ms on a stepped clock, the player clicking every
+// second frame and holding Ctrl now and then. What the commands do with the script's numbers
 // and names may not crash, overflow or hang.
 // The adventure mode is made once and then, as under the strategy mode, handed back and
 // activated again for each input (a fresh one would spend most of the time building its
 // statement records and scene); one still busy after the frames is handed back as its last
-// command would, or freed when it has a screen open over it.
+// command would, or freed when it has a screen open over it. The world tables are read once
+// too, and each input's world is built from a copy of their rows; every picture is decoded once.
 #include "engine/app_state.h"
 #include "engine/debug_log.h"
 #include "engine/mode_form.h"
@@ -32,7 +33,7 @@ class Stage {
         // A parent named as the strategy mode keeps the adventure for the next event.
         parent_ = new TMode(form_->RootMode.get());
         parent_->ModeName = "SlgMode";
-        tables_ = LoadTableSources();
+        tables_ = std::make_unique<fuzz::ReadTables>(LoadTableSources());
         // A command that ends the story frees the mode; it says so to its parent as it goes.
         parent_->OnNotify = [this](TObject*, const TModeMessage& m) {
             if (m.Sender == adv_) adv_ = nullptr;
@@ -46,14 +47,10 @@ class Stage {
         // The world commands and "@" queries work on a new sample world of their own.
         auto world = std::make_unique<TSLGMode>(nullptr);
         world->SetServices(std::make_unique<fuzz::QueuedServices>(*world, posted_));
-        const bool built = fuzz::StartNewGame(*world, tables_);
-        if (adv_) {
-            // No command of the last input may go on into this one.
-            adv_->Script.Pending = nullptr;
-            for (auto& [name, operation] : adv_->Script.Operations)
-                operation->Phase = operation->Step2 = 0;
-            adv_->Activate();
-        } else
+        const bool built = tables_->StartNewGame(*world);
+        if (adv_)
+            fuzz::ActivateAgain(*adv_);
+        else
             adv_ = new TAdvMode(parent_);
         if (built) {
             adv_->Parent = world.get();
@@ -61,10 +58,10 @@ class Stage {
                 return w->QueryForScript(query);
             };
         }
-        for (int frame = 0; frame < 200 && form_->CurrentMode != parent_; ++frame) {
-            clock_.Advance(50);
-            CtrlSkip = frame % 64 >= 48 ? 1 : 0;
-            if (frame % 4 == 3 && form_->CurrentMode == adv_) adv_->BackgroundClick();
+        for (int frame = 0; frame < 100 && form_->CurrentMode != parent_; ++frame) {
+            clock_.Advance(100);
+            CtrlSkip = frame % 32 >= 24 ? 1 : 0;
+            if (frame % 2 == 1 && form_->CurrentMode == adv_) adv_->BackgroundClick();
             // Composing a frame costs more than all the rest, so only every eighth is drawn;
             // the transitions and fades go by the clock, not by the frames drawn.
             if (frame % 8 == 7)
@@ -106,7 +103,7 @@ class Stage {
     TMode* parent_ = nullptr;
     TAdvMode* adv_ = nullptr;
     std::deque<uint32_t> posted_;
-    TableSources tables_;
+    std::unique_ptr<fuzz::ReadTables> tables_;
 };
 
 std::unique_ptr<Stage> stage;

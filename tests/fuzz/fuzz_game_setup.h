@@ -12,10 +12,17 @@
 #include <memory>
 #include <string>
 
+class TAdvMode;
+
 namespace fuzz {
 
 // Drops every log line: the damaged inputs would fill the output with them.
 void QuietLog();
+
+// Hands an adventure mode made for an earlier input its next story: no command of that input
+// goes on into this one, and it runs from its first statement as an activation by the strategy
+// mode starts it.
+void ActivateAgain(TAdvMode& adv);
 
 // Frames are composed as on screen but shown nowhere: copying each one out would cost more
 // than everything an input does.

@@ -4,6 +4,8 @@
 // with every arrow, switch and thumb used and then closed with OK (which writes the file back),
 // the game menu (the pointer placed for a window or the full screen) and the gallery (the seen
 // flags). None of the values may overflow, index out of bounds or stall a screen.
+// The opening's screen is made once and played again for each input, and every picture is
+// decoded once: what every input shares is not built again.
 #include "engine/app_state.h"
 #include "engine/mode_form.h"
 #include "engine/records.h"
@@ -38,10 +40,8 @@ class Stage {
         LoadConfig();
         form_->TitleMenuShown = 0;
 
-        // The opening story as the title plays it, then the title skipped to its menu.
-        ScriptFileName = "opening.txt";
-        SerifFileName = "srfオープニング.txt"_sj;
-        Close(Open(new TAdvMode(Root()), 160));
+        PlayOpening();
+        // The title skipped to its menu.
         auto* title = new TTitleMode(Root());
         Frames(2);
         title->RightClick(nullptr);
@@ -63,6 +63,36 @@ class Stage {
   private:
     TMode* Root() { return form_->RootMode.get(); }
 
+    // The opening story as the title plays it, to its end. Its screen is built once and played
+    // again for each input, from its first statement with the input's settings; its last
+    // command would free it, so there it is handed back instead, as the strategy mode keeps
+    // the story's screen between events.
+    void PlayOpening() {
+        ScriptFileName = "opening.txt";
+        SerifFileName = "srfオープニング.txt"_sj;
+        if (opening_) {
+            GameFontName = "ＭＳ ゴシック"_sj; // as making the screen anew sets it
+            fuzz::ActivateAgain(*opening_);
+        } else {
+            opening_ = new TAdvMode(Root());
+        }
+        for (int i = 0; i < kOpeningFrames && form_->CurrentMode == opening_; ++i) {
+            Frame(i, kOpeningFrames);
+            if (opening_->State == TAdvMode::kClosing) opening_->State = TAdvMode::kHandBack;
+        }
+        if (form_->CurrentMode == opening_) {
+            opening_->State = TAdvMode::kHandBack;
+            opening_->Tick(nullptr, 0);
+        }
+        if (form_->CurrentMode != Root()) {
+            // Something it opened over itself is still up: it goes, and the next input makes
+            // the screen anew.
+            opening_->Free();
+            Frames(1);
+            opening_ = nullptr;
+        }
+    }
+
     TMode* Open(TMode* mode, int frames) {
         Frames(frames);
         return mode;
@@ -77,18 +107,20 @@ class Stage {
             }
     }
 
-    // Frames of 50 ms; the story's pages are clicked on every fourth, and only every eighth
+    // Frames of 100 ms; the story's pages are clicked on every second, and only every eighth
     // frame is composed, as composing costs more than the rest.
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock_.Advance(50);
-            if (i % 4 == 3)
-                if (auto* adv = dynamic_cast<TAdvMode*>(form_->CurrentMode)) adv->BackgroundClick();
-            if (i % 8 == 7 || i == n - 1)
-                form_->DoFrame(nullptr, 0);
-            else if (form_->CurrentMode)
-                form_->CurrentMode->Tick(nullptr, 0);
-        }
+        for (int i = 0; i < n; ++i)
+            Frame(i, n);
+    }
+    void Frame(int i, int n) {
+        clock_.Advance(kFrameMs);
+        if (i % 2 == 1)
+            if (auto* adv = dynamic_cast<TAdvMode*>(form_->CurrentMode)) adv->BackgroundClick();
+        if (i % 8 == 7 || i == n - 1)
+            form_->DoFrame(nullptr, 0);
+        else if (form_->CurrentMode)
+            form_->CurrentMode->Tick(nullptr, 0);
     }
 
     static void UseSettingsScreen(TConfigMode& config) {
@@ -108,9 +140,13 @@ class Stage {
             config.ToggleClick(tag);
     }
 
+    static constexpr uint32_t kFrameMs = 100;
+    static constexpr int kOpeningFrames = 400;
+
     fuzz::GameSetup game_{"settings"};
     platform::ManualClock& clock_ = game_.Clock();
     BareMainForm* form_ = &game_.Form();
+    TAdvMode* opening_ = nullptr;
 };
 
 std::unique_ptr<Stage> stage;

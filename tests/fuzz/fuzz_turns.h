@@ -40,10 +40,8 @@ inline void ResetGameRecords() {
     platform::SetRandSeed(20261219);
 }
 
-// What the start of a new game does, over the given tables instead of the game's files.
-inline bool StartNewGame(TSLGMode& mode, const TableSources& sources) {
-    mode.ResetNewGame();
-    if (mode.World().LoadTables(sources, GameState.ButaiSerial)) return false;
+// What the start of a new game does once its tables are read.
+inline void BuildNewGame(TSLGMode& mode) {
     mode.World().BuildWorld();
     mode.World().PlaceButai(true);
     mode.Phase = phase::kNewWorld;
@@ -52,8 +50,43 @@ inline bool StartNewGame(TSLGMode& mode, const TableSources& sources) {
     GameProgress.PlayerCamp() = mode.PlayerCamp ? mode.PlayerCamp->Index : -1;
     if (TurnHistory) TurnHistory->Clear();
     mode.ModeState = mode_state::kBuildScreen;
+}
+
+// What the start of a new game does, over the given tables instead of the game's files.
+inline bool StartNewGame(TSLGMode& mode, const TableSources& sources) {
+    mode.ResetNewGame();
+    if (mode.World().LoadTables(sources, GameState.ButaiSerial)) return false;
+    BuildNewGame(mode);
     return true;
 }
+
+// The tables read once, for targets that start a new game from them with every input: reading
+// them is the same work each time and costs more than the rest of a short input.
+class ReadTables {
+  public:
+    explicit ReadTables(const TableSources& sources) {
+        rows_.Clear();
+        read_ = !LoadWorldTables(sources, rows_, serialAfter_);
+    }
+    // StartNewGame over these rows: the mode's world takes a copy of them and their units.
+    bool StartNewGame(TSLGMode& mode) const {
+        if (!read_) return false;
+        mode.ResetNewGame();
+        WorldTables& tables = mode.World().Tables();
+        tables = rows_;
+        tables.ForgetNames();
+        for (const TButaiRec& rec : tables.InitialUnits)
+            mode.World().NewButaiFromRecord(rec);
+        GameState.ButaiSerial = serialAfter_;
+        BuildNewGame(mode);
+        return true;
+    }
+
+  private:
+    WorldTables rows_;
+    int32_t serialAfter_ = 0;
+    bool read_ = false;
+};
 
 // Called in each of the player's phases before its button ends it; true stops the play there.
 using PlayerPhaseHook = std::function<bool(TSLGMode&)>;

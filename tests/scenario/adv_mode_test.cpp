@@ -114,6 +114,30 @@ TEST_F(AdvModeTest, ARestoreRebuildsTheSavedStoryAndOnlyItsHandBackRunsOnce) {
     EXPECT_EQ(Messages(), "main");
 }
 
+// A save whose dialogue file is gone restores an empty dialogue list, not the main one, both
+// when the mode is made from the records and when it is rebuilt after the save is read.
+TEST_F(AdvModeTest, ARestoreWhoseDialogueFileIsMissingHasNoDialogue) {
+    Script("mainscr.txt", "RETURN2TITLE\r\n");
+    Write("text/mainsrf.txt", "7\tstd\tvoice\tx\tline\r\n8\tstd\tvoice\tx\tnext\r\n");
+    for (const bool rebuilt : {false, true}) {
+        GameState = {};
+        if (!rebuilt) GameState.SerifFile.Set("absent.txt");
+        IsRestoring = 1;
+        TAdvMode* made = Start();
+        if (rebuilt) {
+            EXPECT_EQ(made->SerifLines.Count(), 2);
+            GameState.SerifFile.Set("absent.txt");
+            made->RebuildForRestore();
+        }
+        EXPECT_EQ(made->SerifLines.Count(), 0) << rebuilt;
+        EXPECT_EQ(made->SerifIds[0], 0) << rebuilt;
+        EXPECT_EQ(made->SerifIds[1], 0) << rebuilt;
+        made->Free();
+        Frames(1);
+    }
+    IsRestoring = 0;
+}
+
 TEST_F(AdvModeTest, AScriptWithoutHandBackRunsAgainFromTheTopOnceThenEnds) {
     Script("mainscr.txt", "SYSTEMMESSAGE a\r\nWAIT -1\r\n");
     Start();
@@ -206,14 +230,25 @@ TEST_F(AdvModeTest, MissingFilesAndUnknownCommandsDoNotStopTheGame) {
     EXPECT_TRUE(RunUntil([&] { return form.CurrentMode == parent; }));
     EXPECT_EQ(Messages(), "done");
 
-    // A script that is missing or holds nothing to run ends the story instead of spinning.
-    for (const char* text : {"", "\x81\x9F\x01 \r\n\r\n:\r\n"}) {
-        ScriptFileName = text[0] ? "damaged.txt" : "absent.txt";
-        if (text[0]) Script("damaged.txt", text);
+    // A script that is missing or holds nothing to run ends the story instead of spinning; a
+    // replay's script (any other name) without its label closes at once.
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* says;
+    } cases[] = {{"mainscr.txt", nullptr, "never hands back"},
+                 {"mainscr.txt", "\x81\x9F\x01 \r\n\r\n:\r\n", "never hands back"},
+                 {"absent.txt", nullptr, "no label"}};
+    for (const Case& c : cases) {
+        ScriptFileName = c.name;
+        if (c.text)
+            Script(c.name, c.text);
+        else
+            std::filesystem::remove(root_ / "text" / c.name);
         log_.clear();
         new TAdvMode(parent);
-        EXPECT_TRUE(RunUntil([&] { return form.CurrentMode == parent; })) << ScriptFileName;
-        EXPECT_NE(log_.find("never hands back"), std::string::npos);
+        EXPECT_TRUE(RunUntil([&] { return form.CurrentMode == parent; })) << c.name;
+        EXPECT_NE(log_.find(c.says), std::string::npos) << c.name;
     }
 }
 
@@ -226,6 +261,21 @@ TEST_F(AdvModeTest, ReplayStartsAtTheLabelAndGalleryEndCloses) {
     EXPECT_EQ(adv->Script.RunMode, 1);
     EXPECT_TRUE(RunUntil([&] { return form.CurrentMode == parent; }));
     EXPECT_EQ(Messages(), "after");
+}
+
+// An earlier game left the script further on; a replay whose label is gone runs none of it.
+TEST_F(AdvModeTest, AReplayWithoutItsLabelClosesBeforeRunningAStatement) {
+    ScriptFileName = "replay.txt";
+    StartLabel = "EVENT09";
+    Script("replay.txt", "EVENT01:\r\nSYSTEMMESSAGE first\r\nSYSTEMMESSAGE second\r\n"
+                         "SETCAMPPARA x MONEY 1\r\nGALLERYEND EV01\r\n");
+    GameState.ScriptPC = 2;
+    Start();
+    EXPECT_EQ(GameState.ScriptPC, 0);
+    EXPECT_TRUE(RunUntil([&] { return form.CurrentMode == parent; }));
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(parent->Result, ResultAdvReturn);
+    EXPECT_NE(log_.find("ADV: no label EVENT09"), std::string::npos);
 }
 
 // The settings button opens the screen the shell installs, and only while the script runs; with

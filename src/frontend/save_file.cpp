@@ -300,12 +300,20 @@ bool WriteSaveFile(const std::string& saveFileName, TSLGWorld& world, const std:
         return false;
     }
     const std::vector<uint8_t> bytes = BuildSaveBytes(world, MakeSaveHeader(world, savedAt));
-    if (!platform::ReplaceFile(*path, bytes, writer)) {
+    // The thumbnail is encoded and written with the save, and put in place first: a save in its
+    // place has its own thumbnail beside it.
+    std::vector<platform::FileReplacement> files;
+    std::vector<uint8_t> thumbnail;
+    const auto thumbnailPath = platform::ResolveForWrite(ThumbnailNameOf(saveFileName));
+    if (MapThumbnail && MapThumbnail->Width() > 0 && thumbnailPath) {
+        thumbnail = EncodeBitmapJpeg(*MapThumbnail);
+        if (!thumbnail.empty()) files.push_back({*thumbnailPath, thumbnail});
+    }
+    files.push_back({*path, bytes});
+    if (!platform::ReplaceFiles(files, writer)) {
         platform::Log("Err:writing the save failed " + saveFileName);
         return false;
     }
-    if (MapThumbnail && MapThumbnail->Width() > 0)
-        WriteStoredFile(ThumbnailNameOf(saveFileName), EncodeBitmapJpeg(*MapThumbnail));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/app_state.h"
+#include "engine/canvas.h"
 #include "frontend/save_file.h"
 #include "platform/file_resolver.h"
 #include "platform/memory_stream.h"
@@ -437,6 +438,44 @@ TEST_F(SaveFiles, AFailedWriteKeepsTheOldSave) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "Save"),
                             std::filesystem::directory_iterator()),
               2); // no temporary file left
+}
+
+// The thumbnail goes with its save: while either is being written both old files stand, and a
+// write that fails or is cut off leaves the old pair.
+TEST_F(SaveFiles, TheThumbnailIsReplacedTogetherWithItsSave) {
+    std::filesystem::create_directories(root_ / "Save");
+    ASSERT_TRUE(WriteSaveFile(SaveFileName(0), *world, SavedAt()));
+    const std::string oldSave = Read("Save/Tolvek000.sav");
+    const std::string oldThumb = Read("Save/Tolvek000.jpg");
+    ASSERT_FALSE(oldThumb.empty());
+    GameProgress.Turn() = 9;
+    CanvasFillRect(*MapThumbnail, 0, 0, 130, 100, clWhite);
+
+    int writes = 0;
+    const platform::FileWriter watching = [&](const std::filesystem::path& p, auto bytes) {
+        ++writes;
+        EXPECT_EQ(Read("Save/Tolvek000.sav"), oldSave) << p;
+        EXPECT_EQ(Read("Save/Tolvek000.jpg"), oldThumb) << p;
+        return platform::WriteNewFile(p, bytes);
+    };
+    for (int cutAt : {1, 2}) {
+        int n = 0;
+        const platform::FileWriter cut = [&](const std::filesystem::path& p, auto bytes) {
+            if (++n < cutAt) return platform::WriteNewFile(p, bytes);
+            platform::WriteNewFile(p, bytes.first(bytes.size() / 2));
+            return false;
+        };
+        EXPECT_FALSE(WriteSaveFile(SaveFileName(0), *world, SavedAt(), cut)) << cutAt;
+        EXPECT_EQ(Read("Save/Tolvek000.sav"), oldSave) << cutAt;
+        EXPECT_EQ(Read("Save/Tolvek000.jpg"), oldThumb) << cutAt;
+    }
+    ASSERT_TRUE(WriteSaveFile(SaveFileName(0), *world, SavedAt(), watching));
+    EXPECT_EQ(writes, 2);
+    EXPECT_NE(Read("Save/Tolvek000.sav"), oldSave);
+    EXPECT_NE(Read("Save/Tolvek000.jpg"), oldThumb);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "Save"),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 TEST_F(SaveFiles, AMissingSaveFolderIsMadeAgain) {

@@ -78,8 +78,14 @@ struct GameProgressRecord {
     int32_t operator[](int64_t i) const { return Values.at(static_cast<std::size_t>(i)); }
     // The script's access by "#N": outside the array a read gives 0 and a write is ignored.
     int32_t Get(int64_t i) const { return InRange(i) ? Values[static_cast<std::size_t>(i)] : 0; }
+    // What the script may store: anything, but the player's faction, which a restored game
+    // takes as the index of its faction row, is none (-1) or one of the 50 rows. The save
+    // reader admits the same.
+    static constexpr bool Admits(int64_t i, int32_t v) {
+        return i != kPlayerCamp || (v >= -1 && v < kCampSlots);
+    }
     bool Set(int64_t i, int32_t v) {
-        if (!InRange(i)) return false;
+        if (!InRange(i) || !Admits(i, v)) return false;
         Values[static_cast<std::size_t>(i)] = v;
         return true;
     }

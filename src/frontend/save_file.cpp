@@ -12,7 +12,6 @@
 #include "world/saved_rows_check.h"
 #include "world/slg_world.h"
 #include "world/table_sources.h"
-#include "world/value_bounds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,8 +23,6 @@ namespace {
 
 // One turn's record in the history at the end of a save.
 constexpr int64_t kTurnRecordSize = 123;
-// More turn records than a game reaches (the turn limit ends it at 9999).
-constexpr int64_t kMaxTurnRecords = 10000;
 
 // Cuts text to at most n bytes without splitting a double-byte character.
 std::string CutText(const std::string& text, std::size_t n) {
@@ -89,32 +86,26 @@ bool Refuse(std::string* error, const std::string& why) {
 }
 
 // The scenario records and the progress values that the program itself indexes by.
-std::optional<std::string> CheckScenario(const SaveContents& c, const WorldTables& t) {
+std::optional<std::string> CheckScenario(const SaveContents& c) {
     const GameStateRecord& s = c.State;
+    // The names are loaded through the loaders, which keep to the game's folders; an added
+    // script that is not a bare name is passed over there.
     for (const auto& name : s.AddedScripts)
-        if (!LengthFits(name) || (!name.Empty() && !IsBareFileName(name.Get())))
-            return "an added script's name";
-    if (!LengthFits(s.SerifFile) || (!s.SerifFile.Empty() && !IsBareFileName(s.SerifFile.Get())))
-        return "the dialogue file's name";
-    // The saved position stands after the statement that handed control back.
-    if (s.ScriptPC < 1 || s.ScriptPC > kScriptStatementCapacity)
+        if (!LengthFits(name)) return "an added script's name";
+    if (!LengthFits(s.SerifFile)) return "the dialogue file's name";
+    // The saved position stands after the statement that handed control back; 0 when none did
+    // (a restore given up, a script that never hands back), and the next event then starts
+    // from the top.
+    if (s.ScriptPC < 0 || s.ScriptPC > kScriptStatementCapacity)
         return "script position " + std::to_string(s.ScriptPC);
-    if (s.SerifLine < 0 || s.SerifLine >= kScriptStatementCapacity)
-        return "dialogue line " + std::to_string(s.SerifLine);
-    if (s.ColdWave < -value_bounds::kAmount || s.ColdWave > value_bounds::kAmount)
-        return "cold wave " + std::to_string(s.ColdWave);
-    const GameProgressRecord& p = c.Progress;
-    const int32_t player = p.Values[GameProgressRecord::kPlayerCamp];
-    if (player < 0 || player >= t.CampCount) return "player faction " + std::to_string(player);
-    // A game is saved in the player's phases only: Prepare or Command.
-    const int32_t code = p.Values[GameProgressRecord::kEventCode];
-    if (code != event_code::kPrepare && code != event_code::kCommand)
-        return "event code " + std::to_string(code);
-    // Each extra production round of an area adds the difficulty: only easy (0) and hard (1).
-    const int32_t difficulty = p.Values[GameProgressRecord::kDifficulty];
-    if (difficulty < 0 || difficulty > 1) return "difficulty " + std::to_string(difficulty);
-    const int32_t turn = p.Values[GameProgressRecord::kTurn];
-    if (turn < 0 || turn > value_bounds::kAmount) return "turn " + std::to_string(turn);
+    // The dialogue position is counted from an entry forwards.
+    if (s.SerifLine < 0) return "dialogue line " + std::to_string(s.SerifLine);
+    // The player's faction is a row of the faction table (or none); the same bound holds for
+    // the script's writes. The turn, event code and difficulty take any value the script
+    // stores.
+    const int32_t player = c.Progress.Values[GameProgressRecord::kPlayerCamp];
+    if (!GameProgressRecord::Admits(GameProgressRecord::kPlayerCamp, player))
+        return "player faction " + std::to_string(player);
     return std::nullopt;
 }
 
@@ -149,7 +140,6 @@ bool Parse(std::span<const uint8_t> bytes, const TSLGWorld& world, SaveContents&
     for (auto& r : c.Arms)
         in.Get(r);
 
-    const WorldTables& t = world.Tables();
     const int64_t insts = c.State.InstCount, units = c.State.ButaiCount;
     if (insts != world.InstList.Count())
         return Refuse(error, "installation count " + std::to_string(insts) + ", world has " +
@@ -162,9 +152,7 @@ bool Parse(std::span<const uint8_t> bytes, const TSLGWorld& world, SaveContents&
         return Refuse(error, "turn history of " + std::to_string(size - historyAt) + " bytes");
     if (!LengthFits(c.Header.Title) || !LengthFits(c.Header.SavedAt))
         return Refuse(error, "the header's texts are longer than their fields");
-    if ((size - historyAt) / kTurnRecordSize > kMaxTurnRecords)
-        return Refuse(error, "a turn history longer than a game");
-    if (auto why = CheckScenario(c, t)) return Refuse(error, *why);
+    if (auto why = CheckScenario(c)) return Refuse(error, *why);
     c.Insts.resize(static_cast<std::size_t>(insts));
     for (auto& r : c.Insts)
         in.Get(r);
@@ -187,10 +175,10 @@ void Apply(const SaveContents& c, TSLGWorld& world) {
     AdvScreenState = c.Screen;
     GameProgress = c.Progress;
     WorldTables& t = world.Tables();
-    // Rows past the tables' counts are no part of the world and keep the tables' contents.
-    std::copy_n(c.Areas.begin(), t.AreaCount, t.AreaRows.begin());
-    std::copy_n(c.Camps.begin(), t.CampCount, t.CampRows.begin());
-    std::copy_n(c.Arms.begin(), t.ArmsCount, t.ArmsRows.begin());
+    // All rows, those past the tables' counts too, so that the next save gives them back.
+    t.AreaRows = c.Areas;
+    t.CampRows = c.Camps;
+    t.ArmsRows = c.Arms;
     t.ForgetNames();
     for (std::size_t i = 0; i < c.Insts.size(); ++i)
         world.InstList.Get(static_cast<int32_t>(i))->Data = c.Insts[i];
@@ -234,7 +222,8 @@ std::string SaveTitle(const TSLGWorld& world) {
     std::string camp;
     if (player >= 0 && player < t.CampCount)
         camp = CutText(t.CampRows[static_cast<std::size_t>(player)].Name.Str(), 8);
-    const int32_t d = GameProgress.Values[GameProgressRecord::kTurn] + CalendarStart[1];
+    const int32_t d =
+        platform::WrapAdd(GameProgress.Values[GameProgressRecord::kTurn], CalendarStart[1]);
     std::string date = platform::Format("%2d", {d / 24 + 1942}) + "年"_sj +
                        platform::Format("%2d", {(d % 24) / 2 + 1}) + "月"_sj +
                        (d % 2 == 0 ? "上旬　"_sj : "下旬　"_sj) + "　"_sj;
@@ -311,12 +300,20 @@ bool WriteSaveFile(const std::string& saveFileName, TSLGWorld& world, const std:
         return false;
     }
     const std::vector<uint8_t> bytes = BuildSaveBytes(world, MakeSaveHeader(world, savedAt));
-    if (!platform::ReplaceFile(*path, bytes, writer)) {
+    // The thumbnail is encoded and written with the save, and put in place first: a save in its
+    // place has its own thumbnail beside it.
+    std::vector<platform::FileReplacement> files;
+    std::vector<uint8_t> thumbnail;
+    const auto thumbnailPath = platform::ResolveForWrite(ThumbnailNameOf(saveFileName));
+    if (MapThumbnail && MapThumbnail->Width() > 0 && thumbnailPath) {
+        thumbnail = EncodeBitmapJpeg(*MapThumbnail);
+        if (!thumbnail.empty()) files.push_back({*thumbnailPath, thumbnail});
+    }
+    files.push_back({*path, bytes});
+    if (!platform::ReplaceFiles(files, writer)) {
         platform::Log("Err:writing the save failed " + saveFileName);
         return false;
     }
-    if (MapThumbnail && MapThumbnail->Width() > 0)
-        WriteStoredFile(ThumbnailNameOf(saveFileName), EncodeBitmapJpeg(*MapThumbnail));
     return true;
 }
 

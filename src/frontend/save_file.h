@@ -63,9 +63,10 @@ TSaveHeaderRec MakeSaveHeader(const TSLGWorld& world, const std::tm& savedAt);
 
 // The whole save of the running game. Sets GameState's unit and installation counts first.
 std::vector<uint8_t> BuildSaveBytes(TSLGWorld& world, const TSaveHeaderRec& header);
-// Writes the save (through a temporary file, so a failed write keeps the old save) and then
-// MapThumbnail (when there is one) as its JPEG. False, with a log line, when the save could not
-// be written.
+// Writes the save and MapThumbnail (when there is one) as its JPEG, each through a temporary
+// file, both written before either replaces its old file, the thumbnail first: a failed write
+// keeps the old save with its old thumbnail. False, with a log line, when they could not be
+// written.
 bool WriteSaveFile(const std::string& saveFileName, TSLGWorld& world, const std::tm& savedAt,
                    const platform::FileWriter& writer = platform::WriteNewFile);
 

@@ -77,7 +77,8 @@ void TSaveLoadMode::Tick(TObject* /*Sender*/, int32_t /*Lag*/) {
     if (State == 1) {
         Selected = -1;
         Build();
-        State = 2;
+        // Input handled while the saves were read may have closed the screen already.
+        if (State == 1) State = 2;
     } else if (State == 99) {
         Free();
     }

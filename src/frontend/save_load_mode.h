@@ -7,6 +7,7 @@
 #include "engine/mode.h"
 #include "engine/sprite.h"
 #include "frontend/save_slots.h"
+#include "platform/event_loop.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +33,8 @@ class TSaveLoadMode : public TMode, public TYesNoDialog {
     void RightClick(TModeSprite* Sprite) override;
 
     void Build();
-    void ScanSaves() { Slots.Scan(); }
+    // Reading every save takes a while: the window's pending messages are handled after each.
+    void ScanSaves() { Slots.Scan(platform::ProcessAppMessages); }
     void RefreshSlots();
     void SlotClick(int32_t Tag);
     void Execute();

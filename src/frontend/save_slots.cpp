@@ -18,7 +18,7 @@ void TSaveSlots::Add(std::string title, std::string fileName, std::string fileDa
     Keys.push_back(std::move(key));
 }
 
-void TSaveSlots::Scan() {
+void TSaveSlots::Scan(const std::function<void()>& between) {
     Titles.clear();
     FileNames.clear();
     FileDates.clear();
@@ -31,6 +31,7 @@ void TSaveSlots::Scan() {
         const TSaveHeaderRec h = header.value_or(TSaveHeaderRec{});
         Add(h.Title.Get() + "," + h.SavedAt.Get(), name, FileDateText(name),
             header ? VersionKey(h.Version) : std::string());
+        if (between) between();
     }
     SortNewestFirst();
 }

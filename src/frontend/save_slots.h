@@ -2,6 +2,7 @@
 // The saves the save/load screen lists: one entry per save file found, newest first, with the
 // arithmetic of its two-column grid and scroll thumb.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,9 @@ struct TSaveSlots {
     std::vector<std::string> Titles, FileNames, FileDates, Keys;
 
     int32_t Count() const { return static_cast<int32_t>(FileNames.size()); }
-    // Lists every save numbered 0..999 that exists, then orders them newest first.
-    void Scan();
+    // Lists every save numbered 0..999 that exists, then orders them newest first; `between`
+    // runs after each save read.
+    void Scan(const std::function<void()>& between = {});
     // The newest-first order by the file dates (a date text compares as its time).
     void SortNewestFirst();
     void Add(std::string title, std::string fileName, std::string fileDate, std::string key);

@@ -28,17 +28,32 @@ bool WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> by
 
 bool ReplaceFile(const std::filesystem::path& target, std::span<const uint8_t> bytes,
                  const FileWriter& writer) {
-    std::filesystem::path temp = target;
-    temp += ".tmp";
+    const FileReplacement one{target, bytes};
+    return ReplaceFiles({&one, 1}, writer);
+}
+
+bool ReplaceFiles(std::span<const FileReplacement> files, const FileWriter& writer) {
+    const auto temp = [](const FileReplacement& f) {
+        std::filesystem::path p = f.Target;
+        p += ".tmp";
+        return p;
+    };
     std::error_code ec;
-    if (!writer(temp, bytes)) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
+    const auto removeFrom = [&](std::size_t first) {
+        for (std::size_t i = first; i < files.size(); ++i)
+            std::filesystem::remove(temp(files[i]), ec);
+    };
+    for (const FileReplacement& f : files)
+        if (!writer(temp(f), f.Bytes)) {
+            removeFrom(0);
+            return false;
+        }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::filesystem::rename(temp(files[i]), files[i].Target, ec);
+        if (ec) {
+            removeFrom(i);
+            return false;
+        }
     }
     return true;
 }

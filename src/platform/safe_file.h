@@ -19,4 +19,14 @@ bool WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> by
 bool ReplaceFile(const std::filesystem::path& target, std::span<const uint8_t> bytes,
                  const FileWriter& writer = WriteNewFile);
 
+// Files that belong together: every temporary file is written before the first is renamed, and
+// they are renamed in the given order, so a failed or cut-off write leaves all of them as they
+// were, and only a stop between two renames splits the group. False, with the temporary files
+// removed, when any write or rename fails.
+struct FileReplacement {
+    std::filesystem::path Target;
+    std::span<const uint8_t> Bytes;
+};
+bool ReplaceFiles(std::span<const FileReplacement> files, const FileWriter& writer = WriteNewFile);
+
 } // namespace platform

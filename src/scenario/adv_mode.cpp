@@ -259,11 +259,16 @@ void TAdvMode::ReloadScriptLines() {
 
 void TAdvMode::ScriptEnd() {
     GameState.ScriptPC = 0;
-    // Running past the end starts the script again; a second time in one activation means it
-    // never hands back (empty, damaged, or without its last command), so the story ends here.
-    if (++EndsThisActivation > 1) {
+    // Running past the end starts the script again (a script may end with END on purpose and
+    // run on from the top). A whole pass from the top that ran no command and changed nothing
+    // would run the same way for ever: such a script can never hand back, so the story hands
+    // back here, at the top, where the next event starts.
+    const bool idlePass = EndedThisActivation && Script.Activity == ActivityAtEnd;
+    EndedThisActivation = 1;
+    ActivityAtEnd = Script.Activity;
+    if (idlePass) {
         platform::Log("Script " + ScriptFileName + " never hands back; the story ends here");
-        EndsThisActivation = 0;
+        EndedThisActivation = 0;
         State = Parent ? kHandBack : kClosing;
         return;
     }
@@ -347,7 +352,7 @@ void TAdvMode::ADVRestart() {
         }
     if (TModeSprite* w = SceneSprite(kWindow)) w->Alpha = 255;
     CtrlSkip = 0;
-    EndsThisActivation = 0;
+    EndedThisActivation = 0;
     platform::Log("gmADVRestart");
 }
 

@@ -89,8 +89,10 @@ class TAdvMode : public TMode {
     int32_t BacklogPos = 0;
     uint8_t BacklogRequest = 0;
     int32_t TypeCounter = 0;
-    // Times the script ran past its end since the mode was activated.
-    int32_t EndsThisActivation = 0;
+    // Whether the script ran past its end since the mode was activated (so that the pass since
+    // then was a whole one from the top), and its activity then.
+    uint8_t EndedThisActivation = 0;
+    uint64_t ActivityAtEnd = 0;
     std::array<TModeSprite*, kSceneSpriteCount> SceneSprites{};
     TModeSprite* CaptureSprite = nullptr;
     uint32_t WaitStart = 0;

@@ -70,8 +70,7 @@ void SetAreaPara(TSLGMode& slg, const XcriptFields& f) {
     TArea* area = AreaNamed(slg, f[1]);
     if (!area || UpperAscii(f[2]) != "DEF") return;
     const auto value = RequiredNumber("SETAREAPARA", f[3]);
-    if (!value) return;
-    area->Row->DefenceBonus = *value;
+    if (!value || !SetCombatValue("SETAREAPARA", area->Row->DefenceBonus, *value)) return;
     area->Recount();
 }
 

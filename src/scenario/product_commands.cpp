@@ -42,10 +42,12 @@ void SetArmsInfo(TSLGMode& slg, const XcriptFields& f) {
     if (key == "NEEDDVP") row.Parent.Set(f[3]);
     if (key == "TECH") row.DevCost = v;
     if (key == "DEVELOPED") row.DevState = v;
+    int32_t* combat = nullptr;
     for (int k = 0; k < 5; ++k)
-        if (key == "ATK" + std::to_string(k)) row.Atk[k] = v;
-    if (key == "PRY") row.Evasion = v;
-    if (key == "DEF") row.Defence = v;
+        if (key == "ATK" + std::to_string(k)) combat = &row.Atk[k];
+    if (key == "PRY") combat = &row.Evasion;
+    if (key == "DEF") combat = &row.Defence;
+    if (combat) SetCombatValue("SETARMSINFO", *combat, v);
 }
 
 // Whether the name is on the faction's list, up to its end mark.

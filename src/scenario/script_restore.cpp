@@ -26,8 +26,13 @@ bool RebuildRestoredScript(TXcript& Script, const std::string& MainScript,
     if (pc >= 0 && pc < Script.StatementCount() &&
         Script.Statements[static_cast<std::size_t>(pc)].Name == HandBack)
         return true;
-    DebugLog("Restored script position " + std::to_string(pc) + " is not " + HandBack +
-             "; the restore is given up");
+    // A save at the top of the script (position 0, read back as -1) had no hand-back to run
+    // again: the next event starts from the top, as after a restore given up.
+    if (pc == -1)
+        DebugLog("Restored script position is the top; the next event starts there");
+    else
+        DebugLog("Restored script position " + std::to_string(pc) + " is not " + HandBack +
+                 "; the restore is given up");
     IsRestoring = 0;
     *Script.PC = 0;
     return false;

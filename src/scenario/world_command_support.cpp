@@ -7,6 +7,7 @@
 #include "scenario/script_text.h"
 #include "scenario/world_commands.h"
 #include "world/strategy_mode.h"
+#include "world/value_bounds.h"
 
 TSLGMode* StrategyModeOf(const TAdvMode& Adv) {
     return dynamic_cast<TSLGMode*>(Adv.Parent);
@@ -60,6 +61,17 @@ bool PassesChance(const std::string& Percentage) {
     if (Percentage.empty()) return true;
     const int32_t p = NumberArg(Percentage, 0);
     return !(p < platform::Random(100));
+}
+
+bool SetCombatValue(const std::string& Command, int32_t& Field, int32_t Value) {
+    if (!value_bounds::kCombatValue.Admits(Value)) {
+        DebugLog(Command + ": " + std::to_string(Value) + " is outside " +
+                 std::to_string(value_bounds::kCombatValue.Lo) + ".." +
+                 std::to_string(value_bounds::kCombatValue.Hi) + "; nothing changes");
+        return false;
+    }
+    Field = Value;
+    return true;
 }
 
 TCamp* CampNamed(TSLGMode& Slg, const std::string& Name) {

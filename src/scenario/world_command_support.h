@@ -34,6 +34,10 @@ std::optional<int32_t> RequiredNumber(const std::string& Command, const std::str
 // one draw of Random(100) and the command acts unless the percentage is below it.
 bool PassesChance(const std::string& Percentage);
 
+// Sets an attack, defence, evasion or defence-bonus value; one the battles cannot count with
+// changes nothing (logged) and gives false.
+bool SetCombatValue(const std::string& Command, int32_t& Field, int32_t Value);
+
 TCamp* CampNamed(TSLGMode& Slg, const std::string& Name);
 TArea* AreaNamed(TSLGMode& Slg, const std::string& Name);
 // The weapon type row with that name, -1 when none.

@@ -30,7 +30,11 @@ void TXcript::Store(const std::string& Dest, int32_t Value) {
     if (hash == std::string::npos) return;
     const std::string indexText = Dest.substr(hash + 1);
     const auto index = ParseScriptInt(indexText);
-    if (!index || !Vars->Set(*index, Value)) Warn("cannot store into " + Dest);
+    const int32_t before = index ? Vars->Get(*index) : 0;
+    if (!index || !Vars->Set(*index, Value))
+        Warn("cannot store into " + Dest);
+    else if (Value != before)
+        ++Activity;
 }
 
 int32_t TXcript::EvalOperand(const std::string& Text) {

@@ -114,6 +114,7 @@ void TXcript::DoAdd(const std::string& FileName) {
         return;
     }
     if (!OnAdd || !OnAdd(FileName)) return;
+    ++Activity;
     TStgStringList added;
     LoadScriptText(added, FileName);
     DebugLog(std::to_string(added.Count()) + " is Add");

@@ -48,7 +48,10 @@ bool TXcript::ExecStatement(TXcriptStatement& Statement) {
         return false;
     }
     Pending = FindOperation(Statement.Name);
-    if (Pending) Pending->Execute(Statement.Fields());
+    if (Pending) {
+        ++Activity;
+        Pending->Execute(Statement.Fields());
+    }
     return true;
 }
 

@@ -114,10 +114,12 @@ void OrderUnits(TSLGWorld& world, TArea& a, TCamp& owner, int32_t t, int32_t s, 
                 const std::string& label) {
     const TArmsRec& type = world.Tables().ArmsRows[static_cast<std::size_t>(t)];
     const int32_t g = DomainGroup(type.Domain);
-    for (int32_t i = 0; i <= extra; ++i) {
+    // Every round orders one more unit until the area is full; the rounds after that order
+    // nothing, so the loop ends there, however many doublings the script asked for.
+    for (int64_t i = 0; i <= extra; ++i) {
         a.Recount();
-        if (g < 0 || a.ButaiCount[g] >= a.Capacity[g] || !a.Slots[s]) continue;
-        OrderButai(world, *a.Slots[s], t);
+        if (g < 0 || a.ButaiCount[g] >= a.Capacity[g] || !a.Slots[s]) break;
+        if (!OrderButai(world, *a.Slots[s], t)) break;
         if (type.Kind == KindCarrier) {
             CampRequests req(owner);
             req.List().Add(CargoKindFor(type.Kind), 0);

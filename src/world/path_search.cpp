@@ -108,7 +108,9 @@ bool TSLGWorld::RecallPathSearch(TArea* root, int32_t* distance, int32_t count) 
 void TSLGWorld::RememberPathSearch(const TArea* root, const int32_t* distance, int32_t count) {
     const int32_t r = root->Index;
     if (r < 0 || r >= MaxAreas) return;
-    if (pathMemo_.empty()) pathMemo_.resize(static_cast<std::size_t>(MaxAreas) * kPathMemoWays);
+    // Room for the roots searched so far only: a small world needs a few of the 110.
+    const std::size_t needed = (static_cast<std::size_t>(r) + 1) * kPathMemoWays;
+    if (pathMemo_.size() < needed) pathMemo_.resize(needed);
     // The ways of a root are replaced in turn.
     uint8_t& next = pathMemoNext_[static_cast<std::size_t>(r)];
     TPathMemo& m = pathMemo_[static_cast<std::size_t>(r) * kPathMemoWays + next];

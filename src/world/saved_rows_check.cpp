@@ -16,13 +16,6 @@ namespace B = value_bounds;
 constexpr int32_t kDomains = 5;
 // The highest order state (order_states.h).
 constexpr int32_t kLastOrderState = 7;
-// Times an area's production can be doubled in one turn: each is a production round.
-constexpr int32_t kProductDoubles = 100;
-
-// "-1" (or nothing) where a row names no other row.
-bool NoName(const TName32& name) {
-    return name.View().empty() || name == "-1";
-}
 
 struct Refused {
     std::string why;
@@ -65,9 +58,9 @@ class Checker {
                 In(arrow.X, -B::kAmount, B::kAmount, "arrow position");
                 In(arrow.Y, -B::kAmount, B::kAmount, "arrow position");
             }
-            In(a.DefenceBonus, -B::kAmount, B::kAmount, "defence bonus");
-            In(a.ProductDouble, -B::kAmount, kProductDoubles, "production doubling");
-            In(a.ColdWave, -B::kAmount, B::kAmount, "cold wave");
+            // The doublings and the cold-wave mark take any value: the production rounds end
+            // once the area is full, and the mark is only compared with 0.
+            In(a.DefenceBonus, B::kCombatValue, "defence bonus");
         }
     }
 
@@ -78,20 +71,15 @@ class Checker {
             Fits(c.Name);
             if (!(c.Name == t_.CampRows[static_cast<std::size_t>(i)].Name.View()))
                 Refuse("is another world's");
-            In(c.Money, -B::kPoints, B::kPoints, "funds");
-            In(c.Indus, -B::kPoints, B::kPoints, "industry");
-            In(c.Devel, -B::kPoints, B::kPoints, "development points");
+            // Funds, industry and development points take any value the script sets: every
+            // change to them wraps or saturates.
             for (int32_t v :
                  {c.ThreatReserve, c.InvadeMargin, c.FundsWeight, c.IndusWeight, c.DevelWeight})
                 In(v, 0, B::kWeight, "weight");
-            for (const auto& p : c.Products) {
+            // A product or capital that names nothing is passed over where it is looked up.
+            for (const auto& p : c.Products)
                 Fits(p);
-                if (!NoName(p) && t_.ArmsIndexByName(p.View()) < 0)
-                    Refuse("product names no weapon type");
-            }
             Fits(c.Capital);
-            if (!NoName(c.Capital) && t_.AreaIndexByName(c.Capital.View()) < 0)
-                Refuse("capital names no area");
             for (int32_t j = 0; j < t_.CampCount; ++j)
                 In(c.Relation[j], -B::kAmount, B::kAmount, "relation");
             In(c.AlarmValue, -B::kAmount, B::kAmount, "alarm value");
@@ -113,14 +101,15 @@ class Checker {
             In(a.Domain, 0, kDomains - 1, "domain");
             In(a.Kind, 0, KindCount - 1, "kind");
             In(a.CargoKind, -1, KindCount - 1, "cargo kind");
-            In(a.DevCost, 0, B::kCost, "development cost");
+            // The development cost takes any value the script sets: it is compared, paid with
+            // wrapping and priced in floating point.
             In(a.ProdFunds, 0, B::kAmount, "production funds");
             In(a.ProdIndus, 0, B::kAmount, "production industry");
             In(a.Range, 0, B::kLinkValue, "range");
-            In(a.Defence, -B::kAmount, B::kAmount, "defence");
-            In(a.Evasion, -B::kAmount, B::kAmount, "evasion");
+            In(a.Defence, B::kCombatValue, "defence");
+            In(a.Evasion, B::kCombatValue, "evasion");
             for (int32_t v : a.Atk)
-                In(v, -B::kAmount, B::kAmount, "attack");
+                In(v, B::kCombatValue, "attack");
             In(a.FullCount, 1, B::kStrength, "full strength");
             In(a.ProdTurns, 0, B::kTurns, "production turns");
             In(a.DevTurns, 0, B::kTurns, "development turns");
@@ -130,9 +119,8 @@ class Checker {
             In(a.CarryCapacity, 0, 4, "carry capacity");
             In(a.Speed, -B::kAmount, B::kAmount, "speed");
             In(a.Breakdown, -B::kAmount, B::kAmount, "breakdown");
+            // A parent that names nothing has no predecessor where it is looked up.
             Fits(a.Parent);
-            if (!NoName(a.Parent) && t_.ArmsIndexByName(a.Parent.View()) < 0)
-                Refuse("parent names no weapon type");
             for (const auto& n : a.RefitName)
                 Fits(n);
             Fits(a.OwnerCamp);
@@ -163,7 +151,7 @@ class Checker {
             In(d.FundsCost, 0, B::kCost, "funds cost");
             In(d.IndusCost, 0, B::kCost, "industry cost");
             In(d.BuildTurns, 0, B::kTurns, "build turns");
-            In(d.HP, -B::kAmount, B::kAmount, "hit points");
+            In(d.HP, B::kCombatValue, "hit points");
             In(d.MaxHP, 0, B::kAmount, "maximum hit points");
             In(d.OnlyCamp, 0, std::max<int32_t>(t_.CampCount, 1) - 1, "faction index");
             In(d.UpgradeTarget, 0, std::max<int32_t>(t_.InstTypeCount, 1) - 1, "upgrade target");
@@ -207,6 +195,7 @@ class Checker {
 
   private:
     [[noreturn]] void Refuse(const std::string& what) const { throw Refused{where_ + ": " + what}; }
+    void In(int32_t v, B::Bound b, const char* what) const { In(v, b.Lo, b.Hi, what); }
     void In(int32_t v, int32_t lo, int32_t hi, const char* what) const {
         if (v < lo || v > hi)
             Refuse(std::string(what) + " " + std::to_string(v) + " outside " + std::to_string(lo) +

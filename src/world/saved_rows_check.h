@@ -1,8 +1,9 @@
 #pragma once
 // The rows of a save file checked against the world that the tables built, before any of them
 // replaces a row: the same areas, factions, weapon types and installations in the same places,
-// every name a rule looks up naming something, and every value that a rule uses as an index, a
-// loop bound or a term of int32 arithmetic within the bounds the table reader keeps.
+// every name the world links its objects by naming something, and every value that a rule uses
+// as an index, a loop bound or a term of int32 arithmetic within the bound that the table reader
+// and the script's commands keep as well. Whatever the game can hold otherwise is taken.
 #include "world/world_records.h"
 
 #include <optional>

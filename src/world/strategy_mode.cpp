@@ -203,8 +203,14 @@ bool TSLGMode::Restore(bool running) {
         GameEnded = 0;
     }
     PlayerCamp = w.CampAt(GameProgress.PlayerCamp());
-    Phase = GameProgress.EventCode() + 1;
-    if (Phase == phase::kPrepare || Phase == phase::kCommand) screen_->SetPhasePictures(Phase);
+    // Saved in the Prepare or the Command phase; a story that left another event code behind, or
+    // a game saved after its ending, plays on from the Prepare phase.
+    const int32_t code = GameProgress.EventCode();
+    Phase = code == event_code::kCommand ? phase::kCommand : phase::kPrepare;
+    if (code != event_code::kPrepare && code != event_code::kCommand)
+        platform::Log("strategy: saved with event code " + std::to_string(code) +
+                      "; the game goes on in the Prepare phase");
+    screen_->SetPhasePictures(Phase);
     // The story's script is built again from the records just read, from the title too: the
     // adventure mode made before the read took the added scripts, dialogue file and IF arrays
     // of whatever game ran before.

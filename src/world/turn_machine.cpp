@@ -3,6 +3,7 @@
 #include "engine/app_state.h"
 #include "engine/debug_log.h"
 #include "engine/records.h"
+#include "platform/arith.h"
 #include "platform/cp932.h"
 #include "platform/log.h"
 #include "world/order_states.h"
@@ -132,7 +133,7 @@ void TSLGMode::HandOverToScript() {
 void TSLGMode::StepTurnStart() {
     if (!GameEnded) PlayBGM(2);
     GameProgress.EventCode() = event_code::kTurnStart;
-    GameProgress.Turn() += 1;
+    GameProgress.Turn() = platform::WrapAdd(GameProgress.Turn(), 1);
     EventPending = 1;
     for (TButai* u : World().ButaiList.Items()) {
         u->Rec.Target = -1;

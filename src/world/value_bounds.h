@@ -20,4 +20,13 @@ inline constexpr int32_t kWeight = 1000;
 // A link value stands in for a distance, which the table keeps in 16 bits.
 inline constexpr int32_t kLinkValue = 65535;
 
+struct Bound {
+    int32_t Lo, Hi;
+    constexpr bool Admits(int64_t v) const { return v >= Lo && v <= Hi; }
+};
+// Attack, defence and evasion of a weapon type, an area's defence bonus and an installation's
+// hit points: combat multiplies and sums them. The tables, the script's commands that set them
+// and the save reader all keep to it.
+inline constexpr Bound kCombatValue{-kAmount, kAmount};
+
 } // namespace value_bounds

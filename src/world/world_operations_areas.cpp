@@ -7,6 +7,7 @@
 #include "world/csv_text.h"
 #include "world/sort_orders.h"
 #include "world/strategy_mode.h"
+#include "world/value_bounds.h"
 #include "world/world_operations.h"
 
 using platform::operator""_sj;
@@ -35,7 +36,8 @@ void TSLGMode::SetInstHP(std::string_view area, int32_t slot, int32_t hp) {
     TSLGWorld& w = World();
     TArea* a = w.AreaAt(w.AreaIndexByName(area));
     TInst* inst = a && slot >= 0 && slot < SlotCount ? a->Slots[slot] : nullptr;
-    if (!inst || inst->IsNone()) {
+    // Battles count with the hit points: the same bound as the tables' and a save's.
+    if (!inst || inst->IsNone() || !value_bounds::kCombatValue.Admits(hp)) {
         DebugLog("Err @ SetInstHP");
         return;
     }

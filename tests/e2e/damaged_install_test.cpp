@@ -78,9 +78,11 @@ TEST(DamagedInstall, TheGameGoesOnToItsTitleMenuWithOneLogLine) {
         {"full screen 200000000",
          [](const fs::path&) { WriteDamagedSettings(SettingsRecord::kFullScreen, 200000000); },
          "config.sav: full screen 200000000 outside"},
-        {"an opening without EXITADV",
+        // Its commands stand behind a test that never holds: it can never hand back.
+        {"an opening that never reaches its EXITADV",
          [](const fs::path& game) {
-             WriteText(OwnFolder(game, "text") / "opening.txt", "DISPLAYMSGG 1\r\nWAIT 100\r\n");
+             WriteText(OwnFolder(game, "text") / "opening.txt",
+                       "IF (#5=99)\r\nTHEN\r\nDISPLAYMSGG 1\r\nEXITADV\r\nENDIF\r\n");
          },
          "opening.txt never hands back"},
         {"a title picture of 2 TB",

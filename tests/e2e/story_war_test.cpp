@@ -227,7 +227,8 @@ std::set<std::string> FilesIn(const std::filesystem::path& folder) {
 
 TEST(StoryScreens, DamagedLooseStoryFilesLetTheWarGoOnAndWriteNothingOutsideSave) {
     GameHarness game;
-    // The folder's own text folder, over a copy of the shared one it links to.
+    // The folder's own text folder, over a copy of the shared one it links to. The damaged
+    // story hands back at its end, so that the war goes on.
     const auto text = game.gameFolder / "text";
     std::filesystem::remove(text);
     std::filesystem::copy(SampleGameData() / "text", text,
@@ -238,6 +239,7 @@ TEST(StoryScreens, DamagedLooseStoryFilesLetTheWarGoOnAndWriteNothingOutsideSave
                   "SAVESCREENSHOT a/b\r\nSAVESCREENSHOT /tmp/tolvek-escaped\r\n"
                   "DISPLAYMSGG 99999\r\nDISPLAYMSGG 1\r\nDRAWFADESTD 9 \xff\x81 -1\r\n"
                   "CHANGEAREA \x82 \r\nGOSUB\r\nELSE\r\nCREATEBUTAI\r\n\xff\xfe\x00\x01\r\n";
+        script << "\r\nENDIF\r\nRETURN2TITLE\r\n";
         std::ofstream serif(text / "mainsrf.txt", std::ios::binary);
         serif << "1\t9:9999\t\t@SS_../up\t&V99&N\x82\r\n\t\t\r\n1\r\n99999999999\t\t\t\t\xff\r\n";
     }

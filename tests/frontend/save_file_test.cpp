@@ -1,4 +1,5 @@
 #include "engine/app_state.h"
+#include "engine/canvas.h"
 #include "frontend/save_file.h"
 #include "platform/file_resolver.h"
 #include "platform/memory_stream.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -231,20 +233,11 @@ TEST_F(SaveGame, DamagedSavesAreRefusedAndTheRunningGameKeepsEverything) {
              b[static_cast<std::size_t>(camp(B, offsetof(TCampRec, Name)) + 1)] ^= 1;
          }},
         {"player faction past the table", [](auto& b) { SetI32(b, 1464 + 1000 * 4, 50); }},
-        {"saved outside the player's phases", [](auto& b) { SetI32(b, 1464 + 1002 * 4, 4); }},
-        {"difficulty 16711680, the production rounds of every doubling area",
-         [](auto& b) { SetI32(b, 1464 + 1029 * 4, 16711680); }},
-        {"script position -1", [](auto& b) { SetI32(b, 136, 0); }},
+        {"player faction -2", [](auto& b) { SetI32(b, 1464 + 1000 * 4, -2); }},
+        {"script position -1", [](auto& b) { SetI32(b, 136, -1); }},
         {"script position past the statements", [](auto& b) { SetI32(b, 136, 13001); }},
         {"dialogue name length", [](auto& b) { b[136 + 208] = 200; }},
-        {"dialogue name leaving the folder",
-         [](auto& b) {
-             const char name[] = "..\\x.txt";
-             b[136 + 208] = sizeof name - 1;
-             std::memcpy(b.data() + 136 + 209, name, sizeof name - 1);
-         }},
-        {"an area's production doubled 16711680 times",
-         [area](auto& b) { SetI32(b, area(L0, offsetof(TAreaRec, ProductDouble)), 16711680); }},
+        {"dialogue line -1", [](auto& b) { SetI32(b, 136 + 4, -1); }},
         {"an anchor that overflows the map's centring",
          [area](auto& b) { SetI32(b, area(L0, offsetof(TAreaRec, Anchor)), -2147483647 - 1); }},
         {"an arrow drawn past the top of int32",
@@ -255,12 +248,14 @@ TEST_F(SaveGame, DamagedSavesAreRefusedAndTheRunningGameKeepsEverything) {
          [camp](auto& b) {
              SetI32(b, camp(A, offsetof(TCampRec, Relation)) + B * 4, -2147483647);
          }},
-        {"funds near the top",
-         [camp](auto& b) { SetI32(b, camp(A, offsetof(TCampRec, Money)), 2147483647); }},
         {"a production request of weapon 32841",
          [camp](auto& b) { SetI32(b, camp(C, offsetof(TCampRec, RequestSlots)), 32841); }},
         {"installation hit points that overflow a repair",
          [](auto& b) { SetI32(b, 687104 + 544 + offsetof(TInstRec, HP), 2147483000); }},
+        {"an attack past the battles' bound",
+         [](auto& b) {
+             SetI32(b, 369104 + Tank * 636 + int64_t(offsetof(TArmsRec, Atk)) + 4, 1000001);
+         }},
         {"an installation moved to another slot",
          [](auto& b) { SetI32(b, 687104 + 544 + offsetof(TInstRec, SlotIndex), 4); }},
         {"bad weapon index",
@@ -302,6 +297,76 @@ TEST_F(SaveGame, DamagedSavesAreRefusedAndTheRunningGameKeepsEverything) {
     }
     EXPECT_EQ(world->ButaiList.Count(), 2);
     EXPECT_TRUE(CheckSaveBytes(good, *world));
+}
+
+// What the story, the turn machine and the tables can leave in a running game loads again, and
+// the save read back is written out byte for byte as it was.
+TEST_F(SaveGame, EveryValueTheGameCanHoldLoadsBackAndSavesTheSameBytes) {
+    using Change = std::function<void(TSLGWorld&)>;
+    const std::pair<const char*, Change> cases[] = {
+        {"rows past the tables' counts",
+         [](auto& w) {
+             w.Tables().AreaRows[MaxAreas - 1].Name.Set("x");
+             w.Tables().CampRows[MaxCamps - 1].Money = 5;
+             w.Tables().ArmsRows[MaxArms - 1].Atk[2] = 9;
+         }},
+        {"funds at the top", [](auto& w) { w.Tables().CampRows[A].Money = INT32_MAX; }},
+        {"industry at the bottom", [](auto& w) { w.Tables().CampRows[B].Indus = INT32_MIN; }},
+        {"development points at the top",
+         [](auto& w) { w.Tables().CampRows[C].Devel = INT32_MAX; }},
+        {"development cost -50", [](auto& w) { w.Tables().ArmsRows[Tank].DevCost = -50; }},
+        {"development cost at the top",
+         [](auto& w) { w.Tables().ArmsRows[Tank].DevCost = INT32_MAX; }},
+        {"a parent that names nothing",
+         [](auto& w) { w.Tables().ArmsRows[Tank].Parent.Set("試作"_sj); }},
+        {"a product that names nothing",
+         [](auto& w) { w.Tables().CampRows[A].Products[0].Set("試作"_sj); }},
+        {"a capital that names nothing",
+         [](auto& w) { w.Tables().CampRows[A].Capital.Set("試作"_sj); }},
+        {"production doubled 150 times",
+         [](auto& w) { w.Tables().AreaRows[L0].ProductDouble = 150; }},
+        {"production doubled at the top",
+         [](auto& w) { w.Tables().AreaRows[L0].ProductDouble = INT32_MAX; }},
+        {"a cold-wave mark far out", [](auto& w) { w.Tables().AreaRows[L1].ColdWave = INT32_MIN; }},
+        {"difficulty 16711680", [](auto&) { GameProgress.Difficulty() = 16711680; }},
+        {"the turn at the top", [](auto&) { GameProgress.Turn() = INT32_MAX; }},
+        {"a negative turn", [](auto&) { GameProgress.Turn() = -7; }},
+        {"saved after the ending, in another event code",
+         [](auto&) { GameProgress.EventCode() = event_code::kFactionEnd; }},
+        {"no player faction", [](auto&) { GameProgress.PlayerCamp() = -1; }},
+        {"a player faction row past the world's",
+         [](auto&) { GameProgress.PlayerCamp() = GameProgressRecord::kCampSlots - 1; }},
+        {"no hand-back statement", [](auto&) { GameState.ScriptPC = 0; }},
+        {"a dialogue file outside the text folder",
+         [](auto&) { GameState.SerifFile.Set("..\\x.txt"); }},
+        {"a dialogue line past the statements", [](auto&) { GameState.SerifLine = 20000; }},
+        {"a cold wave far out", [](auto&) { GameState.ColdWave = INT32_MIN; }},
+        {"a turn history longer than the turn limit",
+         [](auto&) {
+             const std::vector<uint8_t> turns(10001 * 123, 7);
+             TurnHistory->Write(turns.data(), turns.size());
+         }},
+    };
+    for (const auto& [name, change] : cases) {
+        SetUp();
+        change(*world);
+        const auto bytes = BuildSaveBytes(*world, MakeSaveHeader(*world, SavedAt()));
+        auto fresh = FreshWorld();
+        std::string error;
+        EXPECT_TRUE(CheckSaveBytes(bytes, *fresh)) << name;
+        ASSERT_TRUE(ReadSaveBytes(bytes, *fresh, &error)) << name << ": " << error;
+        IsRestoring = 1; // the position read back is saved as it was read
+        auto again = BuildSaveBytes(*fresh, MakeSaveHeader(*fresh, SavedAt()));
+        ASSERT_EQ(again.size(), bytes.size()) << name;
+        // Each restored unit counts one more serial; everything else comes back as it was.
+        const int64_t serialAt = 136 + offsetof(GameStateRecord, ButaiSerial);
+        EXPECT_EQ(I32(again, serialAt), I32(bytes, serialAt) + 2) << name;
+        SetI32(again, serialAt, I32(bytes, serialAt));
+        const auto diff = std::mismatch(again.begin(), again.end(), bytes.begin());
+        EXPECT_EQ(diff.first, again.end())
+            << name << ": first byte apart at " << (diff.first - again.begin());
+        IsRestoring = 0;
+    }
 }
 
 TEST_F(SaveGame, ALoadInARunningGameReplacesItsUnits) {
@@ -373,6 +438,44 @@ TEST_F(SaveFiles, AFailedWriteKeepsTheOldSave) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "Save"),
                             std::filesystem::directory_iterator()),
               2); // no temporary file left
+}
+
+// The thumbnail goes with its save: while either is being written both old files stand, and a
+// write that fails or is cut off leaves the old pair.
+TEST_F(SaveFiles, TheThumbnailIsReplacedTogetherWithItsSave) {
+    std::filesystem::create_directories(root_ / "Save");
+    ASSERT_TRUE(WriteSaveFile(SaveFileName(0), *world, SavedAt()));
+    const std::string oldSave = Read("Save/Tolvek000.sav");
+    const std::string oldThumb = Read("Save/Tolvek000.jpg");
+    ASSERT_FALSE(oldThumb.empty());
+    GameProgress.Turn() = 9;
+    CanvasFillRect(*MapThumbnail, 0, 0, 130, 100, clWhite);
+
+    int writes = 0;
+    const platform::FileWriter watching = [&](const std::filesystem::path& p, auto bytes) {
+        ++writes;
+        EXPECT_EQ(Read("Save/Tolvek000.sav"), oldSave) << p;
+        EXPECT_EQ(Read("Save/Tolvek000.jpg"), oldThumb) << p;
+        return platform::WriteNewFile(p, bytes);
+    };
+    for (int cutAt : {1, 2}) {
+        int n = 0;
+        const platform::FileWriter cut = [&](const std::filesystem::path& p, auto bytes) {
+            if (++n < cutAt) return platform::WriteNewFile(p, bytes);
+            platform::WriteNewFile(p, bytes.first(bytes.size() / 2));
+            return false;
+        };
+        EXPECT_FALSE(WriteSaveFile(SaveFileName(0), *world, SavedAt(), cut)) << cutAt;
+        EXPECT_EQ(Read("Save/Tolvek000.sav"), oldSave) << cutAt;
+        EXPECT_EQ(Read("Save/Tolvek000.jpg"), oldThumb) << cutAt;
+    }
+    ASSERT_TRUE(WriteSaveFile(SaveFileName(0), *world, SavedAt(), watching));
+    EXPECT_EQ(writes, 2);
+    EXPECT_NE(Read("Save/Tolvek000.sav"), oldSave);
+    EXPECT_NE(Read("Save/Tolvek000.jpg"), oldThumb);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "Save"),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 TEST_F(SaveFiles, AMissingSaveFolderIsMadeAgain) {

@@ -1,5 +1,6 @@
 #include "engine/mode_results.h"
 #include "frontend/save_file.h"
+#include "platform/event_loop.h"
 #include "save_screen_fixture.h"
 #include "support/small_world.h"
 #include "world/slg_world.h"
@@ -233,6 +234,39 @@ TEST_F(SaveLoadScreen, ScrollingAndAThumbDragReleasedAnywhereRefreshThePanels) {
     screen->Execute();
     EXPECT_EQ(LoadFileName, "Save\\Tolvek010.sav");
     EXPECT_EQ(IsRestoring, 11);
+}
+
+// Reading the saves takes a while: the window's messages are handled between them, and a right
+// click handled then closes the screen as at any other time.
+TEST_F(SaveLoadScreen, ReadingTheSavesHandlesTheWindowsMessagesMeanwhile) {
+    MakeSave(0, 30, SaveFormatVersion[1], false);
+    MakeSave(1, 20, SaveFormatVersion[1], false);
+    struct Handler : platform::LoopHandler {
+        TMode* screen = nullptr;
+        std::vector<int32_t> states; // the screen's state at each posted message
+        bool rightClick = false;
+        void HandlePosted(const platform::PostedMessage&) override {
+            states.push_back(screen->State);
+            if (rightClick) screen->RightClick(nullptr);
+        }
+    } handler;
+    platform::EventLoop loop(window, handler);
+    for (bool rightClick : {false, true}) {
+        handler.states.clear();
+        handler.rightClick = rightClick;
+        loop.Post(0x40A);
+        auto* screen = new TSaveLoadMode(&Root(), false);
+        handler.screen = screen;
+        Root().Result = -1;
+        Frame();
+        EXPECT_EQ(handler.states, std::vector<int32_t>{1}) << rightClick;
+        EXPECT_EQ(screen->State, rightClick ? 99 : 2);
+        EXPECT_EQ(screen->Slots.Count(), 2);
+        if (!rightClick) screen->RightClick(nullptr);
+        EXPECT_EQ(Root().Result, ResultClosed);
+        Frame();
+        EXPECT_EQ(form->CurrentMode, &Root());
+    }
 }
 
 TEST_F(SaveLoadScreen, ARightClickCloses) {

@@ -126,6 +126,11 @@ int main(int argc, char** argv) {
         Save(dir / "fuzz_world_tables" / ("table" + std::to_string(t)), seed);
         Save(dir / "fuzz_world_turn" / ("table" + std::to_string(t)), seed);
     }
+    // The world commands' target: after the byte of how the story stood, one statement of each
+    // command with the same argument bytes.
+    for (uint8_t c = 0; c < 44; ++c)
+        Save(dir / "fuzz_save_commands" / ("command" + std::to_string(c)),
+             Bytes{c, c, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
     // Settings files: the defaults, and the values of damaged files that once overflowed.
     struct Damage {
         const char* name;

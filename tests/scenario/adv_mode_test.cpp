@@ -138,12 +138,35 @@ TEST_F(AdvModeTest, ARestoreWhoseDialogueFileIsMissingHasNoDialogue) {
     IsRestoring = 0;
 }
 
-TEST_F(AdvModeTest, AScriptWithoutHandBackRunsAgainFromTheTopOnceThenEnds) {
-    Script("mainscr.txt", "SYSTEMMESSAGE a\r\nWAIT -1\r\n");
+TEST_F(AdvModeTest, AScriptRunsOnPastItsEndUntilAWholePassFromTheTopDoesNothing) {
+    // END twice on purpose: each pass leaves a mark that the next one branches on.
+    Script("mainscr.txt", "IF (#20=0)\r\nTHEN\r\nSET #20 = 1\r\nSYSTEMMESSAGE first\r\nEND\r\n"
+                          "ENDIF\r\nIF (#20=1)\r\nTHEN\r\nSET #20 = 2\r\nEND\r\nENDIF\r\n"
+                          "SYSTEMMESSAGE third\r\nRETURN2TITLE\r\n");
+    GameProgress[20] = 0;
     Start();
-    EXPECT_TRUE(RunUntil([&] { return form.CurrentMode == parent; }));
-    EXPECT_EQ(Messages(), "a,a");
+    ASSERT_TRUE(RunUntil([&] { return form.CurrentMode == parent; }));
+    EXPECT_EQ(Messages(), "first,third");
+    EXPECT_EQ(log_.find("never hands back"), std::string::npos);
+    EXPECT_EQ(GameState.ScriptPC, 13); // after the hand-back
+
+    // A script whose every command runs again on each pass runs on as long as it is left.
+    Script("mainscr.txt", "SYSTEMMESSAGE a\r\nWAIT -1\r\n");
+    SystemMessages.Clear();
+    Start();
+    Frames(30);
+    EXPECT_EQ(form.CurrentMode, adv);
+    EXPECT_GT(SystemMessages.Count(), 3);
+
+    // One that can never hand back: its hand-back stands behind a test that never holds, so a
+    // whole pass runs no command; the story hands back at the top of the script.
+    Script("mainscr.txt", "IF (#21=1)\r\nTHEN\r\nRETURN2TITLE\r\nENDIF\r\n");
+    GameProgress[21] = 0;
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return form.CurrentMode == parent; }));
     EXPECT_NE(log_.find("never hands back"), std::string::npos);
+    EXPECT_EQ(GameState.ScriptPC, 0);
+    EXPECT_EQ(parent->Result, ResultAdvReturn);
 }
 
 TEST_F(AdvModeTest, WaitEndsOnlyAfterMoreThanItsMilliseconds) {

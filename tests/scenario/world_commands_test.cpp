@@ -211,6 +211,10 @@ TEST_F(WorldCommands, AreasAndInstallations) {
         {"SETINSTHP L0 1 0", nullptr, [&] { EXPECT_EQ(Area(L0)->Slots[1]->Data.HP, 0); }},
         {"SETINSTHP L0 1 5000", nullptr, [&] { EXPECT_EQ(Area(L0)->Slots[1]->Data.HP, 5000); }},
         {"SETINSTHP L0 7 1", nullptr, [&] { EXPECT_EQ(Area(L0)->Slots[1]->Data.HP, 5000); }},
+        // Hit points the battles cannot count with change nothing.
+        {"SETINSTHP L0 1 2000000", nullptr, [&] { EXPECT_EQ(Area(L0)->Slots[1]->Data.HP, 5000); }},
+        {"SETINSTHP L0 1 -1000000", nullptr,
+         [&] { EXPECT_EQ(Area(L0)->Slots[1]->Data.HP, -1000000); }},
         {"RESETCAPITAL A L1", nullptr, [&] { EXPECT_EQ(Row(A).Capital.View(), "L1"); }},
         {"BUILDINST L1 "_sj + "港"_sj + " CHEAT", nullptr,
          [&] { EXPECT_EQ(Area(L1)->Slots[1]->Data.Name.View(), "港"_sj); }},
@@ -225,6 +229,8 @@ TEST_F(WorldCommands, AreasAndInstallations) {
          [&] { EXPECT_EQ(Row(A).Capital.View(), "L1"); }}, // no land areas from 28 on here
         {"GETAREAPARA #8 L2 camp", nullptr, [&] { EXPECT_EQ(Var(8), C); }},
         {"SETAREAPARA L1 DEF 30", nullptr, [&] { EXPECT_EQ(Area(L1)->Row->DefenceBonus, 30); }},
+        {"SETAREAPARA L1 DEF 5000000", nullptr,
+         [&] { EXPECT_EQ(Area(L1)->Row->DefenceBonus, 30); }},
         {"SETAREAPARA L1 CAMP 3", nullptr, [&] { EXPECT_EQ(Area(L1)->Owner, W().CampAt(A)); }},
         {"PRODUCTDOUBLE L0 2", nullptr, [&] { EXPECT_EQ(Area(L0)->Row->ProductDouble, 2); }},
         {"CHECKAREAISCAMP A L0 L1 L2 nowhere", nullptr,
@@ -265,6 +271,12 @@ TEST_F(WorldCommands, ProductionLists) {
         {"SETARMSINFO Tank TECH x", nullptr, [&] { EXPECT_EQ(tank.DevCost, 0); }},
         {"SETARMSINFO Tank PRY 9", nullptr, [&] { EXPECT_EQ(tank.Evasion, 9); }},
         {"SETARMSINFO Tank DEF -3", nullptr, [&] { EXPECT_EQ(tank.Defence, -3); }},
+        {"SETARMSINFO Tank DEF -2000000", nullptr, [&] { EXPECT_EQ(tank.Defence, -3); }},
+        {"SETARMSINFO Tank ATK0 7", nullptr, [&] { EXPECT_EQ(tank.Atk[0], 7); }},
+        {"SETARMSINFO Tank ATK0 2000000", nullptr, [&] { EXPECT_EQ(tank.Atk[0], 7); }},
+        {"SETARMSINFO Tank PRY 1000000", nullptr, [&] { EXPECT_EQ(tank.Evasion, 1000000); }},
+        // The development cost and the parent take anything.
+        {"SETARMSINFO Tank TECH -50", nullptr, [&] { EXPECT_EQ(tank.DevCost, -50); }},
         {"SETARMSINFO Tank DEVELOPED 0", nullptr, [&] { EXPECT_EQ(tank.DevState, 0); }},
     });
     // Seven factions: the offers have no faction from 9 on to go to, and end in two frames.
@@ -287,6 +299,8 @@ TEST_F(WorldCommands, ValuesAndTests) {
         {"SETCAMPPARA A MONEY *3", nullptr, [&] { EXPECT_EQ(Row(A).Money, 900); }},
         {"SETCAMPPARA A MONEY /0", nullptr, [&] { EXPECT_EQ(Row(A).Money, 900); }},
         {"SETCAMPPARA A MONEY /4", nullptr, [&] { EXPECT_EQ(Row(A).Money, 225); }},
+        // A restored game takes the player's faction as a row of the faction table.
+        {"GETCAMPPARA #1000 A MONEY", nullptr, [&] { EXPECT_NE(GameProgress.PlayerCamp(), 225); }},
         {"SETCAMPPARA A DOUMEI ^3", nullptr, [&] { EXPECT_EQ(Row(A).Doumei, 2); }},
         {"SETCAMPPARA A INDUS @A000?Pwr)", nullptr, [&] { EXPECT_EQ(Row(A).Indus, 42); }},
         {"SETCAMPPARA A NOTHING 1", nullptr, [&] { EXPECT_EQ(Row(A).Indus, 42); }},

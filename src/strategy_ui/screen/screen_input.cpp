@@ -10,6 +10,7 @@
 #include "engine/mode_form.h"
 #include "engine/records.h"
 #include "engine/sprite.h"
+#include "platform/arith.h"
 #include "platform/cp932.h"
 #include "platform/log.h"
 #include "world/domain_tables.h"
@@ -496,7 +497,8 @@ void TStrategyScreen::ConfirmDismantleInst() {
         TSLGWorld& w = World();
         TInst* inst = w.SelectedInst;
         if (!inst || !w.PlayerCamp || !w.SelectedArea) return;
-        w.PlayerCamp->Row->Indus += inst->Data.IndusCost / 2;
+        w.PlayerCamp->Row->Indus =
+            platform::WrapAdd(w.PlayerCamp->Row->Indus, inst->Data.IndusCost / 2);
         inst->StartBuild(0);
         ShowSelection(w.SelectedArea->Index, 0, 0);
         DrawBottomBar();
@@ -521,8 +523,10 @@ void TStrategyScreen::ConfirmDisbandButai() {
             const int64_t full = static_cast<int64_t>(u->Arms->FullCount) * 2;
             // Nothing comes back from a type without a full strength.
             if (full > 0)
-                w.PlayerCamp->Row->Indus += static_cast<int32_t>(
-                    static_cast<int64_t>(u->Arms->ProdIndus) * u->Rec.Count / full);
+                w.PlayerCamp->Row->Indus = platform::WrapAdd(
+                    w.PlayerCamp->Row->Indus,
+                    static_cast<int32_t>(static_cast<int64_t>(u->Arms->ProdIndus) * u->Rec.Count /
+                                         full));
             u->Delete();
         }
         ShowSelection(w.SelectedArea->Index, 0, 0);

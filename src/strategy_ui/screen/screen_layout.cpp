@@ -8,6 +8,7 @@
 #include "engine/records.h"
 #include "engine/sprite.h"
 #include "engine/text_draw.h"
+#include "platform/arith.h"
 #include "platform/cp932.h"
 #include "platform/format.h"
 #include "platform/log.h"
@@ -238,7 +239,8 @@ std::string TrimmedRight(std::string text) {
 } // namespace
 
 std::string DateText(int32_t turn) {
-    const int32_t t = turn + CalendarStart[1];
+    // The turn is script-writable: any value gives some date.
+    const int32_t t = platform::WrapAdd(turn, CalendarStart[1]);
     const int32_t year = t / 24 + CalendarStart[0];
     const int32_t month = (t % 24) / 2 + 1;
     const std::string spaces10 = "　　　　　　　　　　"_sj;

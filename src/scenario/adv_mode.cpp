@@ -353,11 +353,14 @@ void TAdvMode::BackgroundClick() {
 }
 
 void TAdvMode::BackgroundAction() {
-    if (State != kRunning) {
+    // Only the hidden window waits for a right click: in the hand-back (10), after an
+    // activation (11) or before the script is loaded (0, 1) a resume would run the script past
+    // its hand-back or from a stale position.
+    if (State == kWindowHidden) {
         ShowMessageWindow(true);
         State = kRunning;
         if (ScriptFileName == "opening.txt") State = kClosing;
-    } else if (BacklogActive) {
+    } else if (State == kRunning && BacklogActive) {
         BacklogPos = static_cast<int32_t>(BacklogTexts.size());
         BacklogActive = false;
         if (Script.Pending) Script.Pending->Phase = 999;

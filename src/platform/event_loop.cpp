@@ -68,6 +68,12 @@ void EventLoop::Dispatch(const InputEvent& event) {
         sawFocusEvent_ = true;
         focused_.erase(event.windowId);
         return;
+    case InputEvent::Type::Minimized:
+        minimized_ = true;
+        return;
+    case InputEvent::Type::Restored:
+        minimized_ = false;
+        return;
     case InputEvent::Type::Expose:
         paintPending_ = true;
         return;
@@ -81,7 +87,7 @@ void EventLoop::Dispatch(const InputEvent& event) {
 }
 
 void EventLoop::UpdateActivation() {
-    const bool active = !sawFocusEvent_ || !focused_.empty();
+    const bool active = (!sawFocusEvent_ || !focused_.empty()) && !minimized_;
     if (active == active_) return;
     active_ = active;
     if (active_) {

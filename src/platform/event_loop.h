@@ -82,6 +82,7 @@ class EventLoop {
     LoopHandler& handler_;
     std::deque<PostedMessage> posted_;
     std::set<uint32_t> focused_;
+    bool minimized_ = false; // the game's window, whatever its focus
     bool sawFocusEvent_ = false;
     bool active_ = true;
     bool paintPending_ = false;

@@ -62,10 +62,12 @@ void EventLoop::Dispatch(const InputEvent& event) {
     switch (event.type) {
     case InputEvent::Type::FocusGained:
         sawFocusEvent_ = true;
+        focused_.erase(kPressedInto);
         focused_.insert(event.windowId);
         return;
     case InputEvent::Type::FocusLost:
         sawFocusEvent_ = true;
+        focused_.erase(kPressedInto);
         focused_.erase(event.windowId);
         return;
     case InputEvent::Type::Minimized:
@@ -80,6 +82,12 @@ void EventLoop::Dispatch(const InputEvent& event) {
     case InputEvent::Type::Close:
         Guarded([&] { handler_.CloseRequested(); });
         return;
+    case InputEvent::Type::MouseDown:
+    case InputEvent::Type::KeyDown:
+        // A press the window system hands to the game means the game has the focus, whatever
+        // focus events a switch of the display lost on the way; the next loss counts again.
+        if (focused_.empty()) focused_.insert(kPressedInto);
+        [[fallthrough]];
     default:
         Guarded([&] { handler_.HandleInput(event); });
         return;

@@ -413,7 +413,8 @@ void TAdvMode::SkipButtonClick() {
 
 void TAdvMode::BacklogButtonClick() {
     if (Compositor) Compositor->Dirty = 1;
-    if (CtrlSkip || BacklogPos == 0) return;
+    // In the hand-back's frame the request would open the backlog in the next event instead.
+    if (CtrlSkip || BacklogPos == 0 || State != kRunning) return;
     if (MainForm) {
         MainForm->PlayLoop("");
         MainForm->PlaySE(901);

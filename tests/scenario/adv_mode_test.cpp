@@ -271,7 +271,7 @@ namespace {
 
 // A right click on the scene resumes only the hidden window and closes the backlog view while
 // the script runs; in the hand-back and after an activation it must not start the script where
-// the last event left it.
+// the last event left it. The backlog button asks for the view only while the script runs.
 TEST_F(AdvModeTest, ARightClickResumesOnlyTheHiddenWindow) {
     Script("mainscr.txt", "SYSTEMMESSAGE a\r\nWAIT 100000\r\nRETURN2TITLE\r\n"
                           "SYSTEMMESSAGE after\r\nRETURN2TITLE\r\n");
@@ -303,6 +303,10 @@ TEST_F(AdvModeTest, ARightClickResumesOnlyTheHiddenWindow) {
             adv->Activate();
         }
         ASSERT_EQ(adv->State, c.state);
+        adv->BacklogPos = 1; // an earlier page to go back to
+        adv->BacklogButtonClick();
+        EXPECT_EQ(adv->BacklogRequest, c.state == TAdvMode::kRunning ? 1 : 0);
+        adv->BacklogRequest = 0;
         adv->BackgroundAction();
         EXPECT_EQ(adv->State, c.stateAfter);
         EXPECT_EQ(adv->SceneSprite(TAdvMode::kWindow)->Visible, c.windowShown);

@@ -1,7 +1,7 @@
-// An impatient player through ten turns: clicks, right clicks and every key the game takes, sent
-// between the frames around each change of screen and of the story's state. The story's events
-// still run one by one, each from its own activation to its own hand-back, in the order of the
-// turn, and only "GALLERYEND" unlocks a gallery event.
+// An impatient player through ten turns (three under the sanitizers): clicks, right clicks and
+// every key the game takes, sent between the frames around each change of screen and of the story's
+// state. The story's events still run one by one, each from its own activation to its own
+// hand-back, in the order of the turn, and only "GALLERYEND" unlocks a gallery event.
 #include "strategy_screen_fixture.h"
 
 #include "engine/gallery_list.h"
@@ -46,6 +46,13 @@ bool FollowsInTurn(int32_t previous, int32_t next, int& repeats) {
     repeats = next == previous ? repeats + 1 : 1;
     return follows;
 }
+
+// Ten turns; three under the sanitizers, where a turn of the war costs ten times as much.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int32_t kTurns = 3;
+#else
+constexpr int32_t kTurns = 10;
+#endif
 
 struct ImpatientPlayer : StrategyScreen {
     TAdvMode* Adventure() {
@@ -93,9 +100,9 @@ TEST_F(ImpatientPlayer, InputAroundEverySceneChangeLeavesTheEventsInOrder) {
     const TMode* lastMode = game.Current();
     int32_t lastAdvState = adv->State;
     int sinceChange = 0;
-    // Ten turns, up to the hand-back of the eleventh turn's first event.
+    // The turns, up to the hand-back of the next turn's first event.
     auto done = [&] {
-        return GameProgress.Turn() > 10 && !story.empty() && story.back().first != 'A';
+        return GameProgress.Turn() > kTurns && !story.empty() && story.back().first != 'A';
     };
     int frame = 0;
     for (; frame < 60000 && !done(); ++frame) {

@@ -33,6 +33,8 @@ void TModeForm::ForgetSprites() {
     Dragging = 0;
     LeftDown = 0;
     RightDown = 0;
+    pressedHere_ = 0;
+    screenSettled_ = false;
 }
 
 void TModeForm::ForgetSprite(TModeSprite* Sprite) {
@@ -47,8 +49,15 @@ void TModeForm::ForgetSprite(TModeSprite* Sprite) {
 
 void TModeForm::DoFrame(TObject* Sender, int32_t Lag) {
     UpdateHover();
-    if (CurrentMode) CurrentMode->Tick(Sender, Lag); // may free the mode
+    TickCurrentMode(Sender, Lag);
     frameShowedScreen_ = Render() && Compositor->Mode != RootMode.get();
+}
+
+void TModeForm::TickCurrentMode(TObject* Sender, int32_t Lag) {
+    TMode* const ticked = CurrentMode;
+    if (CurrentMode) CurrentMode->Tick(Sender, Lag); // may free the mode
+    // A screen that opened or came back in this Tick has not run one of its own yet.
+    if (CurrentMode == ticked) screenSettled_ = true;
 }
 
 bool TModeForm::Render() {
@@ -105,6 +114,9 @@ void TModeForm::DoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Sh
                             int32_t Y) {
     DownX = X;
     DownY = Y;
+    if (!screenSettled_) return; // the press belongs to no screen
+    // Set before the handlers run: a press that changes the screen belongs to the old one.
+    pressedHere_ |= ButtonBit(Button);
     if (InputEnabled && HoverSprite) {
         switch (Button) {
         case TMouseButton::Left:
@@ -130,7 +142,11 @@ void TModeForm::DoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Sh
 void TModeForm::DoMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
                           int32_t Y) {
     const bool atPress = X == DownX && Y == DownY;
-    if (InputEnabled) {
+    // A release is a click only on the screen that took its press: a press on one screen and a
+    // release on the next (which has opened or come back in between) click nothing there.
+    const bool pressedHere = (pressedHere_ & ButtonBit(Button)) != 0;
+    pressedHere_ &= static_cast<uint8_t>(~ButtonBit(Button));
+    if (InputEnabled && pressedHere) {
         TModeSprite* const hover = HoverSprite;
         // Once a handler has pushed or popped a screen the release belongs to nobody else.
         auto unchanged = [&] { return HoverSprite == hover; };
@@ -156,6 +172,7 @@ void TModeForm::DoMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shif
 }
 
 void TModeForm::DoKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
+    if (!screenSettled_) return;
     RootMode->KeyDown(Sender, Key, Shift);
     if (CurrentMode) CurrentMode->KeyDown(Sender, Key, Shift);
 }

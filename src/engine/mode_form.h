@@ -34,6 +34,8 @@ class TModeForm : public TObject {
     virtual void DoMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos,
                                   bool& Handled);
 
+    // Tick of the current mode, which from then on takes presses and keys.
+    void TickCurrentMode(TObject* Sender, int32_t Lag);
     void ResetInput();
     // Composes and presents the frame when a redraw is asked for; true when it did.
     bool Render();
@@ -71,6 +73,17 @@ class TModeForm : public TObject {
     TModeSprite* HintSprite = nullptr;
 
   private:
+    static uint8_t ButtonBit(TMouseButton Button) {
+        return Button == TMouseButton::Left ? 1 : Button == TMouseButton::Right ? 2 : 4;
+    }
+
     platform::Window& window_;
     bool frameShowedScreen_ = false;
+    // The buttons pressed since the current screen came up and not yet released.
+    uint8_t pressedHere_ = 0;
+    // The current screen has run a Tick of its own since it became current: until then it has
+    // not built itself or read its child's result, and presses and keys reach nobody (a dialog
+    // closed by a right click before it showed, or a screen opened over a result not yet read,
+    // would lose the result its parent waits for).
+    bool screenSettled_ = true;
 };

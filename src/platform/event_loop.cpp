@@ -62,11 +62,19 @@ void EventLoop::Dispatch(const InputEvent& event) {
     switch (event.type) {
     case InputEvent::Type::FocusGained:
         sawFocusEvent_ = true;
+        focused_.erase(kPressedInto);
         focused_.insert(event.windowId);
         return;
     case InputEvent::Type::FocusLost:
         sawFocusEvent_ = true;
+        focused_.erase(kPressedInto);
         focused_.erase(event.windowId);
+        return;
+    case InputEvent::Type::Minimized:
+        minimized_ = true;
+        return;
+    case InputEvent::Type::Restored:
+        minimized_ = false;
         return;
     case InputEvent::Type::Expose:
         paintPending_ = true;
@@ -74,6 +82,12 @@ void EventLoop::Dispatch(const InputEvent& event) {
     case InputEvent::Type::Close:
         Guarded([&] { handler_.CloseRequested(); });
         return;
+    case InputEvent::Type::MouseDown:
+    case InputEvent::Type::KeyDown:
+        // A press the window system hands to the game means the game has the focus, whatever
+        // focus events a switch of the display lost on the way; the next loss counts again.
+        if (focused_.empty()) focused_.insert(kPressedInto);
+        [[fallthrough]];
     default:
         Guarded([&] { handler_.HandleInput(event); });
         return;
@@ -81,7 +95,7 @@ void EventLoop::Dispatch(const InputEvent& event) {
 }
 
 void EventLoop::UpdateActivation() {
-    const bool active = !sawFocusEvent_ || !focused_.empty();
+    const bool active = (!sawFocusEvent_ || !focused_.empty()) && !minimized_;
     if (active == active_) return;
     active_ = active;
     if (active_) {

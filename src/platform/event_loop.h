@@ -81,7 +81,11 @@ class EventLoop {
     Window& window_;
     LoopHandler& handler_;
     std::deque<PostedMessage> posted_;
+    // The windows of the program that have the focus; kPressedInto stands for the game's window
+    // when a press reached it without a focus event.
+    static constexpr uint32_t kPressedInto = 0xFFFFFFFFu;
     std::set<uint32_t> focused_;
+    bool minimized_ = false; // the game's window, whatever its focus
     bool sawFocusEvent_ = false;
     bool active_ = true;
     bool paintPending_ = false;

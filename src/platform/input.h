@@ -52,8 +52,10 @@ struct InputEvent {
         KeyUp,
         FocusGained,
         FocusLost,
-        Expose, // the window needs repainting
-        Close,  // the user asked to close the window
+        Minimized, // the game's window is iconified; its focus is told apart
+        Restored,  // shown again after Minimized
+        Expose,    // the window needs repainting
+        Close,     // the user asked to close the window
     };
     Type type = Type::MouseMove;
     int32_t x = 0, y = 0; // client pixels of the 800x600 frame

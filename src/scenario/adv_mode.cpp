@@ -367,11 +367,14 @@ void TAdvMode::BackgroundClick() {
 }
 
 void TAdvMode::BackgroundAction() {
-    if (State != kRunning) {
+    // Only the hidden window waits for a right click: in the hand-back (10), after an
+    // activation (11) or before the script is loaded (0, 1) a resume would run the script past
+    // its hand-back or from a stale position.
+    if (State == kWindowHidden) {
         ShowMessageWindow(true);
         State = kRunning;
         if (ScriptFileName == "opening.txt") State = kClosing;
-    } else if (BacklogActive) {
+    } else if (State == kRunning && BacklogActive) {
         BacklogPos = static_cast<int32_t>(BacklogTexts.size());
         BacklogActive = false;
         if (Script.Pending) Script.Pending->Phase = 999;
@@ -424,7 +427,8 @@ void TAdvMode::SkipButtonClick() {
 
 void TAdvMode::BacklogButtonClick() {
     if (Compositor) Compositor->Dirty = 1;
-    if (CtrlSkip || BacklogPos == 0) return;
+    // In the hand-back's frame the request would open the backlog in the next event instead.
+    if (CtrlSkip || BacklogPos == 0 || State != kRunning) return;
     if (MainForm) {
         MainForm->PlayLoop("");
         MainForm->PlaySE(901);

@@ -307,7 +307,7 @@ void ScriptMessage(TAdvMode& adv, TXcriptOperation& op, const XcriptFields& f) {
         return;
     }
     if (op.Phase == kReaderWait) {
-        if (ClickCount == 2) op.Phase = kPageEnd;
+        if (ClickCount >= 2) op.Phase = kPageEnd; // two quick clicks may count 3
         return;
     }
     op.Done();

@@ -87,11 +87,12 @@ void RegisterSoundFlowCommands(TAdvMode& Adv) {
     TXcript& x = Adv.Script;
     x.RegisterOperation("PLAYSE", PlaySe);
     x.RegisterOperation("PLAYBGM", PlayBgm);
-    // The voice channel is switched off and the command waits until Esc cuts it short.
+    // The voice channel is switched off and the story goes on: a command that waited here
+    // would hold a story whose window is hidden for good.
     x.RegisterOperation("PLAYVOICE", [adv](TXcriptOperation& op, const XcriptFields&) {
         if (MainForm) MainForm->PlayLoop("");
         adv->WaitStart = platform::GetTickCount();
-        ++op.Phase;
+        op.Done();
     });
     x.RegisterOperation("CHANGETICKSOUND",
                         [](TXcriptOperation& op, const XcriptFields&) { op.Done(); });

@@ -257,7 +257,7 @@ void TMainForm::Timer1Timer() {
     if (!CurrentMode) return;
     const std::string& name = CurrentMode->ModeName;
     if (name == "AdvMode" || name == "SlgMode" || name == "ConfirmDlg" || name == "TCombatDlgMode")
-        CurrentMode->Tick(nullptr, 0);
+        TickCurrentMode(nullptr, 0);
 }
 
 void TMainForm::HandlePosted(const platform::PostedMessage& message) {

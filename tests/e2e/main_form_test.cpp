@@ -30,10 +30,13 @@ struct MainFormTest : ::testing::Test {
     FakeRootScreens fakes;
     GameHarness game{{}, fakes.Screens()};
 
+    // The strategy screen, opened and past its first Tick (a screen takes keys only then).
     FakeScreen* OpenStrategyGame() {
         game.Root().State = 5;
         game.form->RootFlowStep();
+        game.Frame();
         fakes.log.clear();
+        fakes.strategy->ticks = 0;
         return fakes.strategy;
     }
 };
@@ -171,6 +174,7 @@ TEST_F(MainFormTest, YAndNAnswerOnlyAQuestionWithThatButtonAndOnlyWithoutCtrlOrA
 
 TEST_F(MainFormTest, OtherModesNamedConfirmDlgIgnoreYAndN) {
     auto* other = new FakeScreen(&game.Root(), "ConfirmDlg", &fakes.log);
+    game.Frame();
     fakes.log.clear();
     game.Key('Y');
     game.Key('N');

@@ -45,4 +45,96 @@ TEST_F(ScreenChange, ASpriteKeptPressedByARightClickIsForgottenWhenItsScreenClos
     EXPECT_EQ(form.LeftDown, 0);
 }
 
+// A press on one screen and its release on the next, which opened or came back in between, is no
+// click there: not on a sprite at the same place, nor on the bare screen, for either button; the
+// next whole click is.
+TEST_F(ScreenChange, AReleaseWhosePressBelongedToAnotherScreenClicksNothing) {
+    struct Case {
+        bool opens; // a dialog opens over the screen, else the dialog closes back to it
+        bool spriteThere;
+        TMouseButton button;
+    };
+    for (const Case& c :
+         {Case{true, true, TMouseButton::Left}, Case{true, false, TMouseButton::Left},
+          Case{true, true, TMouseButton::Right}, Case{true, false, TMouseButton::Right},
+          Case{false, true, TMouseButton::Left}, Case{false, true, TMouseButton::Right},
+          Case{false, false, TMouseButton::Left}, Case{false, false, TMouseButton::Right}}) {
+        SCOPED_TRACE(std::to_string(c.opens) + std::to_string(c.spriteThere) +
+                     std::to_string(static_cast<int>(c.button)));
+        int clicks = 0;
+        ScreenMode* dialog = nullptr;
+        TABitmap cover;
+        cover.SetSize(50, 20);
+        cover.Fill(10, 20, 30, 255);
+        // The screen the release lands on, with a sprite that counts its clicks.
+        ScreenMode* next = screen;
+        if (c.opens) {
+            Down(110, 110, c.button);
+            dialog = new ScreenMode(screen);
+            next = dialog;
+        } else {
+            dialog = new ScreenMode(screen);
+            Frame();
+            Down(110, 110, c.button);
+            dialog->Free();
+        }
+        TModeSprite* target = c.spriteThere
+                                  ? (c.opens ? dialog->AddSpriteImage(new TModeSprite, &cover, 100,
+                                                                      100, 0, 255, false, true)
+                                             : button)
+                                  : nullptr;
+        if (!c.spriteThere) button->SetVisible(false);
+        if (target) {
+            target->OnClick = [&](TObject*) { ++clicks; };
+            target->OnRightClick = [&](TObject*) { ++clicks; };
+        }
+        Frame();
+        ASSERT_EQ(form.HoverSprite, target);
+        Up(110, 110, c.button);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_TRUE(next->log.empty());
+        Down(110, 110, c.button);
+        Up(110, 110, c.button);
+        EXPECT_EQ(clicks + static_cast<int>(next->log.size()) > 0, true) << "a whole click counts";
+        if (c.opens) dialog->Free();
+        screen->log.clear();
+        button->SetVisible(true);
+        button->OnClick = nullptr;
+        button->OnRightClick = nullptr;
+        Frame();
+    }
+}
+
+// A screen takes presses and keys only once it has run a Tick of its own: a dialog not yet built
+// is not closed by a right click, and a screen back from its child does not act before it has
+// read the child's result.
+TEST_F(ScreenChange, AScreenTakesNoPressOrKeyBeforeItsFirstTick) {
+    int keys = 0;
+    for (bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        ScreenMode* dialog = new ScreenMode(screen);
+        dialog->OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { ++keys; };
+        screen->OnKeyDown = dialog->OnKeyDown;
+        if (!opens) {
+            Frame();
+            dialog->Free();
+        }
+        ScreenMode* next = opens ? dialog : screen;
+        uint16_t space = 32;
+        for (int settled = 0; settled < 2; ++settled) {
+            keys = 0;
+            Down(300, 300, TMouseButton::Right);
+            Up(300, 300, TMouseButton::Right);
+            form.DoKeyDown(nullptr, space, 0);
+            EXPECT_EQ(next->log.size(), static_cast<std::size_t>(settled)) << settled;
+            EXPECT_EQ(keys, settled);
+            Frame();
+        }
+        if (opens) dialog->Free();
+        screen->log.clear();
+        screen->OnKeyDown = nullptr;
+        Frame();
+    }
+}
+
 } // namespace

@@ -168,6 +168,7 @@ TEST_F(Stack, TheFormFreesWhateverIsStillOpen) {
 
 TEST_F(Stack, KeysGoToTheRootFirstMouseAndWheelOnlyToTheCurrentMode) {
     auto* mode = new ProbeMode(root, &log, "Title");
+    form.DoFrame(nullptr, 0); // a screen takes input once it has run a Tick
     std::vector<std::string> seen;
     root->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
         seen.push_back("root key " + std::to_string(key));
@@ -206,6 +207,7 @@ TEST_F(Stack, TheRootGetsEachKeyTwiceWhileItIsCurrent) {
 TEST_F(Stack, BackgroundClicksNeedReleaseAtThePressPixel) {
     auto* mode = new ProbeMode(root, &log, "Title");
     form.ResetInput();
+    form.DoFrame(nullptr, 0);
     int clicks = 0, rightClicks = 0, middleClicks = 0;
     mode->OnClick = [&](TObject*) { ++clicks; };
     mode->OnRightClick = [&](TObject*) { ++rightClicks; };

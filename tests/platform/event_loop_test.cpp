@@ -121,6 +121,23 @@ TEST_F(Loop, FocusMovingBetweenOwnWindowsKeepsTheApplicationActive) {
     EXPECT_EQ(handler.log, expected);
 }
 
+// A press or a key that reaches the game's window means the game has the focus, even when the
+// focus event that said so was lost; the next loss of focus counts again.
+TEST_F(Loop, APressIntoTheWindowActivatesTheApplicationUntilTheNextFocusLoss) {
+    for (InputEvent::Type press : {InputEvent::Type::MouseDown, InputEvent::Type::KeyDown}) {
+        window.Queue(Event(InputEvent::Type::FocusGained));
+        window.Queue(Event(InputEvent::Type::FocusLost));
+        loop.ProcessMessages();
+        ASSERT_FALSE(loop.Active());
+        window.Queue(Event(press, 0));
+        loop.ProcessMessages();
+        EXPECT_TRUE(loop.Active());
+        window.Queue(Event(InputEvent::Type::FocusLost));
+        loop.ProcessMessages();
+        EXPECT_FALSE(loop.Active());
+    }
+}
+
 TEST_F(Loop, WhileInactiveOnlyTheTimerRunsEvery16Milliseconds) {
     window.Queue(Event(InputEvent::Type::FocusGained));
     window.Queue(Event(InputEvent::Type::FocusLost));

@@ -1,3 +1,4 @@
+#include "platform/event_loop.h"
 #include "platform/sdl/frame_placement.h"
 #include "platform/sdl/screen.h"
 #include "platform/sdl/window.h"
@@ -235,6 +236,50 @@ TEST(SdlWindow, FullScreenMapsTheMouseBackToFramePixels) {
     }
     window.LeaveFullScreen();
     EXPECT_EQ(moveTo(512, 384).y, 384);
+}
+
+// The window events a switch of the display mode may bring, and whether the game takes input
+// afterwards: a window iconified and shown again during the switch keeps its focus, and no focus
+// gain follows the restore.
+TEST(SdlWindow, TheApplicationIsActiveAfterTheWindowEventsOfADisplaySwitch) {
+    platform::SdlWindow window("Tolvek");
+    uint32_t id = 0;
+    for (uint32_t i = 1; i < 4096; ++i)
+        if (SDL_GetWindowFromID(i)) id = i;
+    ASSERT_NE(id, 0u);
+    platform::LoopHandler handler;
+    platform::EventLoop loop(window, handler);
+    auto send = [id](SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = static_cast<uint8_t>(what);
+        SDL_PushEvent(&e);
+    };
+    struct Case {
+        std::vector<SDL_WindowEventID> events;
+        bool active;
+    };
+    const Case cases[] = {
+        {{SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, true},
+        {{SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_SHOWN}, true},
+        {{SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+         true},
+        {{SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED}, false},
+        {{SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST}, false},
+    };
+    for (const Case& c : cases) {
+        for (SDL_WindowEventID what : c.events) {
+            send(what);
+            loop.ProcessMessages(); // each arrives in its own batch
+        }
+        EXPECT_EQ(loop.Active(), c.active)
+            << c.events.size() << " events, last " << c.events.back();
+        // Back to a focused, shown window for the next case.
+        send(SDL_WINDOWEVENT_RESTORED);
+        send(SDL_WINDOWEVENT_FOCUS_GAINED);
+        loop.ProcessMessages();
+    }
 }
 
 } // namespace

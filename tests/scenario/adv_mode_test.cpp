@@ -1,4 +1,5 @@
 #include "engine/app_state.h"
+#include "engine/message_text.h"
 #include "engine/mode_form.h"
 #include "engine/records.h"
 #include "engine/settings_file.h"
@@ -335,6 +336,83 @@ TEST_F(AdvModeTest, TheSettingsButtonOpensTheInstalledScreen) {
         adv->Free();
     }
     TAdvMode::CreateConfigMode = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// A right click on the scene resumes only the hidden window and closes the backlog view while
+// the script runs; in the hand-back and after an activation it must not start the script where
+// the last event left it. The backlog button asks for the view only while the script runs.
+TEST_F(AdvModeTest, ARightClickResumesOnlyTheHiddenWindow) {
+    Script("mainscr.txt", "SYSTEMMESSAGE a\r\nWAIT 100000\r\nRETURN2TITLE\r\n"
+                          "SYSTEMMESSAGE after\r\nRETURN2TITLE\r\n");
+    struct Case {
+        int32_t state;
+        int32_t stateAfter;
+        bool windowShown;
+    };
+    for (const Case& c : {Case{TAdvMode::kRunning, TAdvMode::kRunning, false},
+                          Case{TAdvMode::kWindowHidden, TAdvMode::kRunning, true},
+                          Case{TAdvMode::kHandBack, TAdvMode::kHandBack, false},
+                          Case{TAdvMode::kReactivated, TAdvMode::kReactivated, false}}) {
+        SCOPED_TRACE(c.state);
+        SystemMessages.Clear();
+        Start();
+        Frames(4); // the wait runs
+        TXcriptOperation* wait = adv->Script.Pending;
+        ASSERT_TRUE(wait && wait->IsPending());
+        ASSERT_EQ(wait->Fields[0], "WAIT");
+        if (c.state == TAdvMode::kRunning) BacklogActive = true;
+        if (c.state == TAdvMode::kWindowHidden) adv->HideButtonClick();
+        if (c.state == TAdvMode::kHandBack || c.state == TAdvMode::kReactivated) {
+            wait->Done();
+            ASSERT_TRUE(RunUntil([&] { return adv->State == TAdvMode::kHandBack; }));
+        }
+        if (c.state == TAdvMode::kReactivated) {
+            Frames(1);
+            ASSERT_EQ(form.CurrentMode, parent);
+            adv->Activate();
+        }
+        ASSERT_EQ(adv->State, c.state);
+        adv->BacklogPos = 1; // an earlier page to go back to
+        adv->BacklogButtonClick();
+        EXPECT_EQ(adv->BacklogRequest, c.state == TAdvMode::kRunning ? 1 : 0);
+        adv->BacklogRequest = 0;
+        adv->BackgroundAction();
+        EXPECT_EQ(adv->State, c.stateAfter);
+        EXPECT_EQ(adv->SceneSprite(TAdvMode::kWindow)->Visible, c.windowShown);
+        if (c.state == TAdvMode::kRunning) {
+            EXPECT_FALSE(BacklogActive);
+            EXPECT_EQ(wait->Phase, 999) << "the message under the backlog view finishes";
+        }
+        if (c.state == TAdvMode::kHandBack) {
+            Frames(1);
+            EXPECT_EQ(form.CurrentMode, parent) << "the hand-back goes on";
+            EXPECT_EQ(parent->Result, ResultAdvReturn);
+        }
+        if (c.state == TAdvMode::kReactivated) {
+            Frames(3);
+            EXPECT_EQ(Messages(), "a,a") << "the next event runs from the top";
+        }
+        EXPECT_EQ(Messages().find("after"), std::string::npos);
+        BacklogActive = false;
+        adv->Free();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A voice line switches the voice channel off and lets the story go on, the window hidden or not.
+TEST_F(AdvModeTest, PlayVoiceFinishesInItsFirstCall) {
+    Script("mainscr.txt", "PLAYVOICE v01 TRUE\r\nSYSTEMMESSAGE done\r\nEXITADV\r\n");
+    Start();
+    Frames(2); // scene and script load
+    ASSERT_FALSE(adv->SceneSprite(TAdvMode::kWindow)->Visible);
+    EXPECT_TRUE(RunUntil([&] { return Messages() == "done"; }, 3));
 }
 
 } // namespace

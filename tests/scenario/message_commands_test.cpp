@@ -201,3 +201,28 @@ TEST_F(MessageCommandTest, LoadSerifSwitchesTheListAndRecordsItsName) {
 }
 
 } // namespace
+
+namespace {
+
+// Two clicks (or Space presses) before the next frame count past two; the page ends all the same.
+TEST_F(MessageCommandTest, TwoQuickClicksOnAWaitingPageEndIt) {
+    for (const char* script : {"DISPLAYMSGG 1\r\nSYSTEMMESSAGE done\r\nWAIT 100000\r\n",
+                               "DISPLAYMSG hello\r\nSYSTEMMESSAGE done\r\nWAIT 100000\r\n"}) {
+        SCOPED_TRACE(script);
+        form.FreeModeStack();
+        SystemMessages.Clear();
+        parent = new TMode(form.RootMode.get());
+        Start(script, "1\t\t\t\thello\r\n");
+        for (int i = 0; i < 40 && ClickCount != 1; ++i)
+            Frames(1); // typed out, waiting for the reader
+        Frames(1);
+        ASSERT_FALSE(Finished());
+        ASSERT_EQ(ClickCount, 1);
+        adv->BackgroundClick();
+        adv->BackgroundClick();
+        Frames(3);
+        EXPECT_TRUE(Finished());
+    }
+}
+
+} // namespace

@@ -195,6 +195,8 @@ SdlWindow::SdlWindow(const std::string& sjisCaption) : impl_(std::make_unique<Im
     // The window's own surface (shared memory on X) rather than one SDL backs with a GL
     // texture: it shows a frame several times faster on a software GL such as llvmpipe.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Full screen stays up when another window takes the focus, as the original's did.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
     impl_->window = SDL_CreateWindow(SjisToUtf8(sjisCaption).c_str(), SDL_WINDOWPOS_CENTERED,
@@ -232,8 +234,19 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
             out.type = InputEvent::Type::FocusGained;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
             out.type = InputEvent::Type::FocusLost;
+            break;
+        // A window iconified and shown again keeps its focus as far as the window system is
+        // concerned, and no focus gain follows the restore: the two are told apart from focus.
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out.type = e.window.windowID == SDL_GetWindowID(window) ? InputEvent::Type::Minimized
+                                                                    : InputEvent::Type::FocusLost;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (e.window.windowID != SDL_GetWindowID(window)) return false;
+            out.type = InputEvent::Type::Restored;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             screen->Show(); // the window system lost our pixels; the game repaints its frame too
@@ -362,6 +375,9 @@ bool SdlWindow::EnterFullScreen() {
     }
     impl_->fullScreen = true;
     impl_->screen->Show();
+    // The window manager may take the focus away while it re-frames the window: ask for it back
+    // so that input works at once.
+    SDL_RaiseWindow(impl_->window);
     return true;
 }
 
@@ -372,6 +388,7 @@ void SdlWindow::LeaveFullScreen() {
     impl_->fullScreen = false;
     impl_->screen->SetScaled(false);
     impl_->screen->Show();
+    SDL_RaiseWindow(impl_->window);
 }
 
 WindowPoint SdlWindow::DesktopSize() {

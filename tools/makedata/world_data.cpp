@@ -283,6 +283,8 @@ void MapPictures(const WorldMap& m, DataSink& sink) {
                 mini.SetPixel(x, y, RGBColor(0, 0, 0));
             else if (m.Areas[static_cast<std::size_t>(a)].Kind == AreaKind::Sea)
                 mini.SetPixel(x, y, RGBColor(36, 68, static_cast<uint8_t>(128 + swell)));
+            else if (m.MiniIdle[i])
+                mini.SetPixel(x, y, RGBColor(96, 98, 84));
             else
                 mini.SetPixel(x, y, RGBColor(1, 1, 1));
         }

@@ -635,6 +635,27 @@ WorldMap BuildWorldMap(const std::filesystem::path& dataDir,
                     }
         if (best < 0) Fail(m.Areas[a].Name + " has no place on the minimap");
     }
+    // Land that no fill of the minimap ever reaches (a sliver the sampling cut off, a second
+    // region its fixed seed misses) is drawn as plain land rather than left black.
+    m.MiniIdle.assign(m.MiniOwner.size(), 1);
+    std::deque<int> queue;
+    const auto reach = [&](int x, int y, int a) {
+        if (!miniInside(a, x, y)) return;
+        const int p = y * MiniWidth + x;
+        if (!m.MiniIdle[p]) return;
+        m.MiniIdle[p] = 0;
+        queue.push_back(p);
+    };
+    for (int a = 0; a < n; ++a)
+        reach(m.MiniX[a], m.MiniY[a], a);
+    for (const auto& seed : kMiniSeeds)
+        reach(seed.X, seed.Y, seed.Area);
+    while (!queue.empty()) {
+        const int p = queue.front();
+        queue.pop_front();
+        const int x = p % MiniWidth, y = p / MiniWidth, a = m.MiniOwner[p];
+        reach(x + 1, y, a), reach(x - 1, y, a), reach(x, y + 1, a), reach(x, y - 1, a);
+    }
     return m;
 }
 

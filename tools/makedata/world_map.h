@@ -42,7 +42,8 @@ struct WorldMap {
     // Per map pixel: area index or -1; border pixels are those next to another area.
     std::vector<int16_t> Owner;
     std::vector<uint8_t> Border;
-    std::vector<int16_t> MiniOwner;                             // -2 outside the drawn map
+    std::vector<int16_t> MiniOwner; // -2 outside the drawn map
+    std::vector<uint8_t> MiniIdle;  // land pixels no minimap fill reaches
     int MiniMapX = 0, MiniMapY = 0, MiniMapW = 0, MiniMapH = 0; // the map inside the minimap
     std::vector<uint8_t> MiniBorder;
 

@@ -103,6 +103,17 @@ class Battles : public StrategyScreen {
         if (dlg.Quick || !dlg.OkEnabled) return false;
         auto* screen = static_cast<TCombatSpriteScreen*>(dlg.Screen);
         EXPECT_TRUE(screen && screen->OkButton && screen->OkButton->Enabled);
+        // A unit card is its own sprite here: its name, in the strip under the icon, lies on
+        // the card's face, never see-through to the window behind it.
+        for (int32_t k = 0; screen && k < TCombatSpriteScreen::kPanels; ++k) {
+            const TButtonSprite* panel = screen->Panels[static_cast<std::size_t>(k)];
+            if (k == 6 || k == 13 || !panel || !panel->Visible || !panel->Image) continue;
+            int seeThrough = 0;
+            for (int y = 41; y < panel->Image->Height(); ++y)
+                for (int x = 0; x < panel->Image->Width(); ++x)
+                    seeThrough += panel->Image->GetAlpha(x, y) != 0;
+            EXPECT_EQ(seeThrough, 0) << k;
+        }
         if (screen && screen->OkButton) ClickSprite(*screen->OkButton);
         return true;
     }

@@ -63,7 +63,7 @@ TEST_F(Selection, ExactlyOneDifficultyIsOnAfterEveryClick) {
 
 TEST_F(Selection, HoverSwapsTheBackgroundAndTheThirdChoiceStaysHidden) {
     auto redder = [&] {
-        const TColor c = screen->Background->Image->GetColor(400, 200);
+        const TColor c = screen->Background->Image->GetColor(400, 260); // the sky below the plate
         return ColorRed(c) > ColorBlue(c);
     };
     EXPECT_FALSE(redder()); // "PlSelBG04.jpg", the first side's sky

@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -185,17 +186,45 @@ bool IsRegion(const platform::Picture& p, int x, int y) {
     return px[0] == 1 && px[1] == 1 && px[2] == 1;
 }
 
+// The pixels a surface fill from (x, y) reaches, as the screen floods the region colour.
+std::vector<uint8_t> FillFrom(const platform::Picture& region, int x0, int y0) {
+    std::vector<uint8_t> seen(static_cast<std::size_t>(region.Width) * region.Height, 0);
+    if (!IsRegion(region, x0, y0)) return seen;
+    std::deque<std::pair<int, int>> queue{{x0, y0}};
+    seen[static_cast<std::size_t>(y0) * region.Width + x0] = 1;
+    while (!queue.empty()) {
+        const auto [x, y] = queue.front();
+        queue.pop_front();
+        const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+        for (const auto& q : next) {
+            if (q[0] < 0 || q[1] < 0 || q[0] >= region.Width || q[1] >= region.Height) continue;
+            uint8_t& s = seen[static_cast<std::size_t>(q[1]) * region.Width + q[0]];
+            if (!s && IsRegion(region, q[0], q[1])) {
+                s = 1;
+                queue.push_back({q[0], q[1]});
+            }
+        }
+    }
+    return seen;
+}
+
+MapPictures SampleMapPictures(TStorage& archive) {
+    return {Decode(archive, "EuropeMap_I.bmp"), Decode(archive, "EuropeMap_C.png"),
+            Decode(archive, "EuropeMapMini_o.bmp"), Decode(archive, "EuropeMap.bmp")};
+}
+
 TEST_F(SampleWorld, MapPicturesAgreeWithTheTables) {
     TStorage archive;
     ASSERT_TRUE(archive.OpenPath(SampleGameData() / "Graph.nsr"));
-    MapPictures m{Decode(archive, "EuropeMap_I.bmp"), Decode(archive, "EuropeMap_C.png"),
-                  Decode(archive, "EuropeMapMini_o.bmp"), Decode(archive, "EuropeMap.bmp")};
+    const MapPictures m = SampleMapPictures(archive);
     ASSERT_GE(m.Region.Width, 1469);
     ASSERT_GE(m.Region.Height, 988);
     ASSERT_EQ(m.Pick.Width, m.Region.Width);
     ASSERT_EQ(m.Map.Height, m.Region.Height);
-    ASSERT_GE(m.Mini.Width, 426);
-    ASSERT_GE(m.Mini.Height, 287);
+    // The minimap stands in for the map window above the bottom bar, where the line written at
+    // its foot stays in view.
+    ASSERT_EQ(m.Mini.Width, 544);
+    ASSERT_EQ(m.Mini.Height, 535);
     const WorldTables& t = T();
     for (int a = 0; a < t.AreaCount; ++a) {
         SCOPED_TRACE(a);
@@ -211,25 +240,12 @@ TEST_F(SampleWorld, MapPicturesAgreeWithTheTables) {
                                                                               : "") +
                                                         std::to_string(a) + ".jpg")));
         // The region a fill reaches from the anchor is exactly the area's own.
-        std::vector<uint8_t> seen(static_cast<std::size_t>(m.Region.Width) * m.Region.Height, 0);
-        std::deque<std::pair<int, int>> queue{{r.Anchor.X, r.Anchor.Y}};
-        seen[static_cast<std::size_t>(r.Anchor.Y) * m.Region.Width + r.Anchor.X] = 1;
+        const std::vector<uint8_t> seen = FillFrom(m.Region, r.Anchor.X, r.Anchor.Y);
         int wrong = 0;
-        while (!queue.empty()) {
-            const auto [x, y] = queue.front();
-            queue.pop_front();
-            wrong += PickAt(m.Pick, x, y) != a;
-            const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
-            for (const auto& q : next) {
-                if (q[0] < 0 || q[1] < 0 || q[0] >= m.Region.Width || q[1] >= m.Region.Height)
-                    continue;
-                uint8_t& s = seen[static_cast<std::size_t>(q[1]) * m.Region.Width + q[0]];
-                if (!s && IsRegion(m.Region, q[0], q[1])) {
-                    s = 1;
-                    queue.push_back({q[0], q[1]});
-                }
-            }
-        }
+        for (int y = 0; y < m.Region.Height; ++y)
+            for (int x = 0; x < m.Region.Width; ++x)
+                wrong += seen[static_cast<std::size_t>(y) * m.Region.Width + x] &&
+                         PickAt(m.Pick, x, y) != a;
         EXPECT_EQ(wrong, 0);
     }
     // The fixed second regions and hatching seeds of the strategy screen.
@@ -241,14 +257,51 @@ TEST_F(SampleWorld, MapPicturesAgreeWithTheTables) {
         EXPECT_TRUE(IsRegion(m.Region, s.x, s.y)) << s.area;
         EXPECT_EQ(PickAt(m.Pick, s.x, s.y), s.area);
     }
-    for (const auto& s : {std::pair{297, 267}, {425, 286}, {67, 131}})
-        EXPECT_TRUE(IsRegion(m.Mini, s.first, s.second));
+    // The minimap's fixed seeds of a highlighted area's second region never flood another
+    // area's land.
+    for (const auto& s : {std::tuple{61, 297, 267}, {76, 425, 286}, {99, 67, 131}}) {
+        const auto [area, x, y] = s;
+        const std::vector<uint8_t> flooded = FillFrom(m.Mini, x, y);
+        for (int b = 28; b < t.AreaCount; ++b) {
+            const TPoint32 p = t.AreaRows[b].MiniAnchor;
+            EXPECT_TRUE(b == area || !flooded[static_cast<std::size_t>(p.Y) * m.Mini.Width + p.X])
+                << area << " floods " << b;
+        }
+    }
     // No map pixel is the colour key.
     for (int y = 0; y < m.Map.Height; ++y)
         for (int x = 0; x < m.Map.Width; ++x) {
             const uint8_t* px = m.Map.Row(y) + static_cast<std::size_t>(x) * 4;
             ASSERT_FALSE(px[0] == 0 && px[1] == 255 && px[2] == 0);
         }
+}
+
+// The names on the map leave each anchor to its fill: around the anchor, where the screen
+// floods the owner's colour and writes the range figures, every pixel of the area that is not
+// one of its border lines is reached by the fill from the anchor, and a sea shows its water.
+TEST_F(SampleWorld, AreaNamesStayClearOfTheAnchors) {
+    TStorage archive;
+    ASSERT_TRUE(archive.OpenPath(SampleGameData() / "Graph.nsr"));
+    const MapPictures m = SampleMapPictures(archive);
+    const WorldTables& t = T();
+    for (int a = 0; a < t.AreaCount; ++a) {
+        SCOPED_TRACE(a);
+        const TPoint32 anchor = t.AreaRows[a].Anchor;
+        const std::vector<uint8_t> seen = FillFrom(m.Region, anchor.X, anchor.Y);
+        int covered = 0;
+        for (int y = anchor.Y - 3; y <= anchor.Y + 15; ++y)
+            for (int x = anchor.X - 3; x <= anchor.X + 17; ++x) {
+                if (x < 0 || y < 0 || x >= m.Map.Width || y >= m.Map.Height) continue;
+                if (PickAt(m.Pick, x, y) != a) continue;
+                const uint8_t* px = m.Map.Row(y) + static_cast<std::size_t>(x) * 4;
+                const bool borderLine = a < 28 ? px[1] == 56 && px[0] == 108 : px[2] == 8;
+                if (borderLine) continue;
+                const bool water = px[1] == 68 && px[0] == 128;
+                covered +=
+                    !seen[static_cast<std::size_t>(y) * m.Map.Width + x] || (a < 28 && !water);
+            }
+        EXPECT_EQ(covered, 0);
+    }
 }
 
 } // namespace

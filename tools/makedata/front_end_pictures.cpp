@@ -10,9 +10,11 @@
 #include "platform/cp932.h"
 #include "sample_drawing.h"
 #include "silhouettes.h"
+#include "world_map.h"
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,9 +43,55 @@ TABitmap SliderStrip(int w, int h, Shape shape) {
     return p;
 }
 
-// A side's picture: a sky over its ground with silhouettes of its arms, the caption on a plate,
-// and the bar that holds the side and difficulty buttons, wide enough for all of them.
-TABitmap SelectionBackground(Rgb sky, Rgb land, const std::string& caption, Emblem a, Emblem b) {
+// What the side selection tells of a faction, from the world tables: its flag, its capital and
+// lands, its means, and who stands with and against it when the war begins.
+struct Side {
+    int Index = 0;
+    std::string Name, Capital; // UTF-8
+    Rgb Colour{};
+    int Areas = 0;
+    std::string Money, Industry;
+    std::vector<std::string> Allies, Enemies;
+};
+
+Side SideOf(const std::filesystem::path& dataDir, int faction) {
+    const auto camps = ReadSourceRows(dataDir / "world" / "camps.csv");
+    const auto areas = ReadSourceRows(dataDir / "world" / "areas.csv");
+    const auto& c = camps.at(static_cast<std::size_t>(faction));
+    Side s{faction, c[0], c[10], HexColour(c[9]), 0, c[1], c[2], {}, {}};
+    for (const auto& a : areas)
+        s.Areas += a[1] == s.Name && a[2] != "S";
+    const int bloc = std::stoi(c[11]), pact = std::stoi(c[12]);
+    // Only factions that hold land: the governments in exile stand behind their allies.
+    for (std::size_t k = 3; k < camps.size(); ++k) {
+        const auto& d = camps[k];
+        if (static_cast<int>(k) == faction || d[10] == "-1") continue;
+        const int otherBloc = std::stoi(d[11]);
+        if (bloc & otherBloc)
+            s.Allies.push_back(d[0]);
+        else if (otherBloc && !(pact & std::stoi(d[12])))
+            s.Enemies.push_back(d[0]);
+    }
+    return s;
+}
+
+// Names joined by "・" as far as they fit in `width` at `height`, "ほか" for the rest.
+std::string NameList(const std::string& head, const std::vector<std::string>& names, int height,
+                     int width) {
+    std::string line = head;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string next = line + (i ? "・" : "") + names[i];
+        const std::string rest = i + 1 < names.size() ? "・ほか" : "";
+        if (TextWidthOf(height, platform::Utf8ToSjis(next + rest)) > width)
+            return line + (i ? "ほか" : "");
+        line = next;
+    }
+    return names.empty() ? line + "なし" : line;
+}
+
+// A side's picture: a sky over its ground with silhouettes of its arms, the faction on a plate
+// with its flag and standing, and the bar that holds the side and difficulty buttons.
+TABitmap SelectionBackground(Rgb sky, Rgb land, const Side& side, Emblem a, Emblem b) {
     TABitmap p = Blank(800, 600, sky);
     for (int y = 0; y < 600; ++y)
         Box(p, 0, y, 800, 1, Mix(Shade(sky, -40), Mix(sky, {230, 214, 170}, 50), y * 100 / 420));
@@ -54,13 +102,43 @@ TABitmap SelectionBackground(Rgb sky, Rgb land, const std::string& caption, Embl
             p.SetPixel(x, y, Color(Mix(land, Shade(land, -50), (y - top) * 100 / (600 - top))));
     }
     Grain(p, 0, 0, 800, 600, 4);
-    DrawEmblem(p, 90, 250, 3.4, a, Shade(land, -60));
-    DrawEmblem(p, 520, 200, 4.2, b, Shade(land, -45));
-    Plate(p, 190, 56, 420, 88, ink::OliveDark);
-    Outlined(p, 210, 64, 14, ink::BrassLight, ink::Black, "陣営選択"_sj, true);
-    CentredOutlined(p, 190, 74, 420, 70, 30, ink::Cream, ink::Black, caption, true);
+    DrawEmblem(p, 70, 300, 3.4, a, Shade(land, -60));
+    DrawEmblem(p, 540, 250, 4.2, b, Shade(land, -45));
+    constexpr int X = 130, Y = 40, W = 540, H = 176;
+    Plate(p, X, Y, W, H, ink::OliveDark);
+    Outlined(p, X + 16, Y + 9, 14, ink::BrassLight, ink::Black, "陣営選択"_sj, true);
+    Well(p, X + 16, Y + 32, 84, 54, Shade(ink::OliveDark, -24));
+    FlagField(p, X + 20, Y + 36, 76, 46, side.Colour, side.Index, 0);
+    Outlined(p, X + 116, Y + 40, 32, ink::Cream, ink::Black, platform::Utf8ToSjis(side.Name), true);
+    Outlined(p, X + 118 + TextWidthOf(32, platform::Utf8ToSjis(side.Name), true), Y + 56, 14,
+             ink::BrassLight, ink::Black, "を率いる"_sj);
+    Rule(p, X + 16, Y + 96, W - 32, ink::OliveDark);
+    const std::string lines[3] = {
+        "首都" + side.Capital + "、" + std::to_string(side.Areas) + "地域を領有。資金" +
+            side.Money + "・工業" + side.Industry + "で開戦を迎える。",
+        NameList("同盟　", side.Allies, 14, W - 40), NameList("敵国　", side.Enemies, 14, W - 40)};
+    for (int i = 0; i < 3; ++i)
+        Outlined(p, X + 20, Y + 106 + 21 * i, 14, i ? ink::Paper : ink::Cream, ink::Black,
+                 platform::Utf8ToSjis(lines[i]));
+    Outlined(p, 34, 512, 16, ink::Cream, ink::Black, "率いる陣営"_sj, true);
     Outlined(p, 682, 512, 16, ink::Cream, ink::Black, "難易度"_sj, true);
     Plate(p, 16, 532, 782, 68, ink::Olive);
+    return p;
+}
+
+// A side's button: the faction's flag over its name, in the toggle's four looks.
+TABitmap SideButton(Rgb base, const Side& side) {
+    constexpr int W = 52, H = 50;
+    TABitmap p = ToggleStrip(W, H, base, "", 12);
+    const std::string name = platform::Utf8ToSjis(side.Name);
+    for (int look = 0; look < 4; ++look) {
+        const int x = look * W, sink = look == 2 ? 1 : 0;
+        FlagField(p, x + 9 + sink, 6 + sink, 34, 22, side.Colour, side.Index, look == 3 ? 3 : 0);
+        if (look == 3)
+            CentredText(p, x, 30, W, 16, 11, {150, 150, 142}, name);
+        else
+            CentredOutlined(p, x + sink, 30 + sink, W, 16, 11, ink::Cream, ink::Black, name, true);
+    }
     return p;
 }
 
@@ -103,24 +181,26 @@ TABitmap ConfigDialog() {
     return p;
 }
 
-void MakeFrontEndPictures(const std::filesystem::path&, makedata::DataSink& sink) {
+void MakeFrontEndPictures(const std::filesystem::path& dataDir, makedata::DataSink& sink) {
     auto jpeg = [&](const char* name, const TABitmap& p) {
         sink.Archive("Graph.nsr", name, EncodeBitmapJpeg(p, 90));
     };
     auto png = [&](const char* name, const TABitmap& p) {
         sink.Archive("Graph.nsr", name, EncodeBitmapPng(p));
     };
-    // Side and difficulty selection.
-    jpeg("PlSelBG04.jpg", SelectionBackground({84, 106, 140}, {70, 84, 100}, "第一の陣営"_sj,
-                                              Emblem::Battleship, Emblem::Bomber));
-    jpeg("PlSelBG05.jpg", SelectionBackground({150, 110, 86}, {110, 100, 64}, "第二の陣営"_sj,
-                                              Emblem::Tank, Emblem::Fighter));
-    jpeg("PlSelBG03.jpg", SelectionBackground({112, 118, 110}, {84, 92, 62}, "第三の陣営"_sj,
-                                              Emblem::Artillery, Emblem::AirTransport));
+    // Side and difficulty selection: the three choices store 1, 6 and 0, and the faction led is
+    // the one two rows further down the faction table.
+    const Side first = SideOf(dataDir, 3), second = SideOf(dataDir, 8), third = SideOf(dataDir, 2);
+    jpeg("PlSelBG04.jpg",
+         SelectionBackground({84, 106, 140}, {70, 84, 100}, first, Emblem::Tank, Emblem::Bomber));
+    jpeg("PlSelBG05.jpg", SelectionBackground({150, 110, 86}, {110, 100, 64}, second,
+                                              Emblem::Battleship, Emblem::Fighter));
+    jpeg("PlSelBG03.jpg", SelectionBackground({112, 118, 110}, {84, 92, 62}, third,
+                                              Emblem::Infantry, Emblem::AirTransport));
     // The side and difficulty buttons keep a margin inside the bar (they stand at y 543).
-    jpeg("PlSelBtn01.jpg", ToggleStrip(52, 50, ink::Steel, "一"_sj, 24));
-    jpeg("PlSelBtn04.jpg", ToggleStrip(52, 50, {140, 70, 52}, "二"_sj, 24));
-    jpeg("PlSelBtn03.jpg", ToggleStrip(52, 50, ink::FieldGrey, "三"_sj, 24));
+    jpeg("PlSelBtn01.jpg", SideButton(ink::Steel, first));
+    jpeg("PlSelBtn04.jpg", SideButton({140, 70, 52}, second));
+    jpeg("PlSelBtn03.jpg", SideButton(ink::FieldGrey, third));
     jpeg("btn_Easy.jpg", ToggleStrip(52, 50, ink::Olive, "易"_sj, 24));
     jpeg("btn_Hard.jpg", ToggleStrip(52, 50, {128, 92, 44}, "難"_sj, 24));
     // The in-game menu.

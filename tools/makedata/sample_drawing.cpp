@@ -209,6 +209,34 @@ TABitmap ToggleStrip(int w, int h, Rgb base, const std::string& label, int textH
     return p;
 }
 
+Rgb HexColour(const std::string& rrggbb) {
+    const int rgb = std::stoi(rrggbb, nullptr, 16);
+    return {(rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255};
+}
+
+void FlagField(TABitmap& p, int x, int y, int w, int h, Rgb colour, int pattern, int look) {
+    const Rgb a = Look(colour, look), b = Look(Mix(colour, ink::Cream, 75), look);
+    Box(p, x, y, w, h, a);
+    switch (pattern % 5) {
+    case 0:
+        Box(p, x, y + h / 3, w, h / 3, b);
+        break; // band
+    case 1:
+        Box(p, x + w / 3, y, w / 3, h, b);
+        break; // pale
+    case 2:
+        Box(p, x + w / 3 - 2, y, 5, h, b), Box(p, x, y + h / 2 - 2, w, 5, b);
+        break; // cross
+    case 3:
+        Box(p, x, y, w / 2, h / 2, b);
+        break; // canton
+    default:
+        Box(p, x, y + h / 2, w, h - h / 2, b);
+        break; // two halves
+    }
+    CanvasFrameRect(p, x, y, x + w, y + h, Color(Shade(a, -60)));
+}
+
 TABitmap KeyMask(const TABitmap& p, Rgb key) {
     TABitmap m = Blank(p.Width(), p.Height(), {0, 0, 0});
     const TColor k = Color(key);

@@ -65,6 +65,11 @@ TABitmap ToggleStrip(int w, int h, Rgb base, const std::string& label, int textH
 // A strip of four button bodies whose faces `face` draws (cell's x, look).
 using FaceDraw = std::function<void(TABitmap&, int x, int look)>;
 TABitmap ButtonCells(int w, int h, Rgb base, const FaceDraw& face);
+// A colour written as RRGGBB in hexadecimal.
+Rgb HexColour(const std::string& rrggbb);
+// A faction's flag: its colour in one of five patterns (by faction index) with a light second
+// colour, in one of the four button looks.
+void FlagField(TABitmap& p, int x, int y, int w, int h, Rgb colour, int pattern, int look);
 // The mask of a picture drawn on a key colour: white (transparent) on the key, black elsewhere.
 TABitmap KeyMask(const TABitmap& p, Rgb key);
 

@@ -70,8 +70,10 @@ TABitmap CardStrip() {
         const int x = look * W;
         const Rgb body = Look({200, 194, 168}, look);
         ButtonFace(p, x, 0, W, H, {200, 194, 168}, look);
-        Well(p, x + 2, 0, 42, 42, Shade(body, -40));
-        Box(p, x + 44, 12, 34, 8, Shade(body, -70));
+        // A dark bed round the icon: the white frame of a marked unit shows between dark edges.
+        Well(p, x + 2, 0, 42, 41, Mix(Shade(body, -130), ink::OliveDark, 30));
+        // The bars' trough ends above the count or damage word written under it.
+        Box(p, x + 44, 12, 34, 7, Shade(body, -70));
         Rule(p, x + 3, 41, W - 6, body);
     }
     return p;

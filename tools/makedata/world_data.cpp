@@ -1,8 +1,11 @@
 // The sample world: the five world tables (Shift-JIS, CR LF, loose in "text") and the map
 // pictures (in "Graph.nsr"), all made from data/world.
 #include "data_sink.h"
+#include "engine/picture_io.h"
+#include "map_labels.h"
 #include "platform/cp932.h"
 #include "platform/picture.h"
+#include "sample_drawing.h"
 #include "world_map.h"
 
 #include <cstdio>
@@ -10,6 +13,8 @@
 
 namespace makedata {
 namespace {
+
+using platform::operator""_sj;
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -197,21 +202,42 @@ std::string ButaiData(const Rows& units) {
 }
 
 // Pictures.
-void Put(platform::Picture& p, int x, int y, int r, int g, int b) {
-    uint8_t* px = p.Row(y) + static_cast<std::size_t>(x) * 4;
-    px[0] = static_cast<uint8_t>(b);
-    px[1] = static_cast<uint8_t>(g);
-    px[2] = static_cast<uint8_t>(r);
-    px[3] = 0;
-}
-
 Bytes Encoded(std::vector<uint8_t> bytes, const char* what) {
     if (bytes.empty()) throw std::runtime_error(std::string("could not encode ") + what);
     return bytes;
 }
 
+// The minimap's picture around the map: a title band above, the key to its colours below and
+// the status strip at the bottom, where the screen writes which area is being thought over.
+TABitmap MinimapFrame(const WorldMap& m) {
+    const int mapTop = m.MiniMapY;
+    TABitmap p = Blank(MiniWidth, MiniHeight, ink::OliveDark);
+    Plate(p, 0, 0, MiniWidth, MiniHeight, ink::OliveDark);
+    Outlined(p, 14, (mapTop - 18) / 2 + 1, 17, ink::BrassLight, ink::Black, "欧州戦況図"_sj, true);
+    Text(p, 330, (mapTop - 12) / 2 + 1, 12, ink::PaperDark, "各国が作戦を練っています"_sj);
+    Box(p, m.MiniMapX - 1, mapTop - 1, m.MiniMapW + 2, m.MiniMapH + 2, ink::Black);
+    const int keyTop = mapTop + m.MiniMapH + 8, keyH = MiniHeight - 22 - keyTop;
+    Well(p, m.MiniMapX, keyTop, m.MiniMapW, keyH, Shade(ink::OliveDark, -16));
+    const struct {
+        Rgb Swatch;
+        const char* Text;
+    } keys[] = {{{214, 160, 70}, "思考中の地域（その陣営の色）"},
+                {{171, 128, 56}, "同じ陣営の地域（やや暗く）"},
+                {{255, 255, 255}, "ほかの陣営の地域"},
+                {{36, 68, 128}, "海域"}};
+    for (int k = 0; k < 4; ++k) {
+        const int x = m.MiniMapX + 14 + (k % 2) * 262, y = keyTop + 12 + (k / 2) * 22;
+        Box(p, x, y, 22, 13, ink::Black);
+        Box(p, x + 1, y + 1, 20, 11, keys[k].Swatch);
+        Outlined(p, x + 30, y, 13, ink::Cream, ink::Black, platform::Utf8ToSjis(keys[k].Text));
+    }
+    Box(p, 0, MiniHeight - 17, MiniWidth, 17, {18, 20, 14});
+    Bevel(p, 0, MiniHeight - 17, MiniWidth, 17, 1, false);
+    return p;
+}
+
 void MapPictures(const WorldMap& m, DataSink& sink) {
-    platform::Picture map, region, pick, mini;
+    platform::Picture map, region, pick;
     map.Resize(MapWidth, MapHeight);
     region.Resize(MapWidth, MapHeight);
     pick.Resize(MapWidth, MapHeight);
@@ -242,19 +268,25 @@ void MapPictures(const WorldMap& m, DataSink& sink) {
                 Put(pick, x, y, v & 255, (v >> 8) & 255, (v >> 16) & 255);
             }
         }
-    mini.Resize(MiniWidth, MiniHeight);
+    DrawAreaNames(m, map, region);
+    TABitmap mini = MinimapFrame(m);
     for (int y = 0; y < MiniHeight; ++y)
         for (int x = 0; x < MiniWidth; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * MiniWidth + x;
             const int a = m.MiniOwner[i];
+            // The sea keeps a faint swell; land is the fill colour the screen floods.
+            const int swell = static_cast<int>((x * 5 + y * 11) % 7) - 3;
+            if (a == -2) continue;
             if (a < 0)
-                Put(mini, x, y, 28, 52, 100);
+                mini.SetPixel(x, y, RGBColor(28, 52, static_cast<uint8_t>(100 + swell)));
             else if (m.MiniBorder[i])
-                Put(mini, x, y, 0, 0, 0);
+                mini.SetPixel(x, y, RGBColor(0, 0, 0));
             else if (m.Areas[static_cast<std::size_t>(a)].Kind == AreaKind::Sea)
-                Put(mini, x, y, 36, 68, 128);
+                mini.SetPixel(x, y, RGBColor(36, 68, static_cast<uint8_t>(128 + swell)));
+            else if (m.MiniIdle[i])
+                mini.SetPixel(x, y, RGBColor(96, 98, 84));
             else
-                Put(mini, x, y, 1, 1, 1);
+                mini.SetPixel(x, y, RGBColor(1, 1, 1));
         }
     sink.Archive("Graph.nsr", "EuropeMap.bmp", Encoded(platform::EncodeBmp(map), "EuropeMap.bmp"));
     sink.Archive("Graph.nsr", "EuropeMap_I.bmp",
@@ -262,7 +294,7 @@ void MapPictures(const WorldMap& m, DataSink& sink) {
     sink.Archive("Graph.nsr", "EuropeMap_C.png",
                  Encoded(platform::EncodePng(pick), "EuropeMap_C.png"));
     sink.Archive("Graph.nsr", "EuropeMapMini_o.bmp",
-                 Encoded(platform::EncodeBmp(mini), "EuropeMapMini_o.bmp"));
+                 Encoded(EncodeBitmapBmp(mini), "EuropeMapMini_o.bmp"));
 
     // Hover masks: a warm tint over the area, half see-through, nothing outside it.
     for (std::size_t a = 0; a < m.Areas.size(); ++a) {

@@ -37,7 +37,11 @@ TABitmap RoundedMask(int w, int h, int cells, int radius) {
 
 // One tile of an icon in one of its four looks, with the emblem in dark ink.
 void IconCell(TABitmap& p, int ox, int oy, int size, Rgb tile, Emblem e, int look) {
-    ButtonFace(p, ox, oy, size, size, tile, look);
+    // A dark rim two pixels deep, so that the white frame the unit card draws round a marked
+    // unit's icon stands out against it.
+    Box(p, ox, oy, size, size, {20, 20, 18});
+    Box(p, ox + 1, oy + 1, size - 2, size - 2, Shade(Look(tile, look), -80));
+    ButtonFace(p, ox + 2, oy + 2, size - 4, size - 4, tile, look);
     const double scale = size / 44.0, inset = size * 2 / 44.0;
     const int sink = look == 2 ? 1 : 0;
     const Rgb inkColour = look == 3 ? Rgb{88, 88, 84} : Rgb{24, 24, 20};
@@ -111,35 +115,6 @@ TABitmap Illustration(Emblem e) {
     return p;
 }
 
-// Flags: the faction's colour in one of five patterns with a light second colour.
-Rgb FactionColour(const std::vector<std::string>& c) {
-    const int rgb = std::stoi(c[9], nullptr, 16);
-    return {(rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255};
-}
-
-void FlagField(TABitmap& p, int x, int y, int w, int h, Rgb colour, int pattern, int look) {
-    const Rgb a = Look(colour, look), b = Look(Mix(colour, ink::Cream, 75), look);
-    Box(p, x, y, w, h, a);
-    switch (pattern % 5) {
-    case 0:
-        Box(p, x, y + h / 3, w, h / 3, b);
-        break; // band
-    case 1:
-        Box(p, x + w / 3, y, w / 3, h, b);
-        break; // pale
-    case 2:
-        Box(p, x + w / 3 - 2, y, 5, h, b), Box(p, x, y + h / 2 - 2, w, 5, b);
-        break; // cross
-    case 3:
-        Box(p, x, y, w / 2, h / 2, b);
-        break; // canton
-    default:
-        Box(p, x, y + h / 2, w, h - h / 2, b);
-        break; // two halves
-    }
-    CanvasFrameRect(p, x, y, x + w, y + h, Color(Shade(a, -60)));
-}
-
 // The faction's short mark on unit cards: a fixed abbreviation where the name has a common one.
 std::string ShortMark(const std::string& name) {
     static const std::map<std::string, std::string> marks = {{"独立勢力", "独立"},
@@ -180,7 +155,7 @@ void MakeFactionPictures(const Rows& camps, DataSink& sink) {
     TABitmap stripMask = Blank(MarkW, MarkH * Marks, {255, 255, 255});
     for (std::size_t i = 0; i < camps.size(); ++i) {
         const auto& c = camps[i];
-        const Rgb colour = FactionColour(c);
+        const Rgb colour = HexColour(c[9]);
         const std::string sj = platform::Utf8ToSjis(c[0]);
         TABitmap flag = Blank(64, 4 * Cell, colour);
         for (int look = 0; look < 4; ++look)

@@ -577,15 +577,42 @@ WorldMap BuildWorldMap(const std::filesystem::path& dataDir,
         m.MaskH[a] = maxY[a] - m.MaskY[a] + 1;
     }
 
-    // The minimap samples the map at the centre of each of its pixels.
-    m.MiniOwner.assign(static_cast<std::size_t>(MiniWidth) * MiniHeight, -1);
-    for (int y = 0; y < MiniHeight; ++y)
-        for (int x = 0; x < MiniWidth; ++x)
-            m.MiniOwner[static_cast<std::size_t>(y) * MiniWidth + x] =
-                m.Owner[static_cast<std::size_t>((2 * y + 1) * MapHeight / (2 * MiniHeight)) *
-                            MapWidth +
-                        (2 * x + 1) * MapWidth / (2 * MiniWidth)];
-    MarkBorders(m.MiniOwner, MiniWidth, MiniHeight, m.MiniBorder);
+    // The minimap samples the map at the centre of each of its pixels. Its fixed seeds must not
+    // fall into another land area, which they would fill in the wrong colour: the map's inset
+    // and height in the picture are chosen so that the fewest of them do, and such a seed's
+    // pixel is drawn as a border dot, which no fill enters.
+    const auto sampleMini = [&](int inset, int top) {
+        m.MiniMapX = inset;
+        m.MiniMapY = top;
+        m.MiniMapW = MiniWidth - 2 * inset;
+        m.MiniMapH = MapHeight * m.MiniMapW / MapWidth;
+        m.MiniOwner.assign(static_cast<std::size_t>(MiniWidth) * MiniHeight, -2);
+        for (int y = 0; y < m.MiniMapH; ++y)
+            for (int x = 0; x < m.MiniMapW; ++x)
+                m.MiniOwner[static_cast<std::size_t>(y + top) * MiniWidth + x + inset] =
+                    m.Owner[static_cast<std::size_t>((2 * y + 1) * MapHeight / (2 * m.MiniMapH)) *
+                                MapWidth +
+                            (2 * x + 1) * MapWidth / (2 * m.MiniMapW)];
+        MarkBorders(m.MiniOwner, MiniWidth, MiniHeight, m.MiniBorder);
+        std::vector<std::size_t> astray;
+        for (const auto& seed : kMiniSeeds) {
+            const std::size_t i = static_cast<std::size_t>(seed.Y) * MiniWidth + seed.X;
+            const int a = m.MiniOwner[i];
+            if (a >= 0 && a != seed.Area && kind(a) != AreaKind::Sea && !m.MiniBorder[i])
+                astray.push_back(i);
+        }
+        return astray;
+    };
+    std::pair<int, int> bestPlace{4, 30};
+    std::size_t fewest = std::size(kMiniSeeds) + 1;
+    for (int inset = 4; inset <= 8; ++inset)
+        for (int top = 30; top <= 40; ++top)
+            if (const std::size_t astray = sampleMini(inset, top).size(); astray < fewest) {
+                fewest = astray;
+                bestPlace = {inset, top};
+            }
+    for (std::size_t i : sampleMini(bestPlace.first, bestPlace.second))
+        m.MiniBorder[i] = 1;
     const auto miniInside = [&](int a, int x, int y) {
         if (x < 0 || y < 0 || x >= MiniWidth || y >= MiniHeight) return false;
         const std::size_t i = static_cast<std::size_t>(y) * MiniWidth + x;
@@ -594,8 +621,8 @@ WorldMap BuildWorldMap(const std::filesystem::path& dataDir,
     m.MiniX.assign(n, 0);
     m.MiniY.assign(n, 0);
     for (int a = 0; a < n; ++a) {
-        const int sx = m.Areas[a].X * MiniWidth / MapWidth,
-                  sy = m.Areas[a].Y * MiniHeight / MapHeight;
+        const int sx = m.MiniMapX + m.Areas[a].X * m.MiniMapW / MapWidth,
+                  sy = m.MiniMapY + m.Areas[a].Y * m.MiniMapH / MapHeight;
         int best = -1;
         for (int r = 0; r <= 12 && best < 0; ++r)
             for (int dy = -r; dy <= r; ++dy)
@@ -608,9 +635,27 @@ WorldMap BuildWorldMap(const std::filesystem::path& dataDir,
                     }
         if (best < 0) Fail(m.Areas[a].Name + " has no place on the minimap");
     }
+    // Land that no fill of the minimap ever reaches (a sliver the sampling cut off, a second
+    // region its fixed seed misses) is drawn as plain land rather than left black.
+    m.MiniIdle.assign(m.MiniOwner.size(), 1);
+    std::deque<int> queue;
+    const auto reach = [&](int x, int y, int a) {
+        if (!miniInside(a, x, y)) return;
+        const int p = y * MiniWidth + x;
+        if (!m.MiniIdle[p]) return;
+        m.MiniIdle[p] = 0;
+        queue.push_back(p);
+    };
+    for (int a = 0; a < n; ++a)
+        reach(m.MiniX[a], m.MiniY[a], a);
     for (const auto& seed : kMiniSeeds)
-        if (!miniInside(seed.Area, seed.X, seed.Y))
-            Fail(m.Areas[seed.Area].Name + ": fixed minimap seed outside the area");
+        reach(seed.X, seed.Y, seed.Area);
+    while (!queue.empty()) {
+        const int p = queue.front();
+        queue.pop_front();
+        const int x = p % MiniWidth, y = p / MiniWidth, a = m.MiniOwner[p];
+        reach(x + 1, y, a), reach(x - 1, y, a), reach(x, y + 1, a), reach(x, y - 1, a);
+    }
     return m;
 }
 

@@ -12,8 +12,11 @@ namespace makedata {
 
 constexpr int MapWidth = 1472;
 constexpr int MapHeight = 992;
-constexpr int MiniWidth = 426;
-constexpr int MiniHeight = 287;
+// The minimap stands in for the map window, as wide as it and as high as the part of it that
+// the bottom bar leaves in view, so that the line the screen writes at the picture's foot shows;
+// the whole map is drawn in it at one scale, with the picture's own frame round it.
+constexpr int MiniWidth = 544;
+constexpr int MiniHeight = 535;
 
 enum class AreaKind { Sea, Land, Island };
 
@@ -39,7 +42,9 @@ struct WorldMap {
     // Per map pixel: area index or -1; border pixels are those next to another area.
     std::vector<int16_t> Owner;
     std::vector<uint8_t> Border;
-    std::vector<int16_t> MiniOwner;
+    std::vector<int16_t> MiniOwner; // -2 outside the drawn map
+    std::vector<uint8_t> MiniIdle;  // land pixels no minimap fill reaches
+    int MiniMapX = 0, MiniMapY = 0, MiniMapW = 0, MiniMapH = 0; // the map inside the minimap
     std::vector<uint8_t> MiniBorder;
 
     // Derived, per area.

@@ -101,7 +101,14 @@ void TCombatSpriteScreen::Build(TCombatDlgMode& dlg) {
             TABitmap& card = cards_[static_cast<std::size_t>(side * 6 + i)];
             *panel->Image = blankCard_;
             if (source) DrawButaiList(world_, *panel, *source, 0);
-            card = *panel->Image;
+            // The card is drawn for a label over a card; here it is the sprite itself, so the
+            // name's see-through edges are laid onto the card's own face.
+            card = blankCard_;
+            panel->Image->DrawAlpha(0, 0, card.Width(), card.Height(), 0, 0, card);
+            for (int32_t y = 0; y < card.Height(); ++y)
+                for (int32_t x = 0; x < card.Width(); ++x)
+                    card.ScanLine(y)[4 * x + 3] = 0;
+            *panel->Image = card;
         }
 
     for (TModeSprite** label : {&AttackLabel, &DamageLabel}) {

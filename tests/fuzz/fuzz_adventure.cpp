@@ -58,16 +58,10 @@ class Stage {
                 return w->QueryForScript(query);
             };
         }
-        for (int frame = 0; frame < 100 && form_->CurrentMode != parent_; ++frame) {
-            clock_.Advance(100);
+        for (int frame = 0; frame < kFrames && form_->CurrentMode != parent_; ++frame) {
             CtrlSkip = frame % 32 >= 24 ? 1 : 0;
             if (frame % 2 == 1 && form_->CurrentMode == adv_) adv_->BackgroundClick();
-            // Composing a frame costs more than all the rest, so only every eighth is drawn;
-            // the transitions and fades go by the clock, not by the frames drawn.
-            if (frame % 8 == 7)
-                form_->DoFrame(nullptr, 0);
-            else
-                form_->CurrentMode->Tick(nullptr, 0);
+            game_.Frame(frame, frame == kFrames - 1);
         }
         if (adv_ && form_->CurrentMode == adv_) {
             adv_->State = TAdvMode::kHandBack; // as its last command would
@@ -97,8 +91,9 @@ class Stage {
         DebugMode = 0;
     }
 
+    static constexpr int kFrames = 100;
+
     fuzz::GameSetup game_{"adventure"};
-    platform::ManualClock& clock_ = game_.Clock();
     BareMainForm* form_ = &game_.Form();
     TMode* parent_ = nullptr;
     TAdvMode* adv_ = nullptr;

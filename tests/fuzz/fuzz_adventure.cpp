@@ -68,11 +68,24 @@ class Stage {
             form_->DoFrame(nullptr, 0);
         }
         if (adv_ && form_->CurrentMode != parent_) adv_->Free(); // and what it opened over itself
-        if (adv_) adv_->Parent = nullptr;
+        if (adv_) {
+            adv_->Parent = nullptr;
+            ForgetStory(*adv_);
+        }
         posted_.clear();
     }
 
   private:
+    // The input's script and backlog go with it: an input that leaves more behind than it found
+    // is run again and checked for leaks, which costs more than the input.
+    static void ForgetStory(TAdvMode& adv) {
+        adv.BacklogTexts = {};
+        const int count = adv.Script.StatementCount();
+        for (int i = 0; i < count; ++i)
+            adv.Script.Statements[static_cast<std::size_t>(i)] = {};
+        adv.Script.Lines->Strings = {};
+    }
+
     static void NewStory() {
         GameProgress = {};
         GameState = {};

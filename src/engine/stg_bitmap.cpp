@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -65,7 +66,36 @@ bool NameContainsPic(const std::string& name) {
     return FoldArchiveName(name).find("PIC") != std::string::npos;
 }
 
+// A finished load: the picture as it was left, and whether it set HasAlpha (a masked picture
+// keeps the canvas's font, a plain one brings its own).
+struct KeptLoad {
+    TABitmap picture;
+    bool setsAlpha = false;
+};
+
+struct KeptLoads {
+    bool on = false;
+    std::size_t room = 0;
+    std::unordered_map<std::string, KeptLoad> loads; // by the archives, the folder and the name
+};
+
+KeptLoads& Kept() {
+    static KeptLoads kept;
+    return kept;
+}
+
+std::string KeptKey(const TStgBitmap& bitmap, const std::string& name) {
+    const void* archives[2] = {bitmap.GraphArchive_, bitmap.Graph2Archive_};
+    std::string key(reinterpret_cast<const char*>(archives), sizeof archives);
+    return key + bitmap.Folder + '\0' + name;
+}
+
 } // namespace
+
+void KeepLoadedPictures(std::size_t maxBytes) {
+    Kept().on = true;
+    Kept().room = maxBytes;
+}
 
 std::string MaskNameOf(const std::string& Name) {
     const auto dot = Name.rfind('.');
@@ -76,6 +106,31 @@ std::string MaskNameOf(const std::string& Name) {
 TStgBitmap::TStgBitmap() : GraphArchive_(GraphArchive), Graph2Archive_(Graph2Archive) {}
 
 bool TStgBitmap::LoadImage(const std::string& Name) {
+    KeptLoads& kept = Kept();
+    if (!kept.on) return LoadImageAnew(Name);
+    const std::string key = KeptKey(*this, Name);
+    if (const auto found = kept.loads.find(key); found != kept.loads.end()) {
+        const TFont font = Font;
+        static_cast<TABitmap&>(*this) = found->second.picture;
+        if (found->second.setsAlpha) {
+            Font = font;
+            HasAlpha = true;
+        }
+        return true;
+    }
+    const bool hadAlpha = HasAlpha;
+    HasAlpha = false;
+    const bool loaded = LoadImageAnew(Name);
+    const std::size_t bytes = RowBytes() * static_cast<std::size_t>(Height());
+    if (loaded && bytes <= kept.room) {
+        kept.room -= bytes;
+        kept.loads.emplace(key, KeptLoad{TABitmap(*this), HasAlpha});
+    }
+    HasAlpha = HasAlpha || hadAlpha;
+    return loaded;
+}
+
+bool TStgBitmap::LoadImageAnew(const std::string& Name) {
     const auto kind = platform::PictureKindOfName(Name);
     if (kind == platform::PictureKind::Unknown) {
         platform::Log("Not a picture name: " + Name);

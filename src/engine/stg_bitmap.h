@@ -23,7 +23,16 @@ class TStgBitmap : public TABitmap {
     // A ".BMP" or ".PNG" picture from the loose file or "Graph.nsr" only, without any mask and
     // without touching HasAlpha.
     bool LoadImageNoMask(const std::string& Name);
+
+  private:
+    bool LoadImageAnew(const std::string& Name);
 };
+
+// From now on LoadImage keeps each picture it finishes, up to maxBytes of pixels, and gives the
+// same name the kept picture again instead of reading, decoding and masking it once more: for
+// the fuzz targets that play the screens over the same game's pictures with every input. The
+// game never turns it on.
+void KeepLoadedPictures(std::size_t maxBytes);
 
 // "name_m.EXT": the mask name of a picture name, with its extension in upper case.
 std::string MaskNameOf(const std::string& Name);

@@ -58,27 +58,34 @@ class Stage {
                 return w->QueryForScript(query);
             };
         }
-        for (int frame = 0; frame < 100 && form_->CurrentMode != parent_; ++frame) {
-            clock_.Advance(100);
+        for (int frame = 0; frame < kFrames && form_->CurrentMode != parent_; ++frame) {
             CtrlSkip = frame % 32 >= 24 ? 1 : 0;
             if (frame % 2 == 1 && form_->CurrentMode == adv_) adv_->BackgroundClick();
-            // Composing a frame costs more than all the rest, so only every eighth is drawn;
-            // the transitions and fades go by the clock, not by the frames drawn.
-            if (frame % 8 == 7)
-                form_->DoFrame(nullptr, 0);
-            else
-                form_->CurrentMode->Tick(nullptr, 0);
+            game_.Frame(frame, frame == kFrames - 1);
         }
         if (adv_ && form_->CurrentMode == adv_) {
             adv_->State = TAdvMode::kHandBack; // as its last command would
             form_->DoFrame(nullptr, 0);
         }
         if (adv_ && form_->CurrentMode != parent_) adv_->Free(); // and what it opened over itself
-        if (adv_) adv_->Parent = nullptr;
+        if (adv_) {
+            adv_->Parent = nullptr;
+            ForgetStory(*adv_);
+        }
         posted_.clear();
     }
 
   private:
+    // The input's script and backlog go with it: an input that leaves more behind than it found
+    // is run again and checked for leaks, which costs more than the input.
+    static void ForgetStory(TAdvMode& adv) {
+        adv.BacklogTexts = {};
+        const int count = adv.Script.StatementCount();
+        for (int i = 0; i < count; ++i)
+            adv.Script.Statements[static_cast<std::size_t>(i)] = {};
+        adv.Script.Lines->Strings = {};
+    }
+
     static void NewStory() {
         GameProgress = {};
         GameState = {};
@@ -97,8 +104,9 @@ class Stage {
         DebugMode = 0;
     }
 
+    static constexpr int kFrames = 100;
+
     fuzz::GameSetup game_{"adventure"};
-    platform::ManualClock& clock_ = game_.Clock();
     BareMainForm* form_ = &game_.Form();
     TMode* parent_ = nullptr;
     TAdvMode* adv_ = nullptr;

@@ -38,10 +38,18 @@ class GameSetup {
     GameSetup& operator=(const GameSetup&) = delete;
 
     const std::filesystem::path& Folder() const { return folder_.Path(); }
-    platform::ManualClock& Clock() { return clock_; }
     BareMainForm& Form() { return *form_; }
 
+    // Frame i of a screen: the clock moves on 100 ms and the screen is ticked. Composing costs
+    // more than all the rest, so only every sixteenth frame and the last of a screen are
+    // composed; what moves by the clock (a fade, a blend, a blink, a transition) goes on as the
+    // sprites are collected for a frame, so while something moves they are collected, undrawn,
+    // every fourth frame.
+    void Frame(int i, bool last);
+
   private:
+    void MoveSprites();
+
     FuzzGameFolder folder_;
     platform::ManualClock clock_;
     UnseenWindow window_;

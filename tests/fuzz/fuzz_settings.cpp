@@ -107,20 +107,15 @@ class Stage {
             }
     }
 
-    // Frames of 100 ms; the story's pages are clicked on every second, and only every eighth
-    // frame is composed, as composing costs more than the rest.
+    // The story's pages are clicked on every second frame.
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame(i, n);
     }
     void Frame(int i, int n) {
-        clock_.Advance(kFrameMs);
         if (i % 2 == 1)
             if (auto* adv = dynamic_cast<TAdvMode*>(form_->CurrentMode)) adv->BackgroundClick();
-        if (i % 8 == 7 || i == n - 1)
-            form_->DoFrame(nullptr, 0);
-        else if (form_->CurrentMode)
-            form_->CurrentMode->Tick(nullptr, 0);
+        game_.Frame(i, i == n - 1);
     }
 
     static void UseSettingsScreen(TConfigMode& config) {
@@ -140,11 +135,9 @@ class Stage {
             config.ToggleClick(tag);
     }
 
-    static constexpr uint32_t kFrameMs = 100;
     static constexpr int kOpeningFrames = 400;
 
     fuzz::GameSetup game_{"settings"};
-    platform::ManualClock& clock_ = game_.Clock();
     BareMainForm* form_ = &game_.Form();
     TAdvMode* opening_ = nullptr;
 };

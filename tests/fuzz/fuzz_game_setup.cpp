@@ -10,6 +10,7 @@
 #include "platform/picture.h"
 #include "platform/soft_audio_device.h"
 #include "scenario/adv_mode.h"
+#include "scenario/background_commands.h"
 
 namespace fuzz {
 
@@ -35,6 +36,7 @@ GameSetup::GameSetup(const std::string& tag) : folder_(tag) {
     // Every input loads the same pictures of the sample game: each is decoded once.
     platform::KeepDecodedPictures(std::size_t{768} << 20);
     KeepLoadedPictures(std::size_t{768} << 20);
+    KeepRulePictures();
     platform::InstallClock(&clock_);
     OpenGameArchives();
     form_ = std::make_unique<BareMainForm>(window_);

@@ -47,9 +47,9 @@ GameSetup::GameSetup(const std::string& tag) : folder_(tag) {
 
 void GameSetup::Frame(int i, bool last) {
     clock_.Advance(kFrameMs);
-    if (last || i % 16 == 15) return form_->DoFrame(nullptr, 0);
+    if (last || i % 32 == 31) return form_->DoFrame(nullptr, 0);
     if (form_->CurrentMode) form_->CurrentMode->Tick(nullptr, 0);
-    if (form_->Compositor->Animating && i % 4 == 3) MoveSprites();
+    if (i % (form_->Compositor->Animating ? 4 : 16) == 3) MoveSprites();
 }
 
 void GameSetup::MoveSprites() {

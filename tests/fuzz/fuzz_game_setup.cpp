@@ -49,7 +49,7 @@ void GameSetup::Frame(int i, bool last) {
     clock_.Advance(kFrameMs);
     if (last || i % 32 == 31) return form_->DoFrame(nullptr, 0);
     if (form_->CurrentMode) form_->CurrentMode->Tick(nullptr, 0);
-    if (i % (form_->Compositor->Animating ? 4 : 16) == 3) MoveSprites();
+    if (i % (form_->Compositor->Animating ? 8 : 16) == 7) MoveSprites();
 }
 
 void GameSetup::MoveSprites() {

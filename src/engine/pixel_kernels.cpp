@@ -170,9 +170,17 @@ void BlendKeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key, uint32
     BlendKeyedRowByWords(src, dst, n, key, opacity);
 }
 
+// One pixel stored, then what is filled copied onto the rest, doubling: a few block copies
+// instead of a store per pixel, which a checked build pays for dearly.
 PIXEL_KERNEL void FillRow(uint8_t* dst, int n, uint32_t pixel) {
-    for (int i = 0; i < n; ++i)
-        Store32(dst + 4 * i, pixel);
+    if (n <= 0) return;
+    Store32(dst, pixel);
+    const std::size_t total = std::size_t{4} * static_cast<std::size_t>(n);
+    for (std::size_t done = 4; done < total;) {
+        const std::size_t step = done < total - done ? done : total - done;
+        std::memcpy(dst + done, dst, step);
+        done += step;
+    }
 }
 
 PIXEL_KERNEL void AlphaRow(const uint8_t* src, uint8_t* dst, int n) {

@@ -17,6 +17,10 @@
 #include "scenario/adv_mode.h"
 #include "scenario/scene_command_support.h"
 
+#include <map>
+#include <string>
+#include <utility>
+
 using platform::operator""_sj;
 
 namespace {
@@ -57,11 +61,19 @@ void DrawBg(TXcriptOperation& op, const XcriptFields& f) {
     op.Done();
 }
 
+struct KeptRules {
+    bool on = false;
+    std::map<std::pair<const void*, std::string>, TABitmap> rules; // by the archive and the name
+};
+
+KeptRules& Kept() {
+    static KeptRules kept;
+    return kept;
+}
+
 // The rule picture as one byte per pixel over the whole screen; a smaller one is stretched so
 // the transition never reads outside it. False when there is none: the change is then a cut.
-bool LoadRule(TAdvMode& adv, const std::string& mask) {
-    adv.RuleBitmap = std::make_unique<TABitmap>();
-    if (!scene::IsPlainFileName(mask + ".bmp", "DRAWTRANSBG")) return false;
+bool LoadRuleAnew(TAdvMode& adv, const std::string& mask) {
     TStgMemoryStream stream;
     stream.Archive = GraphArchive;
     stream.Folder = "graph\\";
@@ -82,6 +94,21 @@ bool LoadRule(TAdvMode& adv, const std::string& mask) {
         rule = std::move(full);
     }
     To8Bit(rule, *adv.RuleBitmap);
+    return true;
+}
+
+bool LoadRule(TAdvMode& adv, const std::string& mask) {
+    adv.RuleBitmap = std::make_unique<TABitmap>();
+    if (!scene::IsPlainFileName(mask + ".bmp", "DRAWTRANSBG")) return false;
+    KeptRules& kept = Kept();
+    if (!kept.on) return LoadRuleAnew(adv, mask);
+    const auto key = std::make_pair(static_cast<const void*>(GraphArchive), mask);
+    if (const auto found = kept.rules.find(key); found != kept.rules.end()) {
+        *adv.RuleBitmap = found->second;
+        return true;
+    }
+    if (!LoadRuleAnew(adv, mask)) return false;
+    kept.rules.emplace(key, *adv.RuleBitmap);
     return true;
 }
 
@@ -248,6 +275,10 @@ void CrossFadeBg(TAdvMode& adv, TXcriptOperation& op) {
 }
 
 } // namespace
+
+void KeepRulePictures() {
+    Kept().on = true;
+}
 
 void RegisterBackgroundCommands(TAdvMode& Adv) {
     TAdvMode* adv = &Adv;

@@ -10,6 +10,7 @@
 #include "platform/picture.h"
 #include "platform/soft_audio_device.h"
 #include "scenario/adv_mode.h"
+#include "scenario/background_commands.h"
 
 namespace fuzz {
 
@@ -35,6 +36,7 @@ GameSetup::GameSetup(const std::string& tag) : folder_(tag) {
     // Every input loads the same pictures of the sample game: each is decoded once.
     platform::KeepDecodedPictures(std::size_t{768} << 20);
     KeepLoadedPictures(std::size_t{768} << 20);
+    KeepRulePictures();
     platform::InstallClock(&clock_);
     OpenGameArchives();
     form_ = std::make_unique<BareMainForm>(window_);
@@ -45,9 +47,9 @@ GameSetup::GameSetup(const std::string& tag) : folder_(tag) {
 
 void GameSetup::Frame(int i, bool last) {
     clock_.Advance(kFrameMs);
-    if (last || i % 16 == 15) return form_->DoFrame(nullptr, 0);
+    if (last || i % 32 == 31) return form_->DoFrame(nullptr, 0);
     if (form_->CurrentMode) form_->CurrentMode->Tick(nullptr, 0);
-    if (form_->Compositor->Animating && i % 4 == 3) MoveSprites();
+    if (i % (form_->Compositor->Animating ? 8 : 16) == 7) MoveSprites();
 }
 
 void GameSetup::MoveSprites() {

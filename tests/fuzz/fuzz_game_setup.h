@@ -41,10 +41,10 @@ class GameSetup {
     BareMainForm& Form() { return *form_; }
 
     // Frame i of a screen: the clock moves on 100 ms and the screen is ticked. Composing costs
-    // more than all the rest, so only every sixteenth frame and the last of a screen are
+    // more than all the rest, so only every thirty-second frame and the last of a screen are
     // composed; what moves by the clock (a fade, a blend, a blink, a transition) goes on as the
-    // sprites are collected for a frame, so while something moves they are collected, undrawn,
-    // every fourth frame.
+    // sprites are collected for a frame, so they are collected, undrawn, every eighth frame
+    // while something moves and every sixteenth otherwise.
     void Frame(int i, bool last);
 
   private:

@@ -12,16 +12,19 @@ int AtLeastOne(int n) {
     return n < 1 ? 1 : n;
 }
 
-// A picture narrower or lower than its grid has no pixel for a cell: it counts as damaged, and
-// its cells stay empty as those of a picture that could not be read.
-void NoteTooSmall(const TABitmap& source, int cols, int rows, const std::string& name) {
+// The picture a grid is cut from. One narrower or lower than its grid has no pixel for a cell:
+// it counts as damaged, and its cells stay empty as those of a picture that could not be read.
+TStgBitmap LoadGridPicture(const std::string& name, int cols, int rows) {
+    TStgBitmap source;
+    source.LoadImage(name);
     cols = AtLeastOne(cols);
     rows = AtLeastOne(rows);
-    if (source.Width() * source.Height() == 0) return; // not read: its loader said so
-    if (source.Width() >= cols && source.Height() >= rows) return;
+    if (source.Width() * source.Height() == 0) return source; // not read: its loader said so
+    if (source.Width() >= cols && source.Height() >= rows) return source;
     platform::Log("Picture " + name + " (" + std::to_string(source.Width()) + "x" +
                   std::to_string(source.Height()) + ") is too small for " + std::to_string(cols) +
                   "x" + std::to_string(rows) + " cells");
+    return source;
 }
 
 void CopyCellWithFlag(const TStgBitmap& source, int cols, int rows, int k, TStgBitmap& dest) {
@@ -81,9 +84,7 @@ int TSprImageList::Add(const std::string& Name) {
 }
 
 int TSprImageList::AddGrid(const std::string& Name, int Cols, int Rows) {
-    TStgBitmap source;
-    source.LoadImage(Name);
-    NoteTooSmall(source, Cols, Rows, Name);
+    const TStgBitmap source = LoadGridPicture(Name, Cols, Rows);
     const int first = Count();
     const int cells = AtLeastOne(Cols) * AtLeastOne(Rows);
     for (int k = 0; k < cells; ++k) {
@@ -96,17 +97,13 @@ int TSprImageList::AddGrid(const std::string& Name, int Cols, int Rows) {
 
 int TSprImageList::LoadCell(int Index, const std::string& Name, int Cols, int Rows, int k) {
     TStgBitmap& dest = Items(Index);
-    TStgBitmap source;
-    source.LoadImage(Name);
-    NoteTooSmall(source, Cols, Rows, Name);
+    const TStgBitmap source = LoadGridPicture(Name, Cols, Rows);
     CopyCellWithFlag(source, Cols, Rows, k, dest);
     return Count();
 }
 
 int TSprImageList::LoadGridInto(int Start, const std::string& Name, int Cols, int Rows) {
-    TStgBitmap source;
-    source.LoadImage(Name);
-    NoteTooSmall(source, Cols, Rows, Name);
+    const TStgBitmap source = LoadGridPicture(Name, Cols, Rows);
     return LoadGridFromBitmap(Start, source, Cols, Rows);
 }
 
@@ -125,9 +122,7 @@ void TSprImageList::DrawOnFourSlots(int Start, const std::string& Name) {
 }
 
 void LoadImageCell(const std::string& Name, TABitmap& Dest, int Cols, int Rows, int k) {
-    TStgBitmap source;
-    source.LoadImage(Name);
-    NoteTooSmall(source, Cols, Rows, Name);
+    const TStgBitmap source = LoadGridPicture(Name, Cols, Rows);
     CopyCell(source, Cols, Rows, k, Dest);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 
 TColor ColorToRGB(TColor color) {
@@ -59,6 +60,42 @@ void ConvertPixel(const uint8_t* from, int fromBpp, uint8_t* to, int toBpp) {
     if (toBpp == 4) to[3] = a;
 }
 
+// Pixel rows freed by pictures, kept by size for the next picture of that size (off unless
+// RecycleFreedPixels turned it on). Only large rows are kept: a checked build maps each of them
+// afresh and pays for every page it touches.
+struct FreedPixels {
+    static constexpr std::size_t kMinBytes = std::size_t{64} << 10;
+    bool on = false;
+    std::size_t room = 0;
+    std::multimap<std::size_t, std::vector<uint8_t>> rows;
+};
+
+// Never destroyed: a picture may go after every other static has.
+FreedPixels& Freed() {
+    static FreedPixels* freed = new FreedPixels;
+    return *freed;
+}
+
+// Rows of the given size whose contents are left to the caller.
+std::vector<uint8_t> UnsetPixels(std::size_t bytes) {
+    FreedPixels& freed = Freed();
+    if (freed.on)
+        if (auto it = freed.rows.find(bytes); it != freed.rows.end()) {
+            std::vector<uint8_t> rows = std::move(it->second);
+            freed.rows.erase(it);
+            freed.room += bytes;
+            return rows;
+        }
+    return std::vector<uint8_t>(bytes);
+}
+
+std::vector<uint8_t> ZeroPixels(std::size_t bytes) {
+    if (!Freed().on) return std::vector<uint8_t>(bytes);
+    std::vector<uint8_t> rows = UnsetPixels(bytes);
+    std::fill(rows.begin(), rows.end(), uint8_t{0});
+    return rows;
+}
+
 } // namespace
 
 uint64_t TPixelState::NewId() {
@@ -72,10 +109,11 @@ void TABitmap::SetPixelFormat(TPixelFormat format) {
     const int fromBpp = BytesPerPixel();
     const int toBpp = static_cast<int>(format);
     const size_t count = static_cast<size_t>(width_) * height_;
-    std::vector<uint8_t> converted(count * toBpp);
+    std::vector<uint8_t> converted = UnsetPixels(count * toBpp);
+    const uint8_t* from = count > 0 ? pixels_->data() : nullptr;
     for (size_t i = 0; i < count; ++i)
-        ConvertPixel(&pixels_[i * fromBpp], fromBpp, &converted[i * toBpp], toBpp);
-    pixels_.swap(converted);
+        ConvertPixel(from + i * fromBpp, fromBpp, &converted[i * toBpp], toBpp);
+    SetPixels(std::move(converted));
     format_ = format;
 }
 
@@ -83,14 +121,47 @@ void TABitmap::Resize(int width, int height) {
     if (width == width_ && height == height_) return;
     state_.Changed();
     const int bpp = BytesPerPixel();
-    std::vector<uint8_t> resized(static_cast<size_t>(width) * height * bpp);
+    std::vector<uint8_t> resized = ZeroPixels(static_cast<size_t>(width) * height * bpp);
     const size_t keepBytes = static_cast<size_t>(std::min(width, width_)) * bpp;
     const int keepRows = std::min(height, height_);
+    const TABitmap& old = *this;
     for (int y = 0; y < keepRows && keepBytes > 0; ++y)
-        std::memcpy(&resized[static_cast<size_t>(y) * width * bpp], ScanLine(y), keepBytes);
-    pixels_.swap(resized);
+        std::memcpy(&resized[static_cast<size_t>(y) * width * bpp], old.ScanLine(y), keepBytes);
+    SetPixels(std::move(resized));
     width_ = width;
     height_ = height;
+}
+
+void RecycleFreedPixels(std::size_t maxBytes) {
+    Freed().on = true;
+    Freed().room = maxBytes;
+}
+
+void TABitmap::Unshare() {
+    if (!Freed().on) {
+        pixels_ = std::make_shared<std::vector<uint8_t>>(*pixels_);
+        return;
+    }
+    std::vector<uint8_t> own = UnsetPixels(pixels_->size());
+    std::copy(pixels_->begin(), pixels_->end(), own.begin());
+    SetPixels(std::move(own));
+}
+
+void TABitmap::SetPixels(std::vector<uint8_t>&& pixels) {
+    FreedPixels& freed = Freed();
+    if (!freed.on || pixels.size() < FreedPixels::kMinBytes) {
+        pixels_ = std::make_shared<std::vector<uint8_t>>(std::move(pixels));
+        return;
+    }
+    pixels_ = std::shared_ptr<std::vector<uint8_t>>(
+        new std::vector<uint8_t>(std::move(pixels)), [](std::vector<uint8_t>* rows) {
+            FreedPixels& kept = Freed();
+            if (rows->size() <= kept.room) {
+                kept.room -= rows->size();
+                kept.rows.emplace(rows->size(), std::move(*rows));
+            }
+            delete rows;
+        });
 }
 
 void TABitmap::SetWidth(int width) {
@@ -112,7 +183,7 @@ void TABitmap::TakePixels(int width, int height, std::vector<uint8_t>&& pixels) 
     if (pixels.size() != static_cast<size_t>(width) * height * 4)
         throw std::invalid_argument("pixels do not fill the bitmap");
     state_.Changed();
-    pixels_ = std::move(pixels);
+    SetPixels(std::move(pixels));
     width_ = width;
     height_ = height;
     format_ = TPixelFormat::pf32bit;
@@ -165,6 +236,9 @@ void TABitmap::Fill(uint8_t red, uint8_t green, uint8_t blue, uint8_t opacity) {
     const uint8_t bytes[4] = {blue, green, red, static_cast<uint8_t>(255 - opacity)};
     uint32_t pixel = 0;
     std::memcpy(&pixel, bytes, 4);
+    // Every pixel is written: a picture that shares its pixels takes new ones, not a copy.
+    if (pixels_.use_count() > 1) SetPixels(UnsetPixels(pixels_->size()));
     for (int y = 0; y < height_; ++y)
-        pixel_kernels::FillRow(pixels_.data() + static_cast<size_t>(y) * width_ * 4, width_, pixel);
+        pixel_kernels::FillRow(pixels_->data() + static_cast<size_t>(y) * width_ * 4, width_,
+                               pixel);
 }

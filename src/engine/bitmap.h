@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A colour as one value: red + green * 256 + blue * 65536. Values with the top bit set are
@@ -121,14 +122,15 @@ class TABitmap {
     bool HasPixels() const { return width_ > 0 && height_ > 0; }
 
     // Row y from the top; the caller keeps y inside 0..Height()-1. Writing goes through the
-    // non-const row only, which counts as a change.
+    // non-const row only, which counts as a change. A copy shares its pixels with the picture
+    // it was copied from until either writes: the writer takes a copy of its own first, so a
+    // row pointer stays valid only until the picture is copied or written through again.
     uint8_t* ScanLine(int y) {
         state_.Changed();
-        return pixels_.data() + static_cast<size_t>(y) * RowBytes();
+        if (pixels_.use_count() > 1) Unshare();
+        return Row(y);
     }
-    const uint8_t* ScanLine(int y) const {
-        return pixels_.data() + static_cast<size_t>(y) * RowBytes();
-    }
+    const uint8_t* ScanLine(int y) const { return Row(y); }
     TPixelStamp Stamp() const { return state_.Stamp(); }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
@@ -167,13 +169,25 @@ class TABitmap {
 
   private:
     void Resize(int width, int height);
+    uint8_t* Row(int y) const {
+        return pixels_ ? pixels_->data() + static_cast<size_t>(y) * RowBytes() : nullptr;
+    }
+    void Unshare();
+    void SetPixels(std::vector<uint8_t>&& pixels);
 
     int width_ = 0;
     int height_ = 0;
     TPixelFormat format_ = TPixelFormat::pf32bit;
-    std::vector<uint8_t> pixels_;
+    // Shared between copies: loading a kept picture or adding one to a screen's list copies
+    // no pixels. Null while the picture has never had any.
+    std::shared_ptr<std::vector<uint8_t>> pixels_;
     TPixelState state_;
 };
+
+// From now on the pixels of a large picture that goes are kept, up to maxBytes, for the next
+// picture of the same size: for the fuzz targets, which build the same screens with every input
+// in a checked build that maps each large allocation afresh. The game never turns it on.
+void RecycleFreedPixels(std::size_t maxBytes);
 
 // Clips a drawing rectangle to a destination of DestWidth x DestHeight; false when nothing of
 // it is visible (the values are then unchanged).

@@ -4,7 +4,11 @@
 // largest product (255 * 256 fits 16 bits).
 #include "engine/pixel_kernels.h"
 
+#include "engine/kernel_spans.h"
+
+#include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -17,6 +21,10 @@
 #endif
 
 namespace pixel_kernels {
+
+using kernel_spans::Pixels;
+using kernel_spans::Reads;
+using kernel_spans::Writes;
 
 namespace {
 
@@ -42,6 +50,8 @@ inline uint32_t Mix(uint32_t s, uint32_t d, uint32_t ws, uint32_t wd, uint32_t s
 } // namespace
 
 PIXEL_KERNEL void KeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key) {
+    Reads(src, Pixels(n));
+    Writes(dst, Pixels(n));
     for (int i = 0; i < n; ++i) {
         const uint32_t s = Load32(src + 4 * i) & 0xFFFFFFu;
         const uint32_t d = Load32(dst + 4 * i);
@@ -51,6 +61,8 @@ PIXEL_KERNEL void KeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key
 
 PIXEL_KERNEL void KeyedOnColourRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key,
                                    uint32_t back) {
+    Reads(src, Pixels(n));
+    Writes(dst, Pixels(n));
     for (int i = 0; i < n; ++i) {
         const uint32_t s = Load32(src + 4 * i) & 0xFFFFFFu;
         Store32(dst + 4 * i, s != key ? s : back);
@@ -58,6 +70,8 @@ PIXEL_KERNEL void KeyedOnColourRow(const uint8_t* src, uint8_t* dst, int n, uint
 }
 
 PIXEL_KERNEL void BlendRow(const uint8_t* src, uint8_t* dst, int n, uint32_t opacity) {
+    Reads(src, Pixels(n));
+    Writes(dst, Pixels(n));
     const uint16_t a = static_cast<uint16_t>(opacity);
     const uint16_t b = static_cast<uint16_t>(256 - opacity);
     const int bytes = n * 4;
@@ -161,6 +175,8 @@ bool HasAvx2() {
 } // namespace
 
 void BlendKeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key, uint32_t opacity) {
+    Reads(src, Pixels(n));
+    Writes(dst, Pixels(n));
 #if defined(__x86_64__)
     if (opacity >= 2 && opacity <= 254 && HasAvx2()) {
         BlendKeyedRowByBytePairs(src, dst, n, key, opacity);
@@ -173,6 +189,7 @@ void BlendKeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key, uint32
 // One pixel stored, then what is filled copied onto the rest, doubling: a few block copies
 // instead of a store per pixel, which a checked build pays for dearly.
 PIXEL_KERNEL void FillRow(uint8_t* dst, int n, uint32_t pixel) {
+    Writes(dst, Pixels(n));
     if (n <= 0) return;
     Store32(dst, pixel);
     const std::size_t total = std::size_t{4} * static_cast<std::size_t>(n);
@@ -184,6 +201,8 @@ PIXEL_KERNEL void FillRow(uint8_t* dst, int n, uint32_t pixel) {
 }
 
 PIXEL_KERNEL void AlphaRow(const uint8_t* src, uint8_t* dst, int n) {
+    Reads(src, Pixels(n));
+    Writes(dst, Pixels(n));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         U32x8 s, d, out;
@@ -277,6 +296,8 @@ __attribute__((target("avx2"))) void AlphaOpacityRowAvx2(const uint8_t* src, uin
 } // namespace
 
 void AlphaOpacityRow(const uint8_t* src, uint8_t* dst, int n, uint32_t opacity) {
+    Reads(src, Pixels(n));
+    Writes(dst, Pixels(n));
 #if defined(__x86_64__)
     if (HasAvx2()) {
         AlphaOpacityRowAvx2(src, dst, n, opacity);
@@ -288,6 +309,9 @@ void AlphaOpacityRow(const uint8_t* src, uint8_t* dst, int n, uint32_t opacity) 
 
 void RuleRow(const uint8_t* src, const uint8_t* rule, int ruleStep, uint8_t* dst, int n,
              uint32_t progress, uint32_t shift) {
+    Reads(src, Pixels(n));
+    Writes(dst, Pixels(n));
+    if (n > 0) Reads(rule, static_cast<std::ptrdiff_t>(n - 1) * ruleStep + 1);
     const uint32_t e = 1u << shift;
     for (int i = 0; i < n; ++i) {
         const uint32_t r = rule[static_cast<long>(i) * ruleStep];
@@ -305,27 +329,35 @@ void RuleRow(const uint8_t* src, const uint8_t* rule, int ruleStep, uint8_t* dst
 }
 
 void CopyRow(const uint8_t* src, uint8_t* dst, int n) {
+    Reads(src, Pixels(n));
+    Writes(dst, Pixels(n));
     std::memmove(dst, src, static_cast<size_t>(n) * 4);
 }
 
 PIXEL_KERNEL void OrRow(const uint8_t* src, uint8_t* dst, int n) {
+    Reads(src, Pixels(n));
+    Writes(dst, Pixels(n));
     const int bytes = n * 4;
     for (int i = 0; i < bytes; ++i)
         dst[i] = static_cast<uint8_t>(dst[i] | src[i]);
 }
 
 PIXEL_KERNEL void AndRow(const uint8_t* src, uint8_t* dst, int n) {
+    Reads(src, Pixels(n));
+    Writes(dst, Pixels(n));
     const int bytes = n * 4;
     for (int i = 0; i < bytes; ++i)
         dst[i] = static_cast<uint8_t>(dst[i] & src[i]);
 }
 
 PIXEL_KERNEL void InvertRow(uint8_t* row, int n) {
+    Writes(row, Pixels(n));
     for (int i = 0; i < n; ++i)
         Store32(row + 4 * i, Load32(row + 4 * i) ^ 0xFFFFFFu);
 }
 
 PIXEL_KERNEL void BrightnessRow(uint8_t* row, int n, int delta) {
+    Writes(row, Pixels(n));
     for (int i = 0; i < n; ++i) {
         uint8_t* p = row + 4 * i;
         for (int c = 0; c < 3; ++c) {
@@ -336,6 +368,7 @@ PIXEL_KERNEL void BrightnessRow(uint8_t* row, int n, int delta) {
 }
 
 PIXEL_KERNEL void GreyRow(uint8_t* row, int n) {
+    Writes(row, Pixels(n));
     for (int i = 0; i < n; ++i) {
         uint8_t* p = row + 4 * i;
         const uint8_t grey = static_cast<uint8_t>((p[0] + p[1] + p[2]) / 3);
@@ -345,6 +378,9 @@ PIXEL_KERNEL void GreyRow(uint8_t* row, int n) {
 
 void ToneRow(uint8_t* row, int n, const uint8_t* tableBlue, const uint8_t* tableGreen,
              const uint8_t* tableRed) {
+    Writes(row, Pixels(n));
+    for (const uint8_t* table : {tableBlue, tableGreen, tableRed})
+        Reads(table, 256);
     for (int i = 0; i < n; ++i) {
         uint8_t* p = row + 4 * i;
         const int lum = (77 * p[2] + 150 * p[1] + 29 * p[0]) / 256;

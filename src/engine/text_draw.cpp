@@ -1,12 +1,13 @@
 #include "engine/text_draw.h"
 
+#include "engine/pixel_kernels.h"
 #include "engine/text_kernels.h"
 #include "platform/arith.h"
 #include "platform/cp932.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -148,17 +149,19 @@ class BoxCache {
         return it == boxes_.end() ? nullptr : &it->second;
     }
     const SampledBox& Add(const std::string& key, SampledBox box) {
-        if (order_.size() >= kEntries) {
-            boxes_.erase(order_.front());
-            order_.pop_front();
-        }
-        order_.push_back(key);
+        std::string& slot = order_[next_];
+        next_ = (next_ + 1) % kEntries;
+        if (!slot.empty()) boxes_.erase(slot);
+        slot = key;
         return boxes_[key] = std::move(box);
     }
 
   private:
     std::unordered_map<std::string, SampledBox> boxes_;
-    std::deque<std::string> order_;
+    // The keys in the order they came, the oldest next to go; a key is never empty (it holds
+    // at least the font's height).
+    std::array<std::string, kEntries> order_;
+    std::size_t next_ = 0;
 };
 
 std::string CacheKey(const TFont& font, const std::string& text, Sampling sampling) {
@@ -207,11 +210,11 @@ Placed Place(const TABitmap& dest, int32_t X, int32_t Y, const TFont& scratchFon
     return placed;
 }
 
-// Calls back with every destination pixel of the visible box that is not blank paper (which
-// leaves the destination as it is), with its sampled value.
-template <class PixelFn>
-void ForEachSample(TABitmap& dest, int32_t X, int32_t Y, const TFont& scratchFont,
-                   const std::string& text, Sampling sampling, PixelFn fn) {
+// Calls back with every run of destination pixels of the visible box that are not blank paper
+// (which leaves the destination as it is): its first pixel, its sampled values and its length.
+template <class RunFn>
+void ForEachRun(TABitmap& dest, int32_t X, int32_t Y, const TFont& scratchFont,
+                const std::string& text, Sampling sampling, RunFn fn) {
     const Placed placed = Place(dest, X, Y, scratchFont, text, sampling);
     const SampledBox* box = placed.box;
     if (!box) return;
@@ -222,12 +225,22 @@ void ForEachSample(TABitmap& dest, int32_t X, int32_t Y, const TFont& scratchFon
         for (std::size_t k = box->runStart[r]; k < box->runStart[r + 1]; ++k) {
             const int32_t from = std::max(box->runs[k].lo, placed.cols.lo);
             const int32_t to = std::min(box->runs[k].hi, placed.cols.hi);
-            uint8_t* p = row + static_cast<std::ptrdiff_t>(X + from) * 4;
-            const uint16_t* v = values + (from - box->x0);
-            for (int32_t j = from; j < to; ++j, p += 4, ++v)
-                fn(p, *v);
+            if (from < to)
+                fn(row + static_cast<std::ptrdiff_t>(X + from) * 4, values + (from - box->x0),
+                   to - from);
         }
     }
+}
+
+// ForEachRun pixel by pixel.
+template <class PixelFn>
+void ForEachSample(TABitmap& dest, int32_t X, int32_t Y, const TFont& scratchFont,
+                   const std::string& text, Sampling sampling, PixelFn fn) {
+    ForEachRun(dest, X, Y, scratchFont, text, sampling,
+               [&fn](uint8_t* p, const uint16_t* v, int32_t n) {
+                   for (int32_t j = 0; j < n; ++j, p += 4, ++v)
+                       fn(p, *v);
+               });
 }
 
 } // namespace
@@ -285,13 +298,13 @@ void DrawTextAAAlpha(TABitmap& Dest, int32_t X, int32_t Y, const TFont& Font,
 void DrawTextHard(TABitmap& Dest, int32_t X, int32_t Y, const TFont& Font,
                   const std::string& Text) {
     const Rgb c = FontRgb(Font);
-    ForEachSample(Dest, X, Y, AtPoints(Font, Font.Size()), Text, Sampling::Hard,
-                  [&](uint8_t* p, uint32_t) {
-                      p[0] = c.blue;
-                      p[1] = c.green;
-                      p[2] = c.red;
-                      p[3] = 0;
-                  });
+    // Ink is the colour at full opacity: every run is one fill.
+    const uint8_t bytes[4] = {c.blue, c.green, c.red, 0};
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, bytes, 4);
+    ForEachRun(
+        Dest, X, Y, AtPoints(Font, Font.Size()), Text, Sampling::Hard,
+        [pixel](uint8_t* p, const uint16_t*, int32_t n) { pixel_kernels::FillRow(p, n, pixel); });
 }
 
 void DrawTextStyled(int32_t Style, int32_t X, int32_t Y, const std::string& Text, const TFont& Font,

@@ -1,5 +1,8 @@
 #include "engine/text_kernels.h"
 
+#include "engine/kernel_spans.h"
+
+#include <cstddef>
 #include <cstring>
 
 // Vectorised only at -O3 (the build sets it for this file), once per instruction set.
@@ -10,6 +13,8 @@ namespace text_kernels {
 TEXT_KERNEL
 void BlendTextRow(uint8_t* dst, const uint16_t* sums, int32_t n, uint8_t blue, uint8_t green,
                   uint8_t red) {
+    kernel_spans::Writes(dst, kernel_spans::Pixels(n));
+    kernel_spans::Reads(sums, n > 0 ? std::ptrdiff_t{n} * 2 : 0);
     // Blue and red in the 16-bit fields of one 32-bit word: a field stays below 65536
     // (255 * a + 255 * (256 - a)), so one multiply blends both bytes.
     const uint32_t colourBR = blue | (uint32_t{red} << 16);

@@ -74,3 +74,30 @@ TEST(BitmapTest, SystemColours) {
     EXPECT_EQ(ColorToRGB(clWindow), clWhite);
     EXPECT_EQ(ColorToRGB(0x01123456), 0x123456u);
 }
+
+// Copies share their pixels until one writes; whichever side writes, through a row, a pixel, a
+// fill, a new size or a new format, the other keeps what it had.
+TEST(BitmapTest, ACopyKeepsItsPixelsWhicheverSideWrites) {
+    const std::pair<const char*, void (*)(TABitmap&)> writes[] = {
+        {"row", [](TABitmap& b) { b.ScanLine(1)[0] = 99; }},
+        {"pixel", [](TABitmap& b) { b.SetPixel(0, 1, RGBColor(1, 1, 1)); }},
+        {"fill", [](TABitmap& b) { b.Fill(5, 5, 5, 255); }},
+        {"size", [](TABitmap& b) { b.SetSize(1, 2); }},
+        {"format", [](TABitmap& b) { b.SetPixelFormat(TPixelFormat::pf24bit); }},
+    };
+    for (const auto& [name, write] : writes)
+        for (const bool writeOriginal : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (writeOriginal ? " to the original" : " to the copy"));
+            TABitmap original;
+            original.SetSize(2, 2);
+            original.Fill(10, 20, 30, 255);
+            TABitmap copy = original;
+            write(writeOriginal ? original : copy);
+            const TABitmap& kept = writeOriginal ? copy : original;
+            EXPECT_EQ(kept.GetColor(0, 1), RGBColor(10, 20, 30));
+            EXPECT_EQ(kept.Width(), 2);
+            EXPECT_EQ(kept.RowBytes(), 8u);
+            const TABitmap& written = writeOriginal ? original : copy;
+            EXPECT_NE(written.Stamp(), kept.Stamp());
+        }
+}

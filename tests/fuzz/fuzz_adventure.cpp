@@ -19,6 +19,7 @@
 #include "world/strategy_mode.h"
 #include "world/table_sources.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <fstream>
@@ -67,9 +68,20 @@ class Stage {
             adv_->State = TAdvMode::kHandBack; // as its last command would
             form_->DoFrame(nullptr, 0);
         }
-        if (adv_ && form_->CurrentMode != parent_) adv_->Free(); // and what it opened over itself
+        if (adv_ && form_->CurrentMode != parent_) {
+            adv_->Free(); // and what it opened over itself
+            adv_ = nullptr;
+        }
         if (adv_) {
             adv_->Parent = nullptr;
+            ForgetStory(*adv_);
+        } else {
+            // The input that ended the mode makes the next one, so that no input is charged
+            // with one its predecessor left (which would run it again to look for a leak).
+            adv_ = new TAdvMode(parent_);
+            form_->DoFrame(nullptr, 0);
+            adv_->State = TAdvMode::kHandBack;
+            form_->DoFrame(nullptr, 0);
             ForgetStory(*adv_);
         }
         posted_.clear();
@@ -80,9 +92,11 @@ class Stage {
     // is run again and checked for leaks, which costs more than the input.
     static void ForgetStory(TAdvMode& adv) {
         adv.BacklogTexts = {};
-        const int count = adv.Script.StatementCount();
-        for (int i = 0; i < count; ++i)
-            adv.Script.Statements[static_cast<std::size_t>(i)] = {};
+        for (TXcriptStatement& statement : adv.Script.Statements)
+            if (!statement.Name.empty() ||
+                std::any_of(statement.Args.begin(), statement.Args.end(),
+                            [](const std::string& arg) { return !arg.empty(); }))
+                statement = {};
         adv.Script.Lines->Strings = {};
     }
 

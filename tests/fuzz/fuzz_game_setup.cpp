@@ -1,6 +1,7 @@
 #include "fuzz_game_setup.h"
 
 #include "engine/archives.h"
+#include "engine/bitmap.h"
 #include "engine/compositor.h"
 #include "engine/mode.h"
 #include "engine/sound_front_end.h"
@@ -37,6 +38,8 @@ GameSetup::GameSetup(const std::string& tag) : folder_(tag) {
     platform::KeepDecodedPictures(std::size_t{768} << 20);
     KeepLoadedPictures(std::size_t{768} << 20);
     KeepRulePictures();
+    // And the screens it builds again take the pixel rows of those it built before.
+    RecycleFreedPixels(std::size_t{256} << 20);
     platform::InstallClock(&clock_);
     OpenGameArchives();
     form_ = std::make_unique<BareMainForm>(window_);

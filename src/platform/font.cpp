@@ -149,11 +149,21 @@ void CopyBitmap(const FT_Bitmap& bm, GlyphImage& out) {
 enum StyleFlags { kBold = 1, kItalic = 2, kMono = 4 };
 
 const GlyphImage& Glyph(const Face* face, int32_t ppem, FT_UInt glyph, int flags) {
+    // The oldest glyph makes room for a new one once the cache is full.
+    static constexpr std::size_t kGlyphs = 4096;
     static std::map<GlyphKey, GlyphImage> cache;
+    static std::vector<GlyphKey> order; // the keys as they came; next is the oldest when full
+    static std::size_t next = 0;
     static const GlyphImage empty;
     const GlyphKey key{face, ppem, glyph, flags};
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    if (cache.size() > 4096) cache.clear();
+    if (order.size() < kGlyphs) {
+        order.push_back(key);
+    } else {
+        cache.erase(order[next]);
+        order[next] = key;
+        next = (next + 1) % kGlyphs;
+    }
     GlyphImage& image = cache[key];
     FT_Face f = face->face;
     if (FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(ppem)) != 0) return empty;

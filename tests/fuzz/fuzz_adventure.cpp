@@ -63,6 +63,7 @@ class Stage {
             CtrlSkip = frame % 32 >= 24 ? 1 : 0;
             if (frame % 2 == 1 && form_->CurrentMode == adv_) adv_->BackgroundClick();
             game_.Frame(frame, frame == kFrames - 1);
+            if (adv_) parsed_ = std::max(parsed_, adv_->Script.StatementCount());
         }
         if (adv_ && form_->CurrentMode == adv_) {
             adv_->State = TAdvMode::kHandBack; // as its last command would
@@ -89,14 +90,19 @@ class Stage {
 
   private:
     // The input's script and backlog go with it: an input that leaves more behind than it found
-    // is run again and checked for leaks, which costs more than the input.
-    static void ForgetStory(TAdvMode& adv) {
+    // is run again and checked for leaks, which costs more than the input. A script read again
+    // shorter leaves the statements of the longer one behind it, so every statement the input
+    // parsed goes.
+    void ForgetStory(TAdvMode& adv) {
         adv.BacklogTexts = {};
-        for (TXcriptStatement& statement : adv.Script.Statements)
-            if (!statement.Name.empty() ||
-                std::any_of(statement.Args.begin(), statement.Args.end(),
-                            [](const std::string& arg) { return !arg.empty(); }))
-                statement = {};
+        parsed_ = std::max(parsed_, adv.Script.StatementCount());
+        for (int i = 0; i < parsed_; ++i) {
+            // Moved out, as assigning a short string keeps the long one's buffer.
+            const TXcriptStatement gone =
+                std::move(adv.Script.Statements[static_cast<std::size_t>(i)]);
+            adv.Script.Statements[static_cast<std::size_t>(i)] = {};
+        }
+        parsed_ = 0;
         adv.Script.Lines->Strings = {};
     }
 
@@ -126,6 +132,7 @@ class Stage {
     TAdvMode* adv_ = nullptr;
     std::deque<uint32_t> posted_;
     std::unique_ptr<fuzz::ReadTables> tables_;
+    int parsed_ = 0; // the most statements the input's script had at once
 };
 
 std::unique_ptr<Stage> stage;

@@ -187,9 +187,15 @@ void BlendKeyedRow(const uint8_t* src, uint8_t* dst, int n, uint32_t key, uint32
 }
 
 // One pixel stored, then what is filled copied onto the rest, doubling: a few block copies
-// instead of a store per pixel, which a checked build pays for dearly.
+// instead of a store per pixel, which a checked build pays for dearly. Where the row is
+// checked once (kernel_spans.h) each copy would be checked again: there it is a plain loop.
 PIXEL_KERNEL void FillRow(uint8_t* dst, int n, uint32_t pixel) {
     Writes(dst, Pixels(n));
+#if defined(GAME_KERNEL_SPAN_CHECKS)
+    for (int i = 0; i < n; ++i)
+        Store32(dst + 4 * i, pixel);
+    return;
+#endif
     if (n <= 0) return;
     Store32(dst, pixel);
     const std::size_t total = std::size_t{4} * static_cast<std::size_t>(n);

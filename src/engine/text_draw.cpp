@@ -144,14 +144,19 @@ class BoxCache {
     static constexpr std::size_t kEntries = 64;
     static constexpr int64_t kMaxPixels = 1 << 18;
 
-    const SampledBox* Find(const std::string& key) const {
+    const SampledBox* Find(const std::string& key) {
+        // An outline draws the same text nine times running: the last box is looked at first.
+        if (last_ && *lastKey_ == key) return last_;
         const auto it = boxes_.find(key);
-        return it == boxes_.end() ? nullptr : &it->second;
+        if (it == boxes_.end()) return nullptr;
+        lastKey_ = &it->first;
+        return last_ = &it->second;
     }
     const SampledBox& Add(const std::string& key, SampledBox box) {
         std::string& slot = order_[next_];
         next_ = (next_ + 1) % kEntries;
         if (!slot.empty()) boxes_.erase(slot);
+        last_ = nullptr;
         slot = key;
         return boxes_[key] = std::move(box);
     }
@@ -162,6 +167,8 @@ class BoxCache {
     // at least the font's height).
     std::array<std::string, kEntries> order_;
     std::size_t next_ = 0;
+    const std::string* lastKey_ = nullptr;
+    const SampledBox* last_ = nullptr;
 };
 
 std::string CacheKey(const TFont& font, const std::string& text, Sampling sampling) {

@@ -35,6 +35,12 @@ struct LoadFailure {
 
 class TableFile;
 
+// A name as the row that defines it keeps it, cut to its field: a longer name still finds that
+// row where another section names it in full.
+std::string_view AsStored(const std::string& text) {
+    return std::string_view(text).substr(0, sizeof(TName32::bytes));
+}
+
 // What a value read from the tables may hold before a rule uses it as a bound, an index or a
 // term of int32 arithmetic.
 struct Range {
@@ -305,6 +311,8 @@ class Loader {
             std::size_t n = 0;
             bool ended = false;
             for (; n + 1 < r.Cols.size(); ++n) {
+                // A full list may still close with the end mark.
+                if (n == MaxProducts && r[n + 1] == NoneMark()) break;
                 if (n == MaxProducts) f.Fail("#CAMPPRODUCT", r.Line, "more than 101 products");
                 c.Products[n].Set(r[n + 1]);
                 if (r[n + 1] == NoneMark()) {
@@ -445,7 +453,7 @@ class Loader {
         TableFile f(ButaiDataFile, src_.Butai);
         const char* const sec = "#BUTAIINFO";
         for (const Row& r : f.Section(sec, 24)) {
-            const int32_t armsIndex = t_.ArmsIndexByName(r[3]);
+            const int32_t armsIndex = t_.ArmsIndexByName(AsStored(r[3]));
             if (armsIndex < 0) f.Fail(sec, r.Line, "weapon type (column 3) names no weapon type");
             TArmsRec& w = t_.ArmsRows[armsIndex];
             const auto given = [&](std::size_t col) { return !(r[col] == NoneMark()); };
@@ -546,7 +554,7 @@ class Loader {
     }
 
     int32_t AreaIndex(const TableFile& f, const char* sec, const Row& r) const {
-        const int32_t i = t_.AreaIndexByName(r[0]);
+        const int32_t i = t_.AreaIndexByName(AsStored(r[0]));
         if (i < 0) f.Fail(sec, r.Line, "names no area");
         return i;
     }
@@ -554,7 +562,7 @@ class Loader {
         return t_.AreaRows[AreaIndex(f, sec, r)];
     }
     TCampRec& CampRow(const TableFile& f, const char* sec, const Row& r) {
-        const int32_t i = t_.CampIndexByName(r[0]);
+        const int32_t i = t_.CampIndexByName(AsStored(r[0]));
         if (i < 0) f.Fail(sec, r.Line, "names no faction");
         return t_.CampRows[i];
     }

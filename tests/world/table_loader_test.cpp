@@ -210,6 +210,31 @@ TEST(TableLoader, KeepsMinusOneLinksAndNamesOfNoArea) {
                          "names no area"}));
 }
 
+// What a table may hold at its edges: a full product list closed by its end mark, and a name
+// longer than its field named in full by another section (its row keeps it cut).
+TEST(TableLoader, TakesAFullProductListAndLongNames) {
+    {
+        TableSources s = Sources();
+        std::string row = "Red";
+        for (int i = 0; i < MaxProducts; ++i)
+            row += ",Inf";
+        (*s.Camp)[18] = row + ",-1";
+        const Loaded r = Load(s);
+        ASSERT_FALSE(r.error) << r.error->Describe();
+        EXPECT_TRUE(r.tables->CampRows[3].Products[MaxProducts - 1] == "Inf");
+    }
+    {
+        TableSources s = Sources();
+        const std::string name = "ThirdFactionWithANameLongerThanItsField";
+        for (std::string& line : *s.Camp)
+            if (line.starts_with("Third,")) line.replace(0, 5, name);
+        const Loaded r = Load(s);
+        ASSERT_FALSE(r.error) << r.error->Describe();
+        EXPECT_TRUE(r.tables->CampRows[2].Name == name.substr(0, 32));
+        EXPECT_EQ(r.tables->CampRows[2].Doumei, 1);
+    }
+}
+
 // Damaged files: each gives one error naming the file, section and line, and changes nothing.
 TEST(TableLoader, DamagedFilesGiveOneClearError) {
     struct Case {

@@ -283,6 +283,10 @@ void TAdvMode::StopVoiceAndEffect() {
 
 void TAdvMode::HandBack() {
     platform::Log("ADV Stay");
+    // The game is saved only while the strategy mode has it: a save then keeps the IF blocks
+    // as the story left them (only a load filled them otherwise, so a restore made every THEN
+    // and ELSE belong to statement 0).
+    Script.StoreIfArrays(SavedIfResults, SavedIfLinks);
     StopVoiceAndEffect();
     if (ParentMode) ParentMode->Result = ResultAdvReturn;
     Deactivate();

@@ -60,6 +60,8 @@ class TXcript {
     void DoAdd(const std::string& FileName);
     // Copies the saved IF arrays into every record; an owner outside the records becomes -1.
     void ApplySavedIfArrays(const SavedIfResultsRecord& Results, const SavedIfLinksRecord& Links);
+    // The IF blocks as a save keeps them, so that a restore branches as the game did.
+    void StoreIfArrays(SavedIfResultsRecord& Results, SavedIfLinksRecord& Links) const;
 
     // Execution.
     virtual bool Step();

@@ -132,6 +132,13 @@ void TXcript::ApplySavedIfArrays(const SavedIfResultsRecord& Results,
     }
 }
 
+void TXcript::StoreIfArrays(SavedIfResultsRecord& Results, SavedIfLinksRecord& Links) const {
+    for (std::size_t i = 0; i < Statements.size(); ++i) {
+        Links[i] = Statements[i].IfOwner;
+        Results[i] = Statements[i].IfResult;
+    }
+}
+
 int TXcript::StatementCount() const {
     return std::min(Lines->Count(), kMaxStatements);
 }

@@ -62,6 +62,27 @@ class AdvModeTest : public TempGameFolder {
     TAdvMode* adv = nullptr;
 };
 
+// A save is made while the strategy mode has the game: the IF blocks it keeps are the story's
+// as it handed back, so that a restore branches as the game did.
+TEST_F(AdvModeTest, HandingBackKeepsTheIfBlocksForTheNextSave) {
+    Script("mainscr.txt", "SYSTEMMESSAGE a\r\nIF (#1=1)\r\nTHEN\r\nSYSTEMMESSAGE yes\r\n"
+                          "ELSE\r\nSYSTEMMESSAGE no\r\nENDIF\r\nRETURN2TITLE\r\n");
+    SavedIfResults = {};
+    SavedIfLinks = {};
+    GameProgress = {};
+    ASSERT_TRUE(GameProgress.Set(1, 1));
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return adv->State == TAdvMode::kHandBack; }));
+    Frames(1);
+    EXPECT_EQ(Messages(), "a,yes");
+    EXPECT_EQ(SavedIfResults[1], 1);
+    EXPECT_EQ(SavedIfLinks[2], 1); // THEN and ELSE belong to the IF
+    EXPECT_EQ(SavedIfLinks[4], 1);
+    GameProgress = {};
+    SavedIfResults = {};
+    SavedIfLinks = {};
+}
+
 TEST_F(AdvModeTest, RunsTheScriptAndHandsBackToTheParent) {
     Script("mainscr.txt", "SYSTEMMESSAGE one\r\nRETURN2TITLE\r\nSYSTEMMESSAGE never\r\n");
     Start();

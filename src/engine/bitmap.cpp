@@ -230,6 +230,15 @@ void TABitmap::SetPixel(int x, int y, TColor color, uint8_t alpha) {
     p[3] = alpha;
 }
 
+void MakeOpaque(TABitmap& picture) {
+    picture.Force32();
+    for (int y = 0; y < picture.Height(); ++y) {
+        uint8_t* row = picture.ScanLine(y);
+        for (int x = 0; x < picture.Width(); ++x)
+            row[4 * x + 3] = 0;
+    }
+}
+
 void TABitmap::Fill(uint8_t red, uint8_t green, uint8_t blue, uint8_t opacity) {
     if (!NotEmpty() || format_ != TPixelFormat::pf32bit) return;
     state_.Changed();

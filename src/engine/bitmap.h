@@ -197,6 +197,8 @@ bool ClipDrawRect(int& SrcX, int& SrcY, int& Width, int& Height, int& DestX, int
 // Dest becomes a 32-bit copy of Colour whose alpha bytes are Mask's blue bytes (Mask is set
 // to 24 bits). Pixels the mask does not cover stay opaque. Dest may be Colour or Mask.
 void CombineMask(TABitmap& Colour, TABitmap& Mask, TABitmap& Dest);
+// Sets the picture to 32 bits with every alpha byte 0 (opaque); the colours stay.
+void MakeOpaque(TABitmap& picture);
 // Dest becomes an 8-bit rule image of Source's blue bytes; Source is set to 24 bits.
 // Dest may be Source.
 void To8Bit(TABitmap& Source, TABitmap& Dest);

@@ -53,15 +53,6 @@ bool Decode(platform::PictureKind kind, const Bytes& bytes, const std::string& n
     return false;
 }
 
-void MakeOpaque(TABitmap& picture) {
-    picture.Force32();
-    for (int y = 0; y < picture.Height(); ++y) {
-        uint8_t* row = picture.ScanLine(y);
-        for (int x = 0; x < picture.Width(); ++x)
-            row[4 * x + 3] = 0;
-    }
-}
-
 bool NameContainsPic(const std::string& name) {
     return FoldArchiveName(name).find("PIC") != std::string::npos;
 }

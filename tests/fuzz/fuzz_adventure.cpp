@@ -25,6 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -96,12 +97,10 @@ class Stage {
     void ForgetStory(TAdvMode& adv) {
         adv.BacklogTexts = {};
         parsed_ = std::max(parsed_, adv.Script.StatementCount());
-        for (int i = 0; i < parsed_; ++i) {
-            // Moved out, as assigning a short string keeps the long one's buffer.
-            const TXcriptStatement gone =
-                std::move(adv.Script.Statements[static_cast<std::size_t>(i)]);
-            adv.Script.Statements[static_cast<std::size_t>(i)] = {};
-        }
+        // Moved out (the old statement goes with the returned one), as assigning a short
+        // string would keep the long one's buffer.
+        for (int i = 0; i < parsed_; ++i)
+            std::exchange(adv.Script.Statements[static_cast<std::size_t>(i)], {});
         parsed_ = 0;
         adv.Script.Lines->Strings = {};
     }

@@ -1,5 +1,6 @@
 #include "strategy_ui/combat/combat_screen.h"
 
+#include "engine/bitmap.h"
 #include "engine/canvas.h"
 #include "engine/compositor.h"
 #include "engine/image_list.h"
@@ -105,9 +106,7 @@ void TCombatSpriteScreen::Build(TCombatDlgMode& dlg) {
             // name's see-through edges are laid onto the card's own face.
             card = blankCard_;
             panel->Image->DrawAlpha(0, 0, card.Width(), card.Height(), 0, 0, card);
-            for (int32_t y = 0; y < card.Height(); ++y)
-                for (int32_t x = 0; x < card.Width(); ++x)
-                    card.ScanLine(y)[4 * x + 3] = 0;
+            MakeOpaque(card);
             *panel->Image = card;
         }
 

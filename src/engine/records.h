@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 
 static_assert(std::endian::native == std::endian::little,
               "the records are stored as raw little-endian blocks");
@@ -22,9 +23,9 @@ template <std::size_t N> struct ShortString {
 
     // A stored length over N (a damaged file) reads as N.
     std::string Get() const { return std::string(bytes, std::min<std::size_t>(length, N)); }
-    void Set(const std::string& text) {
+    void Set(std::string_view text) {
         const std::size_t n = std::min(text.size(), N);
-        std::memcpy(bytes, text.data(), n);
+        if (n) std::memcpy(bytes, text.data(), n);
         std::memset(bytes + n, 0, N - n);
         length = static_cast<uint8_t>(n);
     }

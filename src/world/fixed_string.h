@@ -10,8 +10,7 @@ template <std::size_t N> struct TShortString : ShortString<N> {
     // The stored length is not trusted beyond the capacity.
     std::string_view View() const { return {this->bytes, this->length <= N ? this->length : N}; }
     std::string Str() const { return this->Get(); }
-    void Set(std::string_view text) { ShortString<N>::Set(std::string(text)); }
-    void Clear() { Set(std::string_view()); }
+    void Clear() { this->Set(std::string_view()); }
     bool operator==(std::string_view text) const { return View() == text; }
 };
 static_assert(sizeof(TShortString<32>) == 33);

@@ -296,7 +296,6 @@ class Loader {
             // Every production-request slot starts free.
             for (auto& slot : c.RequestSlots)
                 slot = {-1, 0};
-            campLines_.push_back(r.Line);
         }
         t_.CampCount = static_cast<int32_t>(info.size());
 
@@ -322,7 +321,6 @@ class Loader {
             }
             // The list always ends in its mark when there is room, so additions find it.
             if (!ended && n < MaxProducts) c.Products[n].Set(NoneMark());
-            productLines_.push_back({&c, r.Line});
         }
 
         for (const Row& r :
@@ -427,14 +425,10 @@ class Loader {
             // A carrier that could be loaded could end up aboard itself.
             if (w.CarryCapacity > 0 && w.Loadable == 1)
                 f.Fail("#ARMINFO", r.Line, "a type that carries units is loadable");
-            armsLines_.push_back(r.Line);
         }
         t_.ArmsCount = static_cast<int32_t>(info.size());
-        for (int32_t i = 0; i < t_.ArmsCount; ++i) {
-            const TArmsRec& w = t_.ArmsRows[i];
-            if (!(w.Parent == NoneMark()) && t_.ArmsIndexByName(w.Parent.View()) < 0)
-                f.Fail("#ARMINFO", armsLines_[i], "parent type names no weapon type");
-        }
+        // A parent that names no weapon type is kept: such a type is never developed (its tree
+        // cost stays -1) and the development rules skip it, as the story's NEEDDVP may set it.
         for (int pass = 0; pass < 11; ++pass)
             for (int32_t i = 0; i < t_.ArmsCount; ++i) {
                 TArmsRec& w = t_.ArmsRows[i];
@@ -464,10 +458,7 @@ class Loader {
                 if (given(5 + k)) w.*ArmsValues[k].Field = r.In(5 + k, ArmsValues[k].Bound);
             for (std::size_t k = 0; k < 5; ++k)
                 if (given(11 + k)) w.Atk[k] = r.In(11 + k, Amount("attack"));
-            // A unit of the transport type never embarked and would lose its strength on landing.
-            if (w.Kind == KindTransportShip)
-                f.Fail(sec, r.Line, "a unit of the transport-ship kind");
-
+            // A unit of the transport type is a ship built as one: it never lands.
             TButaiRec u{};
             u.ArmsIndex = armsIndex;
             if (given(16)) u.Count = r.In(16, {"count", 0, w.FullCount});
@@ -524,18 +515,8 @@ class Loader {
                               "slot " + std::to_string(k) + " names no installation type");
             }
         }
-        TableFile camp(CampDataFile, src_.Camp);
-        for (int32_t i = 0; i < t_.CampCount; ++i) {
-            const TCampRec& c = t_.CampRows[i];
-            if (!(c.Capital == NoneMark()) && t_.AreaIndexByName(c.Capital.View()) < 0)
-                camp.Fail("#CAMPINFO", campLines_[i], "capital (column 10) names no area");
-        }
-        for (const auto& [c, line] : productLines_)
-            for (const auto& p : c->Products) {
-                const int32_t w = t_.ArmsIndexByName(p.View());
-                if (w >= 0 && t_.ArmsRows[w].Kind == KindTransportShip)
-                    camp.Fail("#CAMPPRODUCT", line, "lists the transport-ship type");
-            }
+        // A capital that names no area is kept as a faction without one: every rule that
+        // looks it up finds no area and passes over it, as at "-1".
     }
 
     // A neighbour name that is no area is kept and has no index: every reader of the entry
@@ -570,8 +551,7 @@ class Loader {
     const TableSources& src_;
     WorldTables& t_;
     int32_t serial_;
-    std::vector<int> areaLines_, campLines_, armsLines_;
-    std::vector<std::pair<TCampRec*, int>> productLines_;
+    std::vector<int> areaLines_;
 };
 
 } // namespace

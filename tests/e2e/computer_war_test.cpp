@@ -6,6 +6,7 @@
 #include "engine/records.h"
 #include "platform/cp932.h"
 #include "support/sample_game_folder.h"
+#include "world/world_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -70,22 +71,39 @@ TEST(ComputerWars, NoFactionSurrendersInTheFirstTurnAndEveryWarTakesAreasAndAFac
     }
 }
 
-// A link value of -1 and neighbour names that are no area have a meaning in the tables: a game on
-// them starts and its computer players play on, here with Berlin's link to Hamburg never taken
-// and its row of links ending at a name of no area.
-TEST(ComputerWars, PlayOnTablesWithAnUnusableLinkAndNamesOfNoArea) {
-    SampleGameFolder game("war-links");
-    const fs::path file = OwnFolder(game.Path(), "text") / "AreaData.csv";
+// Replaces the columns of one row of a table file of the game's own.
+void ChangeFileRow(const fs::path& file, const std::string& section, const std::string& first,
+                   const std::vector<std::pair<std::size_t, std::string>>& columns) {
     std::string table = ReadFile(file);
-    ChangeRow(table, "#AREACONNECT", "ベルリン"_sj, {{5, "-1"}, {6, "ノーウェア"_sj}});
-    ChangeRow(table, "#LANDCONNECT", "ベルリン"_sj, {{2, "ノーウェア"_sj}});
+    ChangeRow(table, section, first, columns);
     fs::remove(file);
     std::ofstream(file, std::ios::binary) << table;
+}
+
+// Values with a meaning in the tables: a game on them starts and its computer players play on.
+// Berlin's link to Hamburg is never taken and its row of links ends at a name of no area; the
+// Soviet capital names no area (a faction without one), the Tiger's parent names no weapon type
+// (never developed), Berlin's first unit is a transport built as one and Germany produces them.
+TEST(ComputerWars, PlayOnTablesWithAnUnusableLinkAndNamesThatNameNothing) {
+    SampleGameFolder game("war-links");
+    const fs::path text = OwnFolder(game.Path(), "text");
+    const std::string nowhere = "ノーウェア"_sj, transport = "輸送船"_sj;
+    ChangeFileRow(text / "AreaData.csv", "#AREACONNECT", "ベルリン"_sj, {{5, "-1"}, {6, nowhere}});
+    ChangeFileRow(text / "AreaData.csv", "#LANDCONNECT", "ベルリン"_sj, {{2, nowhere}});
+    ChangeFileRow(text / "CampData.csv", "#CAMPINFO", "ソ連"_sj, {{10, nowhere}});
+    ChangeFileRow(text / "CampData.csv", "#CAMPPRODUCT", "ドイツ"_sj, {{1, transport}});
+    ChangeFileRow(text / "ArmsData.csv", "#ARMINFO", "10", {{25, nowhere}});
+    ChangeFileRow(text / "ButaiData.csv", "#BUTAIINFO", "0", {{3, transport}});
 
     ComputerWar war(game.Path(), 1);
-    const TAreaRec& berlin = *war.World().AreaAt(war.World().AreaIndexByName("ベルリン"_sj))->Row;
+    const WorldTables& t = war.World().Tables();
+    const TAreaRec& berlin = *war.World().AreaAt(t.AreaIndexByName("ベルリン"_sj))->Row;
     EXPECT_EQ(berlin.LinkValue[0], -1);
     EXPECT_EQ(berlin.ConnIndex[1], -1);
+    EXPECT_TRUE(t.CampRows[static_cast<std::size_t>(t.CampIndexByName("ソ連"_sj))].Capital ==
+                nowhere);
+    EXPECT_EQ(t.ArmsRows[static_cast<std::size_t>(t.ArmsIndexByName("ティーガーI"_sj))].TreeCost,
+              -1);
     while (war.Turn() < 10)
         ASSERT_TRUE(war.PlayTurn()) << "turn " << war.Turn();
     EXPECT_GT(war.Battles(), 0);

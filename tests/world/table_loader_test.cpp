@@ -235,6 +235,26 @@ TEST(TableLoader, TakesAFullProductListAndLongNames) {
     }
 }
 
+// Names that name nothing where every rule that looks them up passes over them, and transports
+// built as such: a capital of no area (a faction without one), a parent of no weapon type (never
+// developed), a unit of the transport kind and the transport type among a faction's products.
+TEST(TableLoader, TakesNamesTheRulesPassOverAndTransportsOfTheirOwn) {
+    TableSources s = Sources();
+    (*s.Camp)[4] = "Red,1,1,1,1,1,1,1,1,0,Atlantis";
+    std::string& arms = (*s.Arms)[3];
+    arms = arms.replace(arms.find(",-1,-1,-1,-1,-1,-1,"), 4, ",Zz,");
+    (*s.Butai)[1] = (*s.Butai)[1].replace((*s.Butai)[1].find("Inf"), 3, "Trans");
+    (*s.Camp)[18] = "Red,Inf,Trans,-1";
+    const Loaded r = Load(s);
+    ASSERT_FALSE(r.error) << r.error->Describe();
+    const WorldTables& t = *r.tables;
+    EXPECT_TRUE(t.CampRows[3].Capital == "Atlantis");
+    EXPECT_TRUE(t.ArmsRows[2].Parent == "Zz");
+    EXPECT_EQ(t.ArmsRows[2].TreeCost, -1);
+    EXPECT_EQ(t.InitialUnits[0].ArmsIndex, t.TransportShipArms);
+    EXPECT_TRUE(t.CampRows[3].Products[1] == "Trans");
+}
+
 // Damaged files: each gives one error naming the file, section and line, and changes nothing.
 TEST(TableLoader, DamagedFilesGiveOneClearError) {
     struct Case {
@@ -255,9 +275,6 @@ TEST(TableLoader, DamagedFilesGiveOneClearError) {
         {"unknown owner",
          [](TableSources& s) { (*s.Area)[4] = (*s.Area)[4].replace(5, 4, "Nobody"); },
          "AreaData.csv", "#AREAINFO", 5},
-        {"unknown capital",
-         [](TableSources& s) { (*s.Camp)[4] = "Red,1,1,1,1,1,1,1,1,0,Atlantis"; }, "CampData.csv",
-         "#CAMPINFO", 5},
         {"slot of no type",
          [](TableSources& s) {
              (*s.Area)[5] = "Inland,Red,10,50,1,5,-1,-1,0,40,0,Castle,-1,-1,-1,-1";
@@ -289,11 +306,6 @@ TEST(TableLoader, DamagedFilesGiveOneClearError) {
              (*s.Butai)[2] = (*s.Butai)[2].replace((*s.Butai)[2].find("0.5"), 3, "abc");
          },
          "ButaiData.csv", "#BUTAIINFO", 3},
-        {"unit of the transport kind",
-         [](TableSources& s) {
-             (*s.Butai)[1] = (*s.Butai)[1].replace((*s.Butai)[1].find("Inf"), 3, "Trans");
-         },
-         "ButaiData.csv", "#BUTAIINFO", 2},
         {"full strength 0",
          [](TableSources& s) {
              std::string& row = (*s.Arms)[2];
@@ -312,15 +324,6 @@ TEST(TableLoader, DamagedFilesGiveOneClearError) {
              row = row.replace(row.find(",0,,10,"), 7, ",2,,10,");
          },
          "ArmsData.csv", "#ARMINFO", 2},
-        {"unknown parent",
-         [](TableSources& s) {
-             std::string& row = (*s.Arms)[3];
-             const auto at = row.find(",-1,-1,-1,-1,-1,-1,");
-             row = row.replace(at, 4, ",Zz,");
-         },
-         "ArmsData.csv", "#ARMINFO", 4},
-        {"transport in a product list", [](TableSources& s) { (*s.Camp)[18] = "Red,Inf,Trans,-1"; },
-         "CampData.csv", "#CAMPPRODUCT", 19},
         // Values that later rules would use as bounds, indices or int32 terms.
         {"funds at the top of int32",
          [](TableSources& s) { (*s.Camp)[4] = "Red,2147483647,800,50,30,110,3,3,2,0000FF,Land"; },

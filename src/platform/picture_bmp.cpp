@@ -3,6 +3,7 @@
 // 24 bits, 32 bits (plain or bit fields), bottom-up or top-down, and the old 12-byte core header.
 #include "platform/picture.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -81,18 +82,20 @@ bool DecodeRle(const uint8_t* at, const uint8_t* end, bool four, const Palette& 
     for (std::size_t i = 0; i < out.Pixels.size(); i += 4)
         PutColour(&out.Pixels[i], palette[0]);
     int64_t x = 0, y = 0;
-    auto put = [&](unsigned index) {
-        if (x < out.Width)
-            PutColour(out.Row(out.Height - 1 - static_cast<int>(y)) + 4 * x, palette[index]);
-        ++x;
+    // Count pixels from x on; only those inside the row are written.
+    auto run = [&](unsigned count, auto index) {
+        const int64_t n = std::clamp<int64_t>(out.Width - x, 0, count);
+        for (int64_t i = 0; i < n; ++i)
+            PutColour(out.Row(out.Height - 1 - static_cast<int>(y)) + 4 * (x + i),
+                      palette[index(static_cast<unsigned>(i))]);
+        x += count;
     };
     while (y < out.Height) {
         if (end - at < 2) return at == end; // data that ends without its end mark stands
         const unsigned count = at[0], code = at[1];
         at += 2;
         if (count > 0) { // a run of one index, or of two alternating in RLE4
-            for (unsigned i = 0; i < count; ++i)
-                put(four ? (i % 2 ? code & 15 : code >> 4) : code);
+            run(count, [&](unsigned i) { return four ? (i % 2 ? code & 15 : code >> 4) : code; });
         } else if (code == 0) { // end of line
             x = 0, ++y;
         } else if (code == 1) { // end of bitmap
@@ -104,8 +107,9 @@ bool DecodeRle(const uint8_t* at, const uint8_t* end, bool four, const Palette& 
         } else { // code indexes as they are, padded to a 16-bit word
             const std::size_t bytes = four ? (code + 1) / 2 : code;
             if (static_cast<std::size_t>(end - at) < bytes) return false;
-            for (unsigned i = 0; i < code; ++i)
-                put(four ? (i % 2 ? at[i / 2] & 15 : at[i / 2] >> 4) : at[i]);
+            run(code, [&](unsigned i) {
+                return four ? (i % 2 ? at[i / 2] & 15 : at[i / 2] >> 4) : at[i];
+            });
             at += bytes + (bytes % 2 != 0 && at + bytes < end);
         }
     }

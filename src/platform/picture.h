@@ -39,7 +39,8 @@ PictureKind PictureKindOfName(const std::string& name);
 // out is then left empty.
 bool DecodePng(std::span<const uint8_t> data, Picture& out, std::string& error);
 bool DecodeJpeg(std::span<const uint8_t> data, Picture& out, std::string& error);
-// Uncompressed 8-bit (palette), 24-bit and 32-bit files, bottom-up or top-down.
+// 1, 4 and 8 bits with a palette (RLE4, RLE8), 16 bits (5-5-5, bit fields), 24 and 32 bits
+// (plain, bit fields), bottom-up or top-down, core or later headers.
 bool DecodeBmp(std::span<const uint8_t> data, Picture& out, std::string& error);
 bool DecodePicture(PictureKind kind, std::span<const uint8_t> data, Picture& out,
                    std::string& error);

@@ -10,6 +10,7 @@
 #include "platform/picture.h"
 #include "platform/random.h"
 #include "support/archive_bytes.h"
+#include "support/bmp_bytes.h"
 #include "support/table_lines_world.h"
 
 #include <cstdio>
@@ -110,6 +111,32 @@ int main(int argc, char** argv) {
     Save(dir / "fuzz_pictures" / "bmp24", bmp24);
     Save(dir / "fuzz_pictures" / "bmp32", bmp32);
     Save(dir / "fuzz_pictures" / "pair_bmp", pair(0, bmp24));
+    // Bitmap kinds the game never writes itself: run-length coded, and 16-bit bit fields.
+    const std::vector<uint32_t> palette{0x102030, 0xF0E0D0, 0x445566, 0};
+    Save(dir / "fuzz_pictures" / "bmp_rle8",
+         bmp_bytes::BmpBytes(
+             {.width = 5,
+              .height = 3,
+              .bits = 8,
+              .compression = bmp_bytes::kRle8,
+              .palette = palette,
+              .pixels = {2, 1, 0, 3, 2, 3, 2, 0, 0, 0, 1, 3, 0, 2, 2, 1, 1, 1, 0, 1}}));
+    Save(dir / "fuzz_pictures" / "bmp_rle4",
+         bmp_bytes::BmpBytes({.width = 5,
+                              .height = 2,
+                              .bits = 4,
+                              .compression = bmp_bytes::kRle4,
+                              .palette = palette,
+                              .pixels = {5, 0x12, 0, 0, 0, 5, 0x31, 0x23, 0x10, 0, 0, 1}}));
+    Save(dir / "fuzz_pictures" / "bmp16_v4",
+         bmp_bytes::BmpBytes(
+             {.width = 3,
+              .height = 2,
+              .bits = 16,
+              .compression = bmp_bytes::kBitfields,
+              .header = 108,
+              .masks = {0xF800, 0x07E0, 0x001F},
+              .pixels = bmp_bytes::Rows(16, {{0xF800, 0x07E0, 0x0821}, {0x001F, 0xFFFF, 0}})}));
     Save(dir / "fuzz_pictures" / "pair_png", pair(1, png));
     Save(dir / "fuzz_pictures" / "pair_jpeg", pair(2, jpeg));
     Save(dir / "fuzz_archive" / "two",

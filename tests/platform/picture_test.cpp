@@ -1,4 +1,5 @@
 #include "platform/picture.h"
+#include "support/bmp_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,212 @@ TEST(Picture, ReadsPalettedAndTopDownBitmaps) {
     EXPECT_EQ(out.Row(1)[0], 0x10);
 }
 
+// Every kind of bitmap file, against the pixels it must give (read as A R G B, top row first).
+TEST(Picture, ReadsEveryKindOfBitmap) {
+    using namespace bmp_bytes;
+    const uint32_t P0 = 0x0A0B0C, P1 = 0xF0E0D0, P2 = 0x102030, P3 = 0x445566;
+    const std::vector<uint32_t> palette{P0, P1, P2, P3};
+    struct Case {
+        const char* what;
+        Bmp file;
+        std::vector<uint32_t> expect;
+    } cases[] = {
+        {"1 bit, a row across a byte",
+         {.width = 9,
+          .height = 2,
+          .bits = 1,
+          .palette = {P0, P1},
+          .pixels = Rows(1, {{1, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 0, 0, 1, 0}})},
+         {P0, P1, P0, P0, P0, P0, P0, P1, P0, P1, P0, P0, P0, P0, P0, P0, P0, P1}},
+        {"4 bit",
+         {.width = 3, .bits = 4, .palette = palette, .pixels = Rows(4, {{2, 0, 3}})},
+         {P2, P0, P3}},
+        {"4 bit, an index past the palette reads black",
+         {.width = 2, .bits = 4, .palette = {P1, P2}, .pixels = Rows(4, {{1, 15}})},
+         {P2, 0}},
+        {"8 bit, an index past the palette reads black",
+         {.width = 2, .bits = 8, .palette = {P1}, .pixels = Rows(8, {{0, 200}})},
+         {P1, 0}},
+        {"16 bit 5-5-5, the top bit unused",
+         {.width = 3, .bits = 16, .pixels = Rows(16, {{0x7C00, 0x0421, 0x801F}})},
+         {0xFF0000, 0x080808, 0x0000FF}},
+        {"16 bit 5-6-5 bit fields",
+         {.width = 3,
+          .bits = 16,
+          .compression = kBitfields,
+          .masks = {0xF800, 0x07E0, 0x001F},
+          .pixels = Rows(16, {{0xF800, 0x07E0, 0x0821}})},
+         {0xFF0000, 0x00FF00, 0x080408}},
+        {"24 bit", {.width = 2, .pixels = Rows(24, {{0x123456, 0xABCDEF}})}, {0x123456, 0xABCDEF}},
+        {"32 bit keeps its fourth byte",
+         {.width = 1, .bits = 32, .pixels = Rows(32, {{0x80123456}})},
+         {0x80123456}},
+        {"32 bit usual bit fields keep the fourth byte",
+         {.width = 1,
+          .bits = 32,
+          .compression = kBitfields,
+          .masks = {0xFF0000, 0xFF00, 0xFF},
+          .pixels = Rows(32, {{0x80123456}})},
+         {0x80123456}},
+        {"32 bit R G B A bit fields, no fourth channel",
+         {.width = 1,
+          .bits = 32,
+          .compression = kBitfields,
+          .masks = {0xFF000000, 0xFF0000, 0xFF00},
+          .pixels = Rows(32, {{0x12345678}})},
+         {0x123456}},
+        {"32 bit 10-10-10-2 masks of a V4 header",
+         {.width = 1,
+          .bits = 32,
+          .compression = kBitfields,
+          .header = 108,
+          .masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000},
+          .pixels = Rows(32, {{0xBFF80001}})},
+         {0xAAFF8000}},
+        {"16 bit bit fields of a V5 header, no fourth channel",
+         {.width = 1,
+          .bits = 16,
+          .compression = kBitfields,
+          .header = 124,
+          .masks = {0x7C00, 0x03E0, 0x001F, 0x8000},
+          .pixels = Rows(16, {{0x8000 | 0x7C00}})},
+         {0xFF0000}},
+        {"top-down 24 bit", {.width = 1, .height = -2, .pixels = Rows(24, {{P1}, {P2}})}, {P1, P2}},
+        {"top-down 1 bit",
+         {.width = 2,
+          .height = -2,
+          .bits = 1,
+          .palette = {P0, P1},
+          .pixels = Rows(1, {{1, 0}, {0, 1}})},
+         {P1, P0, P0, P1}},
+        {"core header, three-byte palette",
+         {.width = 2,
+          .height = 2,
+          .bits = 1,
+          .header = 12,
+          .palette = {P2, P3},
+          .pixels = Rows(1, {{1, 0}, {0, 1}})},
+         {P2, P3, P3, P2}},
+        {"core header, 24 bit", {.width = 1, .header = 12, .pixels = Rows(24, {{P3}})}, {P3}},
+        // Runs, an odd absolute run and its pad, end of line, a delta, end of bitmap; the
+        // pixels the delta skips keep entry 0.
+        {"RLE8 with every escape",
+         {.width = 5,
+          .height = 3,
+          .bits = 8,
+          .compression = kRle8,
+          .palette = palette,
+          .pixels = {2, 1, 0, 3, 2, 3, 2, 0, 0, 0, 1, 3, 0, 2, 2, 1, 1, 1, 0, 1}},
+         {P0, P0, P0, P1, P0, P3, P0, P0, P0, P0, P1, P1, P2, P3, P2}},
+        {"RLE8 runs past the row and a delta past the picture are cut off",
+         {.width = 2,
+          .height = 2,
+          .bits = 8,
+          .compression = kRle8,
+          .palette = palette,
+          .pixels = {0, 3, 1, 2, 1, 0, 0, 0, 5, 3, 0, 2, 1, 5, 2, 1, 0, 1}},
+         {P3, P3, P1, P2}},
+        {"RLE8 that ends without its end mark",
+         {.width = 2,
+          .height = 2,
+          .bits = 8,
+          .compression = kRle8,
+          .palette = palette,
+          .pixels = {2, 2}},
+         {P0, P0, P2, P2}},
+        {"RLE4 runs of two alternating indexes and an odd absolute run",
+         {.width = 5,
+          .height = 2,
+          .bits = 4,
+          .compression = kRle4,
+          .palette = palette,
+          .pixels = {5, 0x12, 0, 0, 0, 5, 0x31, 0x23, 0x10, 0, 0, 1}},
+         {P3, P1, P2, P3, P1, P1, P2, P1, P2, P1}},
+    };
+    for (const auto& c : cases) {
+        Picture out;
+        std::string error;
+        ASSERT_TRUE(platform::DecodeBmp(BmpBytes(c.file), out, error)) << c.what << ": " << error;
+        ASSERT_EQ(out.Width, c.file.width) << c.what;
+        ASSERT_EQ(out.Height, std::abs(c.file.height)) << c.what;
+        std::vector<uint32_t> got;
+        for (std::size_t i = 0; i < out.Pixels.size(); i += 4)
+            got.push_back(out.Pixels[i] | out.Pixels[i + 1] << 8 | out.Pixels[i + 2] << 16 |
+                          static_cast<uint32_t>(out.Pixels[i + 3]) << 24);
+        EXPECT_EQ(got, c.expect) << c.what;
+    }
+}
+
+// Bitmap files that would read outside their data, or that no writer makes, fail cleanly.
+TEST(Picture, DamagedBitmapsFailCleanly) {
+    using namespace bmp_bytes;
+    const std::vector<uint32_t> palette{0, 0xFFFFFF};
+    auto rle8 = [&](Bytes pixels) {
+        return Bmp{.width = 4,
+                   .height = 2,
+                   .bits = 8,
+                   .compression = kRle8,
+                   .palette = palette,
+                   .pixels = std::move(pixels)};
+    };
+    auto cut = [](Bytes v, std::size_t drop) {
+        v.resize(v.size() - drop);
+        return v;
+    };
+    auto minHeight = BmpBytes({.width = 1, .pixels = Rows(24, {{0}})});
+    minHeight[22] = 0, minHeight[23] = 0, minHeight[24] = 0, minHeight[25] = 0x80;
+    auto farPixels = BmpBytes({.width = 1, .pixels = Rows(24, {{0}})});
+    farPixels[13] = 0x7F;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"RLE8 run cut after its count", BmpBytes(rle8({2, 1, 3}))},
+        {"RLE8 absolute run past the end of the data", BmpBytes(rle8({0, 4, 1, 1}))},
+        {"RLE8 delta cut", BmpBytes(rle8({0, 2, 1}))},
+        {"RLE4 absolute run past the end of the data", BmpBytes({.width = 4,
+                                                                 .bits = 4,
+                                                                 .compression = kRle4,
+                                                                 .palette = palette,
+                                                                 .pixels = {0, 5, 0x11, 0x11}})},
+        {"RLE8 top-down", BmpBytes({.width = 2,
+                                    .height = -2,
+                                    .bits = 8,
+                                    .compression = kRle8,
+                                    .palette = palette,
+                                    .pixels = {0, 1}})},
+        {"RLE8 at 4 bits",
+         BmpBytes(
+             {.width = 2, .bits = 4, .compression = kRle8, .palette = palette, .pixels = {0, 1}})},
+        {"bit fields at 24 bits", BmpBytes({.width = 1,
+                                            .compression = kBitfields,
+                                            .masks = {0xFF0000, 0xFF00, 0xFF},
+                                            .pixels = Rows(24, {{0}})})},
+        {"2 bits", BmpBytes({.width = 4, .bits = 2, .palette = palette, .pixels = {0, 0, 0, 0}})},
+        {"bit fields cut", BmpBytes({.width = 1, .bits = 16, .compression = kBitfields})},
+        {"4-bit palette cut",
+         BmpBytes({.width = 1, .bits = 4, .palette = palette, .colours = 16, .pixels = {}})},
+        {"core palette cut",
+         cut(BmpBytes({.width = 1, .bits = 1, .header = 12, .palette = palette}), 1)},
+        {"1-bit rows cut", cut(BmpBytes({.width = 9,
+                                         .height = 2,
+                                         .bits = 1,
+                                         .palette = palette,
+                                         .pixels = Rows(1, {{0}, {0}})}),
+                               1)},
+        {"height INT32_MIN", minHeight},
+        {"pixels past the end", farPixels},
+    };
+    for (const auto& c : cases) {
+        Picture out;
+        out.Resize(2, 2);
+        std::string error;
+        EXPECT_FALSE(platform::DecodeBmp(c.bytes, out, error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_TRUE(out.Empty() && out.Pixels.empty()) << c.what;
+    }
+}
+
 TEST(Picture, JpegKeepsSizeAndApproximateColours) {
     Picture src;
     src.Resize(64, 32);
@@ -128,7 +335,7 @@ TEST(Picture, DamagedFilesFailCleanly) {
         {"bmp cut", cut(bmp, bmp.size() - 10), platform::DecodeBmp},
         {"bmp header only", cut(bmp, 20), platform::DecodeBmp},
         {"bmp huge", hugeBmp, platform::DecodeBmp},
-        {"bmp compressed", rleBmp, platform::DecodeBmp},
+        {"bmp RLE8 at 24 bits", rleBmp, platform::DecodeBmp},
         {"png cut", cut(png, png.size() / 2), platform::DecodePng},
         {"png huge", hugePng, platform::DecodePng},
         {"png empty", {}, platform::DecodePng},

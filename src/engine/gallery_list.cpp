@@ -61,6 +61,11 @@ int ReadSection(const platform::StringList& lines, const char* marker, int maxRo
     return rows;
 }
 
+// A byte that may follow a lead byte as the second byte of a double-byte character.
+bool IsSjisTrailByte(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
 } // namespace
 
 int CGSeenFlagIndex(int row, int cell) {
@@ -104,18 +109,18 @@ void LoadCGList() {
     ParseCGList(lines);
 }
 
-bool IsSafeGalleryKey(const std::string& Key) {
-    if (Key.empty() || Key.size() > 32) return false;
+bool IsSafeGalleryKey(const std::string& Key, std::size_t MaxBytes) {
+    if (Key.size() > MaxBytes) return false;
     for (std::size_t i = 0; i < Key.size(); ++i) {
         const auto c = static_cast<unsigned char>(Key[i]);
-        if (platform::IsSjisLeadByte(c)) {
-            if (i + 1 >= Key.size()) return false;
-            ++i; // the trail byte may be any value, "\" included
+        // A trail byte may be "\"; a lead byte without a trail stands alone, and the byte after
+        // it is then checked for itself, as the name's conversion reads it.
+        if (platform::IsSjisLeadByte(c) && i + 1 < Key.size() &&
+            IsSjisTrailByte(static_cast<unsigned char>(Key[i + 1]))) {
+            ++i;
             continue;
         }
-        const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                        (c >= 'a' && c <= 'z') || c == '_' || c == '-';
-        if (!ok) return false;
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
     }
     return true;
 }

@@ -46,6 +46,8 @@ void ParseCGList(const platform::StringList& lines);
 // Without the file the tables stay empty and the counts 0.
 void LoadCGList();
 
-// Whether a gallery key or screenshot name may become part of a file name: letters, digits,
-// "_" and "-", and double-byte characters, at most 32 bytes. Nothing else can leave "Save\".
-bool IsSafeGalleryKey(const std::string& Key);
+// Whether a gallery key or screenshot name may go into a file name. Every such name puts a
+// prefix before it ("Thm", "pic", "SSS"), so dots, blanks and an empty key stay a plain name;
+// refused are a key over MaxBytes, "/", "\", ":" and control bytes outside double-byte
+// characters, which could take the name out of its folder or make it no name at all.
+bool IsSafeGalleryKey(const std::string& Key, std::size_t MaxBytes = kGalleryCellBytes);

@@ -80,7 +80,7 @@ void TSoundFrontEnd::PlaySE(int32_t number, bool loop) {
     if (auto bytes = source_->LoadSound(name)) {
         std::string why;
         if (auto wave = ReadWave(*bytes, &why)) {
-            const platform::AudioFormat format{wave->Channels, wave->BitsPerSample,
+            const platform::AudioFormat format{wave->BufferChannels(), wave->BitsPerSample,
                                                wave->SampleRate};
             const auto size = static_cast<uint32_t>(wave->Data.size());
             if (device_->CreateStaticBuffer(kEffectChannel, size, format) &&

@@ -52,12 +52,11 @@ std::optional<TWave> ReadWave(const std::vector<uint8_t>& file, std::string* err
     if (!haveFormat) return Fail(error, "no format block");
     if (!haveData) return Fail(error, "no sample data");
     if (tag != 1) return Fail(error, "not PCM");
-    if (wave.Channels < 1 || wave.Channels > 2) return Fail(error, "unsupported channel count");
     if (wave.BitsPerSample != 8 && wave.BitsPerSample != 16)
         return Fail(error, "unsupported sample size");
     if (wave.SampleRate < 100 || wave.SampleRate > 200000)
         return Fail(error, "unsupported sample rate");
-    const size_t block = static_cast<size_t>(wave.Channels * wave.BitsPerSample / 8);
+    const size_t block = static_cast<size_t>(wave.BufferChannels() * wave.BitsPerSample / 8);
     wave.Data.resize(wave.Data.size() / block * block);
     if (wave.Data.empty()) return Fail(error, "empty sample data");
     return wave;

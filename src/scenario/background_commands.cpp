@@ -16,6 +16,7 @@
 #include "platform/memory_stream.h"
 #include "scenario/adv_mode.h"
 #include "scenario/scene_command_support.h"
+#include "scenario/xcript_statement.h"
 
 #include <map>
 #include <string>
@@ -202,12 +203,12 @@ void DrawFadeSs(TAdvMode& adv, TXcriptOperation& op, const XcriptFields& f) {
     scene::MarkDirty(adv);
     if (scene::SkippedAsRead(op)) return;
     if (op.Phase != 0) return WaitForFadeOrBlend(adv, op, f[4]);
-    if (!IsSafeGalleryKey(f[1])) {
+    const int32_t number = scene::DecimalOr(f[1], 0);
+    AdvScreenState.Background = number;
+    if (!IsSafeGalleryKey(f[1], kXcriptFieldBytes)) { // as a missing file: nothing shown
         platform::Log("DRAWFADESS: refused the screenshot name " + f[1]);
         return op.Done();
     }
-    const int32_t number = scene::DecimalOr(f[1], 0);
-    AdvScreenState.Background = number;
     TABitmap shot;
     if (!LoadScreenshot("Save\\SSS" + f[1] + ".jpg", shot)) return op.Done();
     TModeSprite& bg = Background(adv);

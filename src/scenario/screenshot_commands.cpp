@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "scenario/adv_mode.h"
 #include "scenario/scene_command_support.h"
+#include "scenario/xcript_statement.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -43,8 +44,9 @@ TABitmap Shrunk(const TABitmap& frame, int width, int height) {
     return out;
 }
 
-bool WriteScreenshot(const std::string& name, const std::string& suffix, const TABitmap& picture) {
-    if (!IsSafeGalleryKey(name)) {
+bool WriteScreenshot(const std::string& name, std::size_t maxBytes, const std::string& suffix,
+                     const TABitmap& picture) {
+    if (!IsSafeGalleryKey(name, maxBytes)) {
         platform::Log("Screenshot: refused the name " + name);
         return false;
     }
@@ -57,15 +59,17 @@ bool WriteScreenshot(const std::string& name, const std::string& suffix, const T
 
 bool SaveScreenshot(const TAdvMode& Adv, const std::string& Name) {
     if (!Adv.Compositor) return false;
-    return WriteScreenshot(Name, "", Adv.Compositor->BackBuffer);
+    return WriteScreenshot(Name, kXcriptFieldBytes, "", Adv.Compositor->BackBuffer);
 }
 
 void SaveEventThumbnail(const TAdvMode& Adv, const std::string& Extra) {
     if (Extra.find(kEventScreenshotMark) == std::string::npos || !Adv.Compositor) return;
     const std::string name =
         Extra.size() > kEventScreenshotNameAt ? Extra.substr(kEventScreenshotNameAt) : "";
+    // The dialogue's extra field has no length of its own.
     WriteScreenshot(
-        name, "s", Shrunk(Adv.Compositor->BackBuffer, kEventThumbnailWidth, kEventThumbnailHeight));
+        name, std::string::npos, "s",
+        Shrunk(Adv.Compositor->BackBuffer, kEventThumbnailWidth, kEventThumbnailHeight));
 }
 
 void RegisterScreenshotCommands(TAdvMode& Adv) {

@@ -29,6 +29,26 @@ class MapSource : public TSoundSource {
     }
 };
 
+// Keeps what the sound effect hands to its channel.
+class RecordingDevice : public platform::SoftAudioDevice {
+  public:
+    RecordingDevice() : SoftAudioDevice(Notify::Inline) {}
+    bool CreateStaticBuffer(int channel, uint32_t bytes,
+                            const platform::AudioFormat& format) override {
+        channels = format.channels;
+        return SoftAudioDevice::CreateStaticBuffer(channel, bytes, format);
+    }
+    bool WriteBuffer(int channel, uint32_t offset, const void* data, uint32_t bytes) override {
+        if (channel == TSoundFrontEnd::kEffectChannel) {
+            const auto* p = static_cast<const uint8_t*>(data);
+            written.assign(p, p + bytes);
+        }
+        return SoftAudioDevice::WriteBuffer(channel, offset, data, bytes);
+    }
+    int channels = 0;
+    std::vector<uint8_t> written;
+};
+
 class SoundFrontEndTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -204,6 +224,32 @@ TEST(SoundFrontEnd, WithoutADeviceEverythingReturnsAtOnce) {
     EXPECT_EQ(sound.OVPlayer(), nullptr);
 }
 
+// Two channels play in stereo, any other count in mono, the sample data as it is, cut to whole
+// samples of that buffer.
+TEST(WaveFile, AnyChannelCountButTwoPlaysItsDataInMono) {
+    std::vector<uint8_t> pcm(15);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<uint8_t>(0x10 + i);
+    const struct {
+        int channels, bits, played;
+        size_t bytes;
+    } cases[] = {{0, 16, 1, 14}, {1, 16, 1, 14}, {2, 16, 2, 12}, {3, 16, 1, 14},
+                 {6, 16, 1, 14}, {3, 8, 1, 15},  {2, 8, 2, 14}};
+    for (const auto& c : cases) {
+        auto src = std::make_unique<MapSource>();
+        src->files["SE001.wav"] = audio_writers::WaveFile(c.channels, c.bits, 22050, pcm);
+        auto dev = std::make_unique<RecordingDevice>();
+        RecordingDevice* device = dev.get();
+        Settings.SeVolume() = 32767;
+        TSoundFrontEnd sound(std::move(dev), std::move(src), &OpenFakeOgg);
+        sound.PlaySE(1, false);
+        EXPECT_TRUE(device->IsPlaying(TSoundFrontEnd::kEffectChannel)) << c.channels;
+        EXPECT_EQ(device->channels, c.played) << c.channels;
+        EXPECT_EQ(device->written, std::vector<uint8_t>(pcm.begin(), pcm.begin() + c.bytes))
+            << c.channels << " channels, " << c.bits << " bits";
+    }
+}
+
 TEST(WaveFile, AcceptsOnlyWhatTheOutputCanPlay) {
     const std::vector<uint8_t> pcm = {1, 2, 3, 4, 5};
     auto ok = ReadWave(audio_writers::WaveFile(2, 16, 44100, pcm));
@@ -221,7 +267,6 @@ TEST(WaveFile, AcceptsOnlyWhatTheOutputCanPlay) {
     const Case bad[] = {
         {audio_writers::WaveFile(2, 16, 44100, pcm, 2), "not PCM"},
         {audio_writers::WaveFile(2, 24, 44100, pcm), "unsupported sample size"},
-        {audio_writers::WaveFile(3, 16, 44100, pcm), "unsupported channel count"},
         {audio_writers::WaveFile(1, 16, 50, pcm), "unsupported sample rate"},
         {audio_writers::WaveFile(1, 16, 44100, {}), "empty sample data"},
         {{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "no format block"},

@@ -148,7 +148,8 @@ TEST_F(BackgroundCommands, SavedScreenshotsComeBackAsTheBackground) {
     const Case cases[] = {
         {"7", 7, true},     // saved just before
         {"8", 8, false},    // no such file: recorded, nothing shown
-        {"../7", 3, false}, // a name that would leave the folder is refused: no change
+        {"../7", 0, false}, // a name that would leave the folder: as a missing file
+        {"7.", 0, false},   // "SSS7..jpg", another file; no number
     };
     for (const auto& c : cases) {
         Start(std::string("DRAWFADEBG 1 0 255 0\r\nSAVESCREENSHOT 7\r\nDRAWFADEBG 3 0 255 0\r\n") +

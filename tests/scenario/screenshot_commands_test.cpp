@@ -53,8 +53,7 @@ TEST_F(ScreenshotCommands, SavesTheFrameOnScreenMakingItsFolder) {
 }
 
 TEST_F(ScreenshotCommands, NamesThatWouldLeaveTheFolderWriteNothing) {
-
-    for (const char* name : {"../x", "..\\x", "a/b", "/tmp/x", "c:x", ".."}) {
+    for (const char* name : {"../x", "..\\x", "a/b", "/tmp/x", "c:x", "\x81/x"}) {
         Start(std::string("SAVESCREENSHOT ") + name + "\r\n");
         EXPECT_TRUE(RunToEnd()) << name;
         adv->Free();
@@ -62,6 +61,19 @@ TEST_F(ScreenshotCommands, NamesThatWouldLeaveTheFolderWriteNothing) {
     }
     EXPECT_EQ(Screenshots(), std::vector<std::string>{});
     EXPECT_NE(log_.find("Screenshot: refused the name ../x"), std::string::npos);
+}
+
+// Dots stay inside the one name after "SSS"; a name fills a whole script field.
+TEST_F(ScreenshotCommands, NamesWithDotsAreWrittenInTheSaveFolder) {
+    const std::string longName(64, 'n');
+    for (const std::string& name : {std::string(".."), std::string("v1.2"), longName}) {
+        Start("SAVESCREENSHOT " + name + "\r\n");
+        EXPECT_TRUE(RunToEnd()) << name;
+        adv->Free();
+        SystemMessages.Clear();
+        EXPECT_EQ(Written("Save/SSS" + name + ".jpg").Width(), 800) << name;
+    }
+    EXPECT_EQ(Screenshots().size(), 3u);
 }
 
 TEST_F(ScreenshotCommands, ADialoguePageLeavesTheEventThumbnail) {

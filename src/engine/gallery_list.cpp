@@ -61,11 +61,6 @@ int ReadSection(const platform::StringList& lines, const char* marker, int maxRo
     return rows;
 }
 
-// A byte that may follow a lead byte as the second byte of a double-byte character.
-bool IsSjisTrailByte(unsigned char b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
 } // namespace
 
 int CGSeenFlagIndex(int row, int cell) {
@@ -116,7 +111,7 @@ bool IsSafeGalleryKey(const std::string& Key, std::size_t MaxBytes) {
         // A trail byte may be "\"; a lead byte without a trail stands alone, and the byte after
         // it is then checked for itself, as the name's conversion reads it.
         if (platform::IsSjisLeadByte(c) && i + 1 < Key.size() &&
-            IsSjisTrailByte(static_cast<unsigned char>(Key[i + 1]))) {
+            platform::IsSjisTrailByte(static_cast<unsigned char>(Key[i + 1]))) {
             ++i;
             continue;
         }

@@ -11,6 +11,13 @@ inline bool IsSjisLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// A byte that may follow a lead byte as the second byte of a double-byte character. A name
+// check pairs a lead byte only with one of these, as the conversion does, so a "/" after a lead
+// byte stays a separator.
+inline bool IsSjisTrailByte(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
 // CP932 to UTF-8. Undecodable bytes (a lone lead byte at the end, 0x80, 0xA0, 0xFD-0xFF)
 // become U+FFFD one byte at a time, so the conversion never fails.
 std::string SjisToUtf8(const std::string& sjis);

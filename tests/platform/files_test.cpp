@@ -64,7 +64,9 @@ TEST_F(ResolverTest, StepsOverTrailBytesThatLookLikeBackslash) {
 
 TEST_F(ResolverTest, RefusesNamesOutsideTheGameFolder) {
     for (const char* bad :
-         {"..\\secret", "graph\\..\\..\\x", "\\etc\\passwd", "/etc/passwd", "C:\\x", ""}) {
+         {"..\\secret", "graph\\..\\..\\x", "\\etc\\passwd", "/etc/passwd", "C:\\x", "",
+          // A lead byte pairs only with a trail byte: a "/" after it still separates.
+          "x\x81/..\\secret"}) {
         log_.clear();
         EXPECT_FALSE(platform::ResolveExisting(bad)) << bad;
         EXPECT_FALSE(platform::ResolveForWrite(bad)) << bad;

@@ -262,13 +262,10 @@ class Loader {
         for (const Row& r : f.Section("#AREAARROW", 49)) {
             TAreaRec& a = AreaRow(f, "#AREAARROW", r);
             for (std::size_t k = 0; k < MaxConnections; ++k) {
+                // The direction picks one of nine arrow pictures; the map draws no arrow for one
+                // that picks none of them, so any value is kept.
                 a.Arrow[k] = {r.In(4 * k + 2, Amount("arrow x")), r.Int(4 * k + 4),
                               r.In(4 * k + 3, Amount("arrow y"))};
-                // The direction picks one of nine arrow pictures; 0 only where no area is named.
-                const int32_t dir = a.Arrow[k].Dir;
-                const bool named = a.ConnIndex[k] >= 0;
-                if (dir > 9 || dir < (named ? 1 : 0))
-                    f.Fail("#AREAARROW", r.Line, "arrow direction outside 1..9");
             }
         }
     }

@@ -307,6 +307,20 @@ TEST_F(StrategyScreen, ARoutePlannedWithTwoClicksIsConfirmedAndItsArrowsLeaveThe
     EXPECT_EQ(w.MoveOrderEnd, to + 1);
     ASSERT_TRUE(screen.RouteOverlay->Visible);
 
+    // A table's arrow direction that picks none of the nine arrows draws none.
+    const int32_t j = capital->ConnIndexOf(w.AreaAt(to)->Row->Name.View());
+    ASSERT_GE(j, 0);
+    const int32_t dir = capital->Row->Arrow[j].Dir;
+    for (int32_t none : {0, 12}) {
+        capital->Row->Arrow[j].Dir = none;
+        screen.DrawRouteArrows(unit);
+        EXPECT_LE(screen.RouteOverlay->ContentRect.Right, screen.RouteOverlay->ContentRect.Left)
+            << none;
+    }
+    capital->Row->Arrow[j].Dir = dir;
+    screen.DrawRouteArrows(unit);
+    EXPECT_GT(screen.RouteOverlay->ContentRect.Right, screen.RouteOverlay->ContentRect.Left);
+
     // The overlay is see-through away from its arrows: the frame is the same without it.
     game.Frame();
     const TABitmap with = game.BackBuffer();

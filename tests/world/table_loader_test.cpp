@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -235,11 +236,15 @@ TEST(TableLoader, TakesAFullProductListAndLongNames) {
     }
 }
 
-// Names that name nothing where every rule that looks them up passes over them, and transports
-// built as such: a capital of no area (a faction without one), a parent of no weapon type (never
-// developed), a unit of the transport kind and the transport type among a faction's products.
-TEST(TableLoader, TakesNamesTheRulesPassOverAndTransportsOfTheirOwn) {
+// Values every rule that reads them passes over, and transports built as such: a capital of no
+// area (a faction without one), a parent of no weapon type (never developed), arrow directions
+// that pick none of the nine arrows (none is drawn), a unit of the transport kind and the
+// transport type among a faction's products.
+TEST(TableLoader, TakesValuesTheRulesPassOverAndTransportsOfTheirOwn) {
     TableSources s = Sources();
+    std::string& arrows = *std::find(s.Area->begin(), s.Area->end(), fixture::Arrows("Inland", 1));
+    arrows = fixture::Arrows("Inland", 0);
+    arrows.replace(arrows.find(",0,10,1,0,"), 10, ",0,10,1,12,");
     (*s.Camp)[4] = "Red,1,1,1,1,1,1,1,1,0,Atlantis";
     std::string& arms = (*s.Arms)[3];
     arms = arms.replace(arms.find(",-1,-1,-1,-1,-1,-1,"), 4, ",Zz,");
@@ -253,6 +258,10 @@ TEST(TableLoader, TakesNamesTheRulesPassOverAndTransportsOfTheirOwn) {
     EXPECT_EQ(t.ArmsRows[2].TreeCost, -1);
     EXPECT_EQ(t.InitialUnits[0].ArmsIndex, t.TransportShipArms);
     EXPECT_TRUE(t.CampRows[3].Products[1] == "Trans");
+    const int32_t inland = t.AreaIndexByName("Inland");
+    ASSERT_GE(inland, 0);
+    EXPECT_EQ(t.AreaRows[static_cast<std::size_t>(inland)].Arrow[0].Dir, 0);
+    EXPECT_EQ(t.AreaRows[static_cast<std::size_t>(inland)].Arrow[1].Dir, 12);
 }
 
 // Damaged files: each gives one error naming the file, section and line, and changes nothing.
@@ -288,9 +297,6 @@ TEST(TableLoader, DamagedFilesGiveOneClearError) {
         {"secondary row of no area",
          [](TableSources& s) { (*s.Area)[22] = "Nowhere,Land,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1"; },
          "AreaData.csv", "#LANDCONNECT", 23},
-        {"arrow direction 0 toward a neighbour",
-         [](TableSources& s) { (*s.Area)[28] = fixture::Arrows("Inland", 0); }, "AreaData.csv",
-         "#AREAARROW", 29},
         {"unit faction of no row",
          [](TableSources& s) {
              (*s.Butai)[1] = (*s.Butai)[1].replace((*s.Butai)[1].find("Red"), 3, "Pink");

@@ -108,10 +108,7 @@ bool IsSafeGalleryKey(const std::string& Key, std::size_t MaxBytes) {
     if (Key.size() > MaxBytes) return false;
     for (std::size_t i = 0; i < Key.size(); ++i) {
         const auto c = static_cast<unsigned char>(Key[i]);
-        // A trail byte may be "\"; a lead byte without a trail stands alone, and the byte after
-        // it is then checked for itself, as the name's conversion reads it.
-        if (platform::IsSjisLeadByte(c) && i + 1 < Key.size() &&
-            platform::IsSjisTrailByte(static_cast<unsigned char>(Key[i + 1]))) {
+        if (platform::SjisPairAt(Key, i)) {
             ++i;
             continue;
         }

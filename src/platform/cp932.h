@@ -3,6 +3,7 @@
 // meets the outside: glyph drawing and file names. Game text itself always stays CP932.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -11,11 +12,17 @@ inline bool IsSjisLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-// A byte that may follow a lead byte as the second byte of a double-byte character. A name
-// check pairs a lead byte only with one of these, as the conversion does, so a "/" after a lead
-// byte stays a separator.
+// A byte that may follow a lead byte as the second byte of a double-byte character.
 inline bool IsSjisTrailByte(unsigned char b) {
     return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+// Whether a double-byte character starts at s[i]: a lead byte with a trail byte after it. The
+// name checks read a name so, as its conversion does, so a "/" after a lone lead byte stays a
+// separator (while a trail byte "\" is part of its character).
+inline bool SjisPairAt(std::string_view s, std::size_t i) {
+    return i + 1 < s.size() && IsSjisLeadByte(static_cast<unsigned char>(s[i])) &&
+           IsSjisTrailByte(static_cast<unsigned char>(s[i + 1]));
 }
 
 // CP932 to UTF-8. Undecodable bytes (a lone lead byte at the end, 0x80, 0xA0, 0xFD-0xFF)

@@ -70,8 +70,7 @@ std::optional<std::vector<std::string>> SplitStoredName(const std::string& sjisN
     std::string current;
     for (std::size_t i = 0; i < sjisName.size(); ++i) {
         const auto b = static_cast<unsigned char>(sjisName[i]);
-        if (IsSjisLeadByte(b) && i + 1 < sjisName.size() &&
-            IsSjisTrailByte(static_cast<unsigned char>(sjisName[i + 1]))) {
+        if (SjisPairAt(sjisName, i)) {
             current.push_back(sjisName[i]);
             current.push_back(sjisName[++i]);
             continue;

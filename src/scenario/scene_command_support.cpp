@@ -83,8 +83,7 @@ bool IsPlainFileName(const std::string& Name, const char* Command) {
     bool plain = !Name.empty() && Name != "." && Name != "..";
     for (std::size_t i = 0; plain && i < Name.size(); ++i) {
         const auto c = static_cast<unsigned char>(Name[i]);
-        if (platform::IsSjisLeadByte(c) && i + 1 < Name.size() &&
-            platform::IsSjisTrailByte(static_cast<unsigned char>(Name[i + 1]))) {
+        if (platform::SjisPairAt(Name, i)) {
             ++i; // a trail byte is part of its character, "\" included
             continue;
         }

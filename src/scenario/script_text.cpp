@@ -46,8 +46,7 @@ bool IsBareFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (platform::IsSjisLeadByte(c) && i + 1 < name.size() &&
-            platform::IsSjisTrailByte(static_cast<unsigned char>(name[i + 1]))) {
+        if (platform::SjisPairAt(name, i)) {
             ++i; // the trail byte may be "\" and is part of the character
             continue;
         }

@@ -66,10 +66,7 @@ class Stage {
             game_.Frame(frame, frame == kFrames - 1);
             if (adv_) parsed_ = std::max(parsed_, adv_->Script.StatementCount());
         }
-        if (adv_ && form_->CurrentMode == adv_) {
-            adv_->State = TAdvMode::kHandBack; // as its last command would
-            form_->DoFrame(nullptr, 0);
-        }
+        if (adv_ && form_->CurrentMode == adv_) HandBack(); // as its last command would
         if (adv_ && form_->CurrentMode != parent_) {
             adv_->Free(); // and what it opened over itself
             adv_ = nullptr;
@@ -82,14 +79,18 @@ class Stage {
             // with one its predecessor left (which would run it again to look for a leak).
             adv_ = new TAdvMode(parent_);
             form_->DoFrame(nullptr, 0);
-            adv_->State = TAdvMode::kHandBack;
-            form_->DoFrame(nullptr, 0);
+            HandBack();
             ForgetStory(*adv_);
         }
         posted_.clear();
     }
 
   private:
+    void HandBack() {
+        adv_->State = TAdvMode::kHandBack;
+        form_->DoFrame(nullptr, 0);
+    }
+
     // The input's script and backlog go with it: an input that leaves more behind than it found
     // is run again and checked for leaks, which costs more than the input. A script read again
     // shorter leaves the statements of the longer one behind it, so every statement the input

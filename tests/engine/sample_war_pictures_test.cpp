@@ -150,7 +150,7 @@ std::vector<Want> FixedPictures() {
         {"Btn_CmbOK.jpg", 4, 1, 80, 32, false},
         {"Pnl_cp_TGI.jpg", 1, 1, 236, 90, false},
         {"Pnl_cb_Pl_Van.png", 1, 1, 160, 11, false},
-        {"Pnl_cb_Pl_Rear.png", 1, 1, 160, 11, false},
+        {"Pnl_cb_Pl_Rear.png", 1, 1, 160, 12, false},
         {"Pnl_cb_En_Van.png", 1, 1, 160, 11, false},
         {"Pnl_cb_En_Rear.png", 1, 1, 160, 11, false},
         {"Pnl_cb_DefInst.png", 1, 1, 160, 11, false},

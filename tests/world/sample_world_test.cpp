@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <tuple>
@@ -301,6 +304,117 @@ TEST_F(SampleWorld, AreaNamesStayClearOfTheAnchors) {
                     !seen[static_cast<std::size_t>(y) * m.Map.Width + x] || (a < 28 && !water);
             }
         EXPECT_EQ(covered, 0);
+    }
+}
+
+// The overview the computer turn shows leaves black the land that only the area being thought
+// over fills (the far north and a few areas' detached pieces): its key shows that black, a
+// swatch of the fill colour in a frame of another.
+TEST_F(SampleWorld, TheOverviewsKeyExplainsTheLandLeftBlack) {
+    TStorage archive;
+    ASSERT_TRUE(archive.OpenPath(SampleGameData() / "Graph.nsr"));
+    const MapPictures m = SampleMapPictures(archive);
+    const WorldTables& t = T();
+    const platform::Picture& mini = m.Mini;
+    std::vector<uint8_t> reached(static_cast<std::size_t>(mini.Width) * mini.Height, 0);
+    for (int a = 28; a < t.AreaCount; ++a) {
+        if (a == 98) continue; // filled only when it is the area thought over
+        const std::vector<uint8_t> seen =
+            FillFrom(mini, t.AreaRows[a].MiniAnchor.X, t.AreaRows[a].MiniAnchor.Y);
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            reached[i] |= seen[i];
+    }
+    int black = 0;
+    for (int y = 0; y < mini.Height; ++y)
+        for (int x = 0; x < mini.Width; ++x)
+            black += IsRegion(mini, x, y) && !reached[static_cast<std::size_t>(y) * mini.Width + x];
+    ASSERT_GT(black, 0);
+    constexpr int W = 20, H = 11;
+    const auto swatchAt = [&](int x0, int y0) {
+        for (int y = y0 - 1; y <= y0 + H; ++y)
+            for (int x = x0 - 1; x <= x0 + W; ++x) {
+                const bool inside = x >= x0 && y >= y0 && x < x0 + W && y < y0 + H;
+                if (IsRegion(mini, x, y) != inside) return false;
+            }
+        return true;
+    };
+    bool found = false;
+    for (int y = 1; y + H < mini.Height && !found; ++y)
+        for (int x = 1; x + W < mini.Width && !found; ++x)
+            found = swatchAt(x, y);
+    EXPECT_TRUE(found);
+}
+
+// WCAG 2's relative luminance of an sRGB colour, and the contrast ratio of two luminances.
+double Luminance(double r, double g, double b) {
+    const auto linear = [](double v) {
+        v /= 255;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+double Contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The hover mask of the selected area leaves every name on it legible. A name pixel is one of the
+// map picture's bright pixels (only the names are bright there: land is dark under the owner
+// colours the screen ORs in, and the sea is deep blue) that lies on the area or that the mask
+// covers; it is seen as the mask blends it. The tint around it is seen over whatever the map
+// shows there, which the owner colours and the black hatching lines can make anything from black
+// to white, so it is taken at the worse of the two. The names are 10 and 11 pixels high, below
+// what WCAG counts as large text, so their strokes as a whole (the medians) must reach its 4.5:1
+// for normal text, and nearly every pixel of them at least its 3:1 for large text.
+TEST_F(SampleWorld, TheSelectedAreasMaskLeavesEveryNameLegible) {
+    TStorage archive;
+    ASSERT_TRUE(archive.OpenPath(SampleGameData() / "Graph.nsr"));
+    const MapPictures m = SampleMapPictures(archive);
+    const WorldTables& t = T();
+    for (int a = 0; a < t.AreaCount; ++a) {
+        SCOPED_TRACE(a);
+        char name[32];
+        std::snprintf(name, sizeof name, "mask%03d", a);
+        const platform::Picture tint = Decode(archive, std::string(name) + ".jpg");
+        const platform::Picture shape = Decode(archive, std::string(name) + "_m.JPG");
+        ASSERT_EQ(tint.Width, shape.Width);
+        ASSERT_EQ(tint.Height, shape.Height);
+        const int x0 = t.AreaMaskPosX[a], y0 = t.AreaMaskPosY[a];
+        std::vector<double> names, overBlack, overWhite;
+        for (int y = 0; y < tint.Height; ++y)
+            for (int x = 0; x < tint.Width; ++x) {
+                const int mx = x0 + x, my = y0 + y;
+                if (mx < 0 || my < 0 || mx >= m.Map.Width || my >= m.Map.Height) continue;
+                const uint8_t* under = m.Map.Row(my) + static_cast<std::size_t>(mx) * 4;
+                const uint8_t* over = tint.Row(y) + static_cast<std::size_t>(x) * 4;
+                const double opacity =
+                    (255 - shape.Row(y)[static_cast<std::size_t>(x) * 4]) / 255.0;
+                const auto blend = [&](int c, double below) {
+                    return over[c] * opacity + below * (1 - opacity);
+                };
+                const bool onArea = PickAt(m.Pick, mx, my) == a;
+                if (Luminance(under[2], under[1], under[0]) > 0.3) {
+                    if (onArea || opacity > 0.5)
+                        names.push_back(
+                            Luminance(blend(2, under[2]), blend(1, under[1]), blend(0, under[0])));
+                } else if (onArea && opacity > 0.05 && opacity < 0.95) {
+                    overBlack.push_back(Luminance(blend(2, 0), blend(1, 0), blend(0, 0)));
+                    overWhite.push_back(Luminance(blend(2, 255), blend(1, 255), blend(0, 255)));
+                }
+            }
+        if (names.empty()) continue; // the name lies wholly off the area and off its mask
+        ASSERT_FALSE(overBlack.empty());
+        const double dark = Median(overBlack), light = Median(overWhite);
+        const auto worst = [&](double l) {
+            return std::min(Contrast(l, dark), Contrast(l, light));
+        };
+        EXPECT_GE(worst(Median(names)), 4.5);
+        const auto faint =
+            std::count_if(names.begin(), names.end(), [&](double l) { return worst(l) < 3; });
+        EXPECT_LE(faint * 20, static_cast<long>(names.size())) << faint << " of " << names.size();
     }
 }
 

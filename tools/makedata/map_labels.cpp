@@ -21,7 +21,8 @@ constexpr Rgb kSeaFill{176, 198, 224}, kSeaEdge{22, 38, 70};
 // A name set in the game's face: per pixel its colour, or none.
 struct Label {
     int W = 0, H = 0;
-    std::vector<int> Colour; // 0xRRGGBB, -1 where the name leaves the map alone
+    std::vector<int> Colour;   // 0xRRGGBB, -1 where the name leaves the map alone
+    std::vector<uint8_t> Fill; // percent of the fill colour in the pixel's colour
 
     bool At(int x, int y) const { return Colour[static_cast<std::size_t>(y) * W + x] >= 0; }
 };
@@ -89,6 +90,7 @@ Label MakeLabel(const std::vector<std::string>& lines, int height, int spacing, 
     };
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     std::vector<int> colour(ink.size(), -1);
+    std::vector<uint8_t> fillShare(ink.size(), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             int near = 0;
@@ -99,14 +101,17 @@ Label MakeLabel(const std::vector<std::string>& lines, int height, int spacing, 
             if (own == 0 && near < 64) continue;
             const Rgb c = Mix(edge, fill, own * 100 / 255);
             colour[static_cast<std::size_t>(y) * w + x] = (c.r << 16) | (c.g << 8) | c.b;
+            fillShare[static_cast<std::size_t>(y) * w + x] = static_cast<uint8_t>(own * 100 / 255);
             x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
         }
     Label l;
     l.W = x1 - x0 + 1;
     l.H = y1 - y0 + 1;
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
+        for (int x = x0; x <= x1; ++x) {
             l.Colour.push_back(colour[static_cast<std::size_t>(y) * w + x]);
+            l.Fill.push_back(fillShare[static_cast<std::size_t>(y) * w + x]);
+        }
     return l;
 }
 
@@ -252,7 +257,8 @@ bool IsRegion(const platform::Picture& region, int x, int y) {
 
 // Region pixels of a land area that its fills no longer reach (the inside of a letter) take the
 // outline's colour and leave the mask, so no dark hole shows under an owner's colour.
-void CloseLetterHoles(const WorldMap& m, platform::Picture& map, platform::Picture& region) {
+void CloseLetterHoles(const WorldMap& m, platform::Picture& map, platform::Picture& region,
+                      NameLayer& names) {
     std::vector<uint8_t> reached(m.Owner.size(), 0);
     std::deque<std::pair<int, int>> queue;
     const auto seed = [&](int x, int y) {
@@ -281,13 +287,16 @@ void CloseLetterHoles(const WorldMap& m, platform::Picture& map, platform::Pictu
                 continue;
             Paint(map, x, y, edge);
             Paint(region, x, y, 0);
+            names.Area[static_cast<std::size_t>(y) * MapWidth + x] = static_cast<int16_t>(a);
         }
 }
 
 } // namespace
 
-void DrawAreaNames(const WorldMap& m, platform::Picture& map, platform::Picture& region) {
+NameLayer DrawAreaNames(const WorldMap& m, platform::Picture& map, platform::Picture& region) {
     Placer placer(m);
+    NameLayer names{std::vector<int16_t>(m.Owner.size(), -1),
+                    std::vector<uint8_t>(m.Owner.size(), 0)};
     const std::vector<AreaShape> shapes = Shapes(m);
     const auto sea = [&](int a) {
         return m.Areas[static_cast<std::size_t>(a)].Kind == AreaKind::Sea;
@@ -347,12 +356,16 @@ void DrawAreaNames(const WorldMap& m, platform::Picture& map, platform::Picture&
         }
         return true;
     };
-    const auto put = [&](const Label& l, int x0, int y0) {
+    const auto put = [&](std::size_t a, const Label& l, int x0, int y0) {
         for (int y = 0; y < l.H; ++y)
             for (int x = 0; x < l.W; ++x)
                 if (l.At(x, y)) {
-                    Paint(map, x0 + x, y0 + y, l.Colour[static_cast<std::size_t>(y) * l.W + x]);
+                    const std::size_t k = static_cast<std::size_t>(y) * l.W + x;
+                    Paint(map, x0 + x, y0 + y, l.Colour[k]);
                     if (land(x0 + x, y0 + y)) Paint(region, x0 + x, y0 + y, 0);
+                    const std::size_t i = static_cast<std::size_t>(y0 + y) * MapWidth + x0 + x;
+                    names.Area[i] = static_cast<int16_t>(a);
+                    names.Fill[i] = l.Fill[k];
                 }
         placer.Block(x0 - 2, y0 - 2, l.W + 4, l.H + 4);
     };
@@ -368,7 +381,7 @@ void DrawAreaNames(const WorldMap& m, platform::Picture& map, platform::Picture&
             const auto places = placer.Find(l.W, l.H, 1, shapes[a].CX, shapes[a].CY, reach, price);
             for (std::size_t i = 0; i < places.size() && i < 400; ++i)
                 if (keepsRegions(l, places[i].X, places[i].Y)) {
-                    put(l, places[i].X, places[i].Y);
+                    put(a, l, places[i].X, places[i].Y);
                     return true;
                 }
         }
@@ -414,7 +427,8 @@ void DrawAreaNames(const WorldMap& m, platform::Picture& map, platform::Picture&
             !place(a, across, shapes[a].Reach / 2 + 20, kSeaFill, kSeaEdge, price))
             throw std::runtime_error("map names: no place for " + m.Areas[a].Name);
     }
-    CloseLetterHoles(m, map, region);
+    CloseLetterHoles(m, map, region, names);
+    return names;
 }
 
 } // namespace makedata

@@ -8,6 +8,13 @@
 
 namespace makedata {
 
-void DrawAreaNames(const WorldMap& m, platform::Picture& map, platform::Picture& region);
+// Where the names lie, per map pixel: the area whose name covers it (-1 none) and how much of the
+// pixel is the name's fill rather than its outline (0..100).
+struct NameLayer {
+    std::vector<int16_t> Area;
+    std::vector<uint8_t> Fill;
+};
+
+NameLayer DrawAreaNames(const WorldMap& m, platform::Picture& map, platform::Picture& region);
 
 } // namespace makedata

@@ -62,19 +62,31 @@ TABitmap UnitPanel(bool command) {
     return p;
 }
 
-// The unit card body in its four looks; the icon bed and the bar trough are part of it.
+// The unit card body in its four looks; the icon bed and the bar trough are part of it. The
+// count ends three pixels short of the right edge and the name fills the rows from 41 to 50, so
+// the frame is one pixel on the right and none at the foot, lit only at the top and the left.
 TABitmap CardStrip() {
     constexpr int W = 80, H = 52;
     TABitmap p = Blank(4 * W, H, ink::Paper);
     for (int look = 0; look < 4; ++look) {
         const int x = look * W;
-        const Rgb body = Look({200, 194, 168}, look);
-        ButtonFace(p, x, 0, W, H, {200, 194, 168}, look);
+        const Rgb base{200, 194, 168}, body = Look(base, look);
+        const Rgb edge = look == 1 ? ink::BrassDark : Shade(body, -60);
+        Box(p, x, 0, W, H, edge);
+        Box(p, x + 1, 1, W - 2, H - 2, body);
+        Grain(p, x + 1, 1, W - 2, H - 2, look == 3 ? 2 : 4);
+        if (look != 3) { // the disabled look is flat
+            const int light = look == 2 ? -40 : 50;
+            Box(p, x + 1, 1, W - 2, 1, Shade(body, light));
+            Box(p, x + 1, 2, 1, H - 3, Shade(body, light));
+        }
         // A dark bed round the icon: the white frame of a marked unit shows between dark edges.
         Well(p, x + 2, 0, 42, 41, Mix(Shade(body, -130), ink::OliveDark, 30));
-        // The bars' trough ends above the count or damage word written under it.
-        Box(p, x + 44, 12, 34, 7, Shade(body, -70));
-        Rule(p, x + 3, 41, W - 6, body);
+        // The bars' trough ends above the count or damage word written from row 18.
+        Box(p, x + 44, 12, 34, 6, Shade(body, -70));
+        // The name's field, a shade lighter than the body, clear of every line down to the
+        // card's foot, where the darker panels under the cards give the edge.
+        Box(p, x + 2, 41, W - 3, 11, Shade(body, 14));
     }
     return p;
 }

@@ -9,6 +9,7 @@
 #include "world_map.h"
 
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 
 namespace makedata {
@@ -224,10 +225,13 @@ TABitmap MinimapFrame(const WorldMap& m) {
     } keys[] = {{{214, 160, 70}, "思考中の地域（その陣営の色）"},
                 {{171, 128, 56}, "同じ陣営の地域（やや暗く）"},
                 {{255, 255, 255}, "ほかの陣営の地域"},
-                {{36, 68, 128}, "海域"}};
-    for (int k = 0; k < 4; ++k) {
+                {{36, 68, 128}, "海域"},
+                // The far north and the detached pieces of a few areas: the screen fills them
+                // only for the area being thought over.
+                {{1, 1, 1}, "思考中のときだけ色が付く土地（極北・飛び地）"}};
+    for (int k = 0; k < static_cast<int>(std::size(keys)); ++k) {
         const int x = m.MiniMapX + 14 + (k % 2) * 262, y = keyTop + 12 + (k / 2) * 22;
-        Box(p, x, y, 22, 13, ink::Black);
+        Box(p, x, y, 22, 13, k == 4 ? ink::FieldGrey : ink::Black);
         Box(p, x + 1, y + 1, 20, 11, keys[k].Swatch);
         Outlined(p, x + 30, y, 13, ink::Cream, ink::Black, platform::Utf8ToSjis(keys[k].Text));
     }
@@ -268,7 +272,7 @@ void MapPictures(const WorldMap& m, DataSink& sink) {
                 Put(pick, x, y, v & 255, (v >> 8) & 255, (v >> 16) & 255);
             }
         }
-    DrawAreaNames(m, map, region);
+    const NameLayer names = DrawAreaNames(m, map, region);
     TABitmap mini = MinimapFrame(m);
     for (int y = 0; y < MiniHeight; ++y)
         for (int x = 0; x < MiniWidth; ++x) {
@@ -296,22 +300,32 @@ void MapPictures(const WorldMap& m, DataSink& sink) {
     sink.Archive("Graph.nsr", "EuropeMapMini_o.bmp",
                  Encoded(EncodeBitmapBmp(mini), "EuropeMapMini_o.bmp"));
 
-    // Hover masks: a warm tint over the area, half see-through, nothing outside it.
+    // Hover masks: a warm tint over the area, a quarter see-through, nothing outside it. A name
+    // over the tint would fade into it, pale on pale, so the names lying on the area (and the
+    // area's own wherever it reaches) are written over again in dark ink with a pale rim.
+    constexpr Rgb tintColour{255, 236, 150}, nameInk{30, 24, 14}, nameRim{255, 246, 214};
+    constexpr int tintShape = 64; // the mask's grey: 0 opaque, 255 see-through
     for (std::size_t a = 0; a < m.Areas.size(); ++a) {
         platform::Picture tint, shape;
         tint.Resize(m.MaskW[a], m.MaskH[a]);
         shape.Resize(m.MaskW[a], m.MaskH[a]);
         for (int y = 0; y < m.MaskH[a]; ++y)
             for (int x = 0; x < m.MaskW[a]; ++x) {
-                Put(tint, x, y, 255, 236, 150);
-                const bool in = m.OwnerAt(m.MaskX[a] + x, m.MaskY[a] + y) == static_cast<int>(a);
-                const int v = in ? 100 : 255;
+                const int mx = m.MaskX[a] + x, my = m.MaskY[a] + y;
+                const std::size_t i = static_cast<std::size_t>(my) * MapWidth + mx;
+                const bool in = m.OwnerAt(mx, my) == static_cast<int>(a);
+                const bool name =
+                    names.Area[i] >= 0 && (in || names.Area[i] == static_cast<int>(a));
+                // Hard-edged ink: the picture is a JPEG, which blurs soft strokes further.
+                const Rgb c = !name ? tintColour : names.Fill[i] >= 35 ? nameInk : nameRim;
+                Put(tint, x, y, c.r, c.g, c.b);
+                const int v = name ? 0 : in ? tintShape : 255;
                 Put(shape, x, y, v, v, v);
             }
         char name[32];
         std::snprintf(name, sizeof name, "mask%03d", static_cast<int>(a));
         sink.Archive("Graph.nsr", std::string(name) + ".jpg",
-                     Encoded(platform::EncodeJpeg(tint, 90), name));
+                     Encoded(platform::EncodeJpeg(tint, 95), name));
         sink.Archive("Graph.nsr", std::string(name) + "_m.JPG",
                      Encoded(platform::EncodeJpeg(shape, 95), name));
     }

@@ -64,8 +64,8 @@ TEST(SamplePictures, BattleDialogPicturesLoadWithTheSizesItPlacesThem) {
 
 // A row header's name (its cream pixels) stays in the rows its dialog leaves free at each place
 // the dialog draws it: between the icons or cards above and below, which lie over the window
-// picture the header is drawn on. The force selection's slots and the other side's icons are 40
-// high, the battle's cards 52.
+// picture the header is drawn on, and below the strip's own top edge. The force selection's slots
+// and the other side's icons are 40 high, the battle's cards 52.
 TEST(SamplePictures, RowHeadersKeepTheirNamesBetweenTheRowsTheyName) {
     const auto previous = platform::GameRoot();
     platform::SetGameRoot(GAME_DATA_DIR);
@@ -111,6 +111,7 @@ TEST(SamplePictures, RowHeadersKeepTheirNamesBetweenTheRowsTheyName) {
                 last = y;
             }
         ASSERT_GE(first, 0);
+        EXPECT_GT(first, 0); // below the strip's lit top edge
         EXPECT_GE(p.y + first, p.clearFrom);
         EXPECT_LT(p.y + last, p.clearTo);
     }

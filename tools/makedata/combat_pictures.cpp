@@ -47,12 +47,15 @@ TABitmap ReportPanel() {
 // A row header: a steel (own side) or crimson (other side) strip with its name, low enough
 // that the battle's two van headers 11 pixels apart do not overlap. The other side's headers lie
 // under their rows and the own side's above theirs, so each name carries an arrow toward its
-// row. The text is plain: the strip is its own ground, and an outline would not fit the rows the
-// rear header keeps clear of the front slots above it (its first three rows lie under them when
-// the force selection shows the target's installations).
-TABitmap Header(Rgb c, const char* text, int h = 11, int textY = 1) {
+// row. The name's ten rows fill the strip down to its foot, which has no edge line: the strip is
+// its own ground, so the text is plain, and an outline would not fit the rows the rear header
+// keeps clear of the front slots above it (its first two rows lie under them when the force
+// selection shows the target's installations, the rear slots start under its last).
+TABitmap Header(Rgb c, const char* text, int h = 11, int textY = 0) {
     TABitmap p = Blank(160, h, c);
-    Bevel(p, 0, 0, 160, h, 1, true);
+    Box(p, 0, 0, 160, 1, Shade(c, 56));
+    Box(p, 0, 1, 1, h - 1, Shade(c, 56));
+    Box(p, 159, 1, 1, h - 1, Shade(c, -56));
     Text(p, 6, textY, 10, ink::Cream, platform::Utf8ToSjis(text));
     return p;
 }
@@ -123,7 +126,7 @@ void MakeCombatPictures(const std::filesystem::path&, DataSink& sink) {
     PutPicture(sink, "Pnl_cb_En_Rear.png", Header({120, 50, 40}, "▲敵軍　後衛"));
     PutPicture(sink, "Pnl_cb_En_Van.png", Header({150, 58, 44}, "▲敵軍　前衛"));
     PutPicture(sink, "Pnl_cb_Pl_Van.png", Header({66, 92, 130}, "▼自軍　前衛"));
-    PutPicture(sink, "Pnl_cb_Pl_Rear.png", Header({52, 74, 108}, "▼自軍　後衛", 12, 2));
+    PutPicture(sink, "Pnl_cb_Pl_Rear.png", Header({52, 74, 108}, "▼自軍　後衛", 12, 1));
     PutPicture(sink, "Pnl_cp_TGI.jpg", TargetPanel());
     ClassTabs(sink);
     PutPicture(sink, "DlPnl_BuFrm.png", PlacementFrame());

@@ -230,7 +230,8 @@ TABitmap MinimapFrame(const WorldMap& m) {
                 // only for the area being thought over.
                 {{1, 1, 1}, "思考中のときだけ色が付く土地（極北・飛び地）"}};
     for (int k = 0; k < static_cast<int>(std::size(keys)); ++k) {
-        const int x = m.MiniMapX + 14 + (k % 2) * 262, y = keyTop + 12 + (k / 2) * 22;
+        // The last line stands below the battle notices, which open over the key's middle.
+        const int x = m.MiniMapX + 14 + (k % 2) * 262, y = keyTop + 12 + (k < 4 ? k / 2 : 3) * 22;
         Box(p, x, y, 22, 13, k == 4 ? ink::FieldGrey : ink::Black);
         Box(p, x + 1, y + 1, 20, 11, keys[k].Swatch);
         Outlined(p, x + 30, y, 13, ink::Cream, ink::Black, platform::Utf8ToSjis(keys[k].Text));

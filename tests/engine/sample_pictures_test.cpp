@@ -8,18 +8,33 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
+// The generated game's archives, open for one test with the game root at their folder.
+class SampleArchives {
+  public:
+    SampleArchives() : previous_(platform::GameRoot()) {
+        platform::SetGameRoot(GAME_DATA_DIR);
+        OpenGameArchives();
+    }
+    ~SampleArchives() {
+        CloseGameArchives();
+        platform::SetGameRoot(previous_);
+    }
+    SampleArchives(const SampleArchives&) = delete;
+    SampleArchives& operator=(const SampleArchives&) = delete;
+
+  private:
+    std::filesystem::path previous_;
+};
+
 TEST(SamplePictures, TitlePicturesLoadFromTheArchives) {
-    const auto previous = platform::GameRoot();
-    platform::SetGameRoot(GAME_DATA_DIR);
-    OpenGameArchives();
+    const SampleArchives archives;
     TSprImageList images;
     const int title = images.Add("title.jpg");
     const int buttons = images.AddGrid("ttlbtn.png", 4, 5);
-    CloseGameArchives();
-    platform::SetGameRoot(previous);
 
     EXPECT_EQ(images.Items(title).Width(), 800);
     EXPECT_EQ(images.Items(title).Height(), 600);
@@ -38,9 +53,7 @@ TEST(SamplePictures, TitlePicturesLoadFromTheArchives) {
 namespace {
 
 TEST(SamplePictures, BattleDialogPicturesLoadWithTheSizesItPlacesThem) {
-    const auto previous = platform::GameRoot();
-    platform::SetGameRoot(GAME_DATA_DIR);
-    OpenGameArchives();
+    const SampleArchives archives;
     struct Want {
         const char* name;
         int cols, width, height;
@@ -58,8 +71,6 @@ TEST(SamplePictures, BattleDialogPicturesLoadWithTheSizesItPlacesThem) {
         EXPECT_EQ(images.Items(first).Width(), w.width) << w.name;
         EXPECT_EQ(images.Items(first).Height(), w.height) << w.name;
     }
-    CloseGameArchives();
-    platform::SetGameRoot(previous);
 }
 
 // A row header's name (its cream pixels) stays in the rows its dialog leaves free at each place
@@ -67,9 +78,7 @@ TEST(SamplePictures, BattleDialogPicturesLoadWithTheSizesItPlacesThem) {
 // picture the header is drawn on, and below the strip's own top edge. The force selection's slots
 // and the other side's icons are 40 high, the battle's cards 52.
 TEST(SamplePictures, RowHeadersKeepTheirNamesBetweenTheRowsTheyName) {
-    const auto previous = platform::GameRoot();
-    platform::SetGameRoot(GAME_DATA_DIR);
-    OpenGameArchives();
+    const SampleArchives archives;
     struct Place {
         const char* name;
         int y, clearFrom, clearTo;
@@ -115,8 +124,6 @@ TEST(SamplePictures, RowHeadersKeepTheirNamesBetweenTheRowsTheyName) {
         EXPECT_GE(p.y + first, p.clearFrom);
         EXPECT_LT(p.y + last, p.clearTo);
     }
-    CloseGameArchives();
-    platform::SetGameRoot(previous);
 }
 
 // The count (at 56, 18) and the name (at 4, 41) that the port writes on a unit card in the card's
@@ -125,9 +132,7 @@ TEST(SamplePictures, RowHeadersKeepTheirNamesBetweenTheRowsTheyName) {
 // name fills the rows from 41 to 50. Above each text cell lie the bars and the icon's bed, where
 // the positions put them.
 TEST(SamplePictures, UnitCardsLeaveTheirCountAndNameOnThePlainBody) {
-    const auto previous = platform::GameRoot();
-    platform::SetGameRoot(GAME_DATA_DIR);
-    OpenGameArchives();
+    const SampleArchives archives;
     TSprImageList images;
     const int first = images.AddGrid("Pnl_ButaiTag.jpg", 4, 1);
     ASSERT_EQ(images.Count(), first + 4);
@@ -175,8 +180,6 @@ TEST(SamplePictures, UnitCardsLeaveTheirCountAndNameOnThePlainBody) {
             EXPECT_EQ(off, 0);
         }
     }
-    CloseGameArchives();
-    platform::SetGameRoot(previous);
 }
 
 } // namespace

@@ -216,10 +216,23 @@ MapPictures SampleMapPictures(TStorage& archive) {
             Decode(archive, "EuropeMapMini_o.bmp"), Decode(archive, "EuropeMap.bmp")};
 }
 
+// The sample's picture archive with its map pictures, read once for the tests that look at them.
+struct SampleMap {
+    TStorage Archive;
+    MapPictures Pictures;
+};
+SampleMap& OpenedSampleMap() {
+    static const std::unique_ptr<SampleMap> map = [] {
+        auto opened = std::make_unique<SampleMap>();
+        EXPECT_TRUE(opened->Archive.OpenPath(SampleGameData() / "Graph.nsr"));
+        opened->Pictures = SampleMapPictures(opened->Archive);
+        return opened;
+    }();
+    return *map;
+}
+
 TEST_F(SampleWorld, MapPicturesAgreeWithTheTables) {
-    TStorage archive;
-    ASSERT_TRUE(archive.OpenPath(SampleGameData() / "Graph.nsr"));
-    const MapPictures m = SampleMapPictures(archive);
+    auto& [archive, m] = OpenedSampleMap();
     ASSERT_GE(m.Region.Width, 1469);
     ASSERT_GE(m.Region.Height, 988);
     ASSERT_EQ(m.Pick.Width, m.Region.Width);
@@ -283,9 +296,7 @@ TEST_F(SampleWorld, MapPicturesAgreeWithTheTables) {
 // floods the owner's colour and writes the range figures, every pixel of the area that is not
 // one of its border lines is reached by the fill from the anchor, and a sea shows its water.
 TEST_F(SampleWorld, AreaNamesStayClearOfTheAnchors) {
-    TStorage archive;
-    ASSERT_TRUE(archive.OpenPath(SampleGameData() / "Graph.nsr"));
-    const MapPictures m = SampleMapPictures(archive);
+    auto& [archive, m] = OpenedSampleMap();
     const WorldTables& t = T();
     for (int a = 0; a < t.AreaCount; ++a) {
         SCOPED_TRACE(a);
@@ -311,9 +322,7 @@ TEST_F(SampleWorld, AreaNamesStayClearOfTheAnchors) {
 // over fills (the far north and a few areas' detached pieces): its key shows that black, a
 // swatch of the fill colour in a frame of another.
 TEST_F(SampleWorld, TheOverviewsKeyExplainsTheLandLeftBlack) {
-    TStorage archive;
-    ASSERT_TRUE(archive.OpenPath(SampleGameData() / "Graph.nsr"));
-    const MapPictures m = SampleMapPictures(archive);
+    auto& [archive, m] = OpenedSampleMap();
     const WorldTables& t = T();
     const platform::Picture& mini = m.Mini;
     std::vector<uint8_t> reached(static_cast<std::size_t>(mini.Width) * mini.Height, 0);
@@ -370,9 +379,7 @@ double Median(std::vector<double> v) {
 // what WCAG counts as large text, so their strokes as a whole (the medians) must reach its 4.5:1
 // for normal text, and nearly every pixel of them at least its 3:1 for large text.
 TEST_F(SampleWorld, TheSelectedAreasMaskLeavesEveryNameLegible) {
-    TStorage archive;
-    ASSERT_TRUE(archive.OpenPath(SampleGameData() / "Graph.nsr"));
-    const MapPictures m = SampleMapPictures(archive);
+    auto& [archive, m] = OpenedSampleMap();
     const WorldTables& t = T();
     for (int a = 0; a < t.AreaCount; ++a) {
         SCOPED_TRACE(a);

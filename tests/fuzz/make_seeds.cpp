@@ -11,6 +11,7 @@
 #include "platform/random.h"
 #include "support/archive_bytes.h"
 #include "support/bmp_bytes.h"
+#include "support/bounds_world.h"
 #include "support/table_lines_world.h"
 
 #include <cstdio>
@@ -56,6 +57,35 @@ void RaiseArmies(TSLGWorld& w) {
                 w.NewButai(area->Slots[0], arms)->SetCamp(area->Owner);
         }
     }
+}
+
+// Saves of the small world's game in its first player's phase with the values its reader
+// keeps within bounds at one bound, or every other number at one of int32's.
+void BoundsSaveSeeds(const std::filesystem::path& dir) {
+    using bounds_world::Extreme;
+    using bounds_world::Saved;
+    for (Saved which : {Saved::Bounded, Saved::Unbounded})
+        for (Extreme at : {Extreme::Lowest, Extreme::Highest}) {
+            GameProgress = {};
+            GameState = {};
+            TurnHistory = std::make_unique<platform::MemoryStream>();
+            platform::SetRandSeed(20261219);
+            std::deque<uint32_t> posted;
+            auto mode = std::make_unique<TSLGMode>(nullptr);
+            mode->SetServices(std::make_unique<fuzz::QueuedServices>(*mode, posted));
+            if (!fuzz::StartNewGame(*mode, fixture::Sources())) return;
+            fuzz::Play(*mode, posted, 1, [&](TSLGMode& m) {
+                if (GameState.ScriptPC < 1) GameState.ScriptPC = 1;
+                bounds_world::SetSavedValues(m.World(), which, at);
+                Save(dir / "fuzz_save_turn" /
+                         (std::string("bounds_") + (which == Saved::Bounded ? "bounded" : "any") +
+                          (at == Extreme::Lowest ? "_lowest" : "_highest")),
+                     BuildSaveBytes(m.World(), MakeSaveHeader(m.World(), std::tm{})));
+                return true;
+            });
+            mode.reset();
+            TurnHistory.reset();
+        }
 }
 
 // Saves of seeded games over the small world, made in the player's phases of their first turns
@@ -153,6 +183,29 @@ int main(int argc, char** argv) {
         Save(dir / "fuzz_world_tables" / ("table" + std::to_string(t)), seed);
         Save(dir / "fuzz_world_turn" / ("table" + std::to_string(t)), seed);
     }
+    // The same tables with every bounded column at its lowest, at its highest, and each cell at
+    // one of the two.
+    for (int variant = 0; variant < 3; ++variant) {
+        TableSources bounds = fixture::Sources();
+        if (variant < 2)
+            bounds_world::SetAll(bounds, variant == 0 ? bounds_world::Extreme::Lowest
+                                                      : bounds_world::Extreme::Highest);
+        else
+            bounds_world::SetMixed(bounds, 1);
+        const TableLines* changed[] = {&bounds.Area, &bounds.Camp, &bounds.Inst, &bounds.Arms,
+                                       &bounds.Butai};
+        static const char* const names[] = {"lowest", "highest", "mixed"};
+        for (uint8_t t = 0; t < 5; ++t) {
+            Bytes seed{t};
+            for (const std::string& line : **changed[t]) {
+                seed.insert(seed.end(), line.begin(), line.end());
+                seed.push_back('\n');
+            }
+            Save(dir / "fuzz_world_turn" /
+                     ("bounds_" + std::string(names[variant]) + "_table" + std::to_string(t)),
+                 seed);
+        }
+    }
     // The world commands' target: after the byte of how the story stood, one statement of each
     // command with the same argument bytes.
     for (uint8_t c = 0; c < 44; ++c)
@@ -183,5 +236,6 @@ int main(int argc, char** argv) {
     }
     SaveSeeds(dir, false);
     SaveSeeds(dir, true);
+    BoundsSaveSeeds(dir);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/cp932.h"
 #include "platform/file_resolver.h"
 #include "scenario/adv_mode.h"
+#include "strategy_screen_fixture.h"
 #include "support/bounds_world.h"
 #include "support/sample_game_folder.h"
 #include "world/slg_world.h"
@@ -167,21 +168,40 @@ TEST_P(BoundsWorldMixed, EveryCellAtAnExtremePlaysTenTurns) {
 INSTANTIATE_TEST_SUITE_P(Seeds, BoundsWorldMixed, testing::Values(1u, 11u, 21u));
 
 // The weapon types' defence and evasion just past the square root of int32's maximum and at their
-// bound: the first faction phase of a new game as Germany, then ten turns of computer players.
+// bound: a new game played as Germany with the mouse through its first faction phase, and ten
+// turns of computer players.
+void SetArmour(TableSources& t, int32_t v) {
+    bounds_world::SetEveryRow(*t.Arms, "#ARMINFO", std::vector<std::size_t>{11, 12},
+                              std::to_string(v));
+}
+
+class BoundsWorldArmourGame : public StrategyScreen, public testing::WithParamInterface<int32_t> {
+  protected:
+    void SetUp() override {
+        TableSources tables = SampleTables();
+        SetArmour(tables, GetParam());
+        WriteTables(tables, OwnFolder(game.gameFolder, "text"));
+        StrategyScreen::SetUp();
+    }
+};
+
+TEST_P(BoundsWorldArmourGame, TheFirstFactionPhaseAsGermanyPlays) {
+    ASSERT_TRUE(Mode().PlayerCamp);
+    EXPECT_EQ(Mode().PlayerCamp->Row->Name.Str(), "ドイツ"_sj);
+    const int32_t turn = GameProgress.Turn();
+    ClickSprite(*Screen().PhaseButton);
+    ASSERT_TRUE(WaitForPhase(phase::kCommand));
+    ClickSprite(*Screen().PhaseButton);
+    ASSERT_TRUE(WaitForPhase(phase::kPrepare, 20000));
+    EXPECT_EQ(GameProgress.Turn(), turn + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BoundsWorldArmourGame, testing::Values(46341, 1000000));
+
 class BoundsWorldArmour : public testing::TestWithParam<int32_t> {};
 
-TEST_P(BoundsWorldArmour, ANewGameAndTenTurnsPlay) {
-    const std::string value = std::to_string(GetParam());
-    ChangedGame game("bounds-armour", [&](TableSources& t) {
-        bounds_world::SetEveryRow(*t.Arms, "#ARMINFO", 11, value);
-        bounds_world::SetEveryRow(*t.Arms, "#ARMINFO", 12, value);
-    });
-    {
-        ComputerWar asGermany(game.Path(), 1, false);
-        ASSERT_TRUE(asGermany.Mode().PlayerCamp);
-        EXPECT_EQ(asGermany.Mode().PlayerCamp->Row->Name.Str(), "ドイツ"_sj);
-        PlayTurns(asGermany, 1, "as Germany");
-    }
+TEST_P(BoundsWorldArmour, TenTurnsOfComputerPlayersPlay) {
+    ChangedGame game("bounds-armour", [this](TableSources& t) { SetArmour(t, GetParam()); });
     ComputerWar war(game.Path(), 1);
     PlayTurns(war, 10, "computer players");
     EXPECT_GT(war.Battles(), 0);

@@ -299,7 +299,10 @@ inline void SetSavedValues(TSLGWorld& w, Saved which, Extreme e) {
 // the world's rows.
 inline std::vector<std::string> ExtremeStatements(const TSLGWorld& w) {
     using command_rounds::Arg;
-    const command_rounds::WorldNames names(w);
+    command_rounds::WorldNames names(w);
+    // The first bloc leader's capital first, where the commands that make units make them.
+    const WorldTables& t = w.Tables();
+    if (t.CampCount > 3) names.Areas.insert(names.Areas.begin(), t.CampRows[3].Capital.Str());
     const auto first = [](const std::vector<std::string>& n, std::size_t i) {
         return n.empty() ? std::string("-1") : n[std::min(i, n.size() - 1)];
     };

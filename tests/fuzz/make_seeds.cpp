@@ -19,6 +19,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -59,38 +60,10 @@ void RaiseArmies(TSLGWorld& w) {
     }
 }
 
-// Saves of the small world's game in its first player's phase with the values its reader
-// keeps within bounds at one bound, or every other number at one of int32's.
-void BoundsSaveSeeds(const std::filesystem::path& dir) {
-    using bounds_world::Extreme;
-    using bounds_world::Saved;
-    for (Saved which : {Saved::Bounded, Saved::Unbounded})
-        for (Extreme at : {Extreme::Lowest, Extreme::Highest}) {
-            GameProgress = {};
-            GameState = {};
-            TurnHistory = std::make_unique<platform::MemoryStream>();
-            platform::SetRandSeed(20261219);
-            std::deque<uint32_t> posted;
-            auto mode = std::make_unique<TSLGMode>(nullptr);
-            mode->SetServices(std::make_unique<fuzz::QueuedServices>(*mode, posted));
-            if (!fuzz::StartNewGame(*mode, fixture::Sources())) return;
-            fuzz::Play(*mode, posted, 1, [&](TSLGMode& m) {
-                if (GameState.ScriptPC < 1) GameState.ScriptPC = 1;
-                bounds_world::SetSavedValues(m.World(), which, at);
-                Save(dir / "fuzz_save_turn" /
-                         (std::string("bounds_") + (which == Saved::Bounded ? "bounded" : "any") +
-                          (at == Extreme::Lowest ? "_lowest" : "_highest")),
-                     BuildSaveBytes(m.World(), MakeSaveHeader(m.World(), std::tm{})));
-                return true;
-            });
-            mode.reset();
-            TurnHistory.reset();
-        }
-}
-
-// Saves of seeded games over the small world, made in the player's phases of their first turns
-// as the save screen would make them: one as the tables start it, one with armies raised.
-void SaveSeeds(const std::filesystem::path& dir, bool armies) {
+// A seeded new game over the small world, `before` done to its world first, played for `turns`
+// turns with `atPlayerPhase` called in each of the player's phases.
+void PlaySmallWorld(int turns, const std::function<void(TSLGWorld&)>& before,
+                    const fuzz::PlayerPhaseHook& atPlayerPhase) {
     GameProgress = {};
     GameState = {};
     TurnHistory = std::make_unique<platform::MemoryStream>();
@@ -102,19 +75,46 @@ void SaveSeeds(const std::filesystem::path& dir, bool armies) {
         std::fprintf(stderr, "make_seeds: the small world does not load\n");
         return;
     }
-    if (armies) RaiseArmies(mode->World());
-    fuzz::Play(*mode, posted, 3, [&dir, armies](TSLGMode& m) {
-        // Without the story no statement has handed control back; say the first one did.
-        if (GameState.ScriptPC < 1) GameState.ScriptPC = 1;
+    if (before) before(mode->World());
+    fuzz::Play(*mode, posted, turns, atPlayerPhase);
+    mode.reset();
+    TurnHistory.reset();
+}
+
+void SaveGame(const std::filesystem::path& file, TSLGWorld& world) {
+    // Without the story no statement has handed control back; say the first one did.
+    if (GameState.ScriptPC < 1) GameState.ScriptPC = 1;
+    Save(file, BuildSaveBytes(world, MakeSaveHeader(world, std::tm{})));
+}
+
+// Saves of seeded games over the small world, made in the player's phases of their first turns
+// as the save screen would make them: one as the tables start it, one with armies raised.
+void SaveSeeds(const std::filesystem::path& dir, bool armies) {
+    PlaySmallWorld(3, armies ? RaiseArmies : nullptr, [&dir, armies](TSLGMode& m) {
         const std::string name = std::string(armies ? "armies_" : "") + "turn" +
                                  std::to_string(GameProgress.Turn()) +
                                  (m.Phase == phase::kPrepare ? "_prepare" : "_command");
-        Save(dir / "fuzz_save_turn" / name,
-             BuildSaveBytes(m.World(), MakeSaveHeader(m.World(), std::tm{})));
+        SaveGame(dir / "fuzz_save_turn" / name, m.World());
         return false;
     });
-    mode.reset();
-    TurnHistory.reset();
+}
+
+// Saves of the small world's game in its first player's phase with the values its reader
+// keeps within bounds at one bound, or every other number at one of int32's.
+void BoundsSaveSeeds(const std::filesystem::path& dir) {
+    using bounds_world::Extreme;
+    using bounds_world::Saved;
+    for (Saved which : {Saved::Bounded, Saved::Unbounded})
+        for (Extreme at : {Extreme::Lowest, Extreme::Highest})
+            PlaySmallWorld(1, nullptr, [&](TSLGMode& m) {
+                bounds_world::SetSavedValues(m.World(), which, at);
+                SaveGame(dir / "fuzz_save_turn" /
+                             (std::string("bounds_") +
+                              (which == Saved::Bounded ? "bounded" : "any") +
+                              (at == Extreme::Lowest ? "_lowest" : "_highest")),
+                         m.World());
+                return true;
+            });
 }
 
 } // namespace

@@ -211,16 +211,29 @@ INSTANTIATE_TEST_SUITE_P(Values, BoundsWorldArmour, testing::Values(46341, 10000
 
 // The story's world commands, each with every extreme argument, over a game whose tables sit at
 // one extreme, then ten turns.
+void RunExtremeStatements(ComputerWar& war) {
+    auto* adv = new TAdvMode(&war.Mode()); // owned by the strategy mode
+    for (const std::string& line : bounds_world::ExtremeStatements(war.World()))
+        command_rounds::RunStatement(*adv, line);
+}
+
 class BoundsWorldCommands : public testing::TestWithParam<Extreme> {};
 
 TEST_P(BoundsWorldCommands, ExtremeArgumentsThenTenTurns) {
     ChangedGame game("bounds-commands",
                      [](TableSources& t) { bounds_world::SetAll(t, GetParam()); });
     ComputerWar war(game.Path(), 1);
-    auto* adv = new TAdvMode(&war.Mode()); // owned by the strategy mode
-    for (const std::string& line : bounds_world::ExtremeStatements(war.World()))
-        command_rounds::RunStatement(*adv, line);
+    RunExtremeStatements(war);
     PlayTurns(war, 10, "after the commands");
+}
+
+// The same in the sample's own war, after its first turn.
+TEST(BoundsWorld, ExtremeCommandsInTheSamplesWarThenTenTurns) {
+    ComputerWar war(SampleGameData(), 1);
+    ASSERT_TRUE(war.PlayTurn());
+    RunExtremeStatements(war);
+    PlayTurns(war, 10, "after the commands");
+    EXPECT_GT(war.Battles(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Extremes, BoundsWorldCommands,

@@ -151,6 +151,18 @@ TEST_P(BoundsWorldAtOnce, EveryColumnPlaysTenTurnsWithBattles) {
     EXPECT_GT(war.Battles(), 0);
 }
 
+// The columns the reader takes any whole number in, at int32's extremes, with the bounded ones
+// at the same extreme.
+TEST_P(BoundsWorldAtOnce, AndEveryOtherNumberAtInt32sPlaysTenTurns) {
+    ChangedGame game("bounds-any", [](TableSources& t) {
+        bounds_world::SetAll(t, GetParam());
+        for (const Column& c : bounds_world::AnyValueColumns())
+            bounds_world::Set(t, c, GetParam());
+    });
+    ComputerWar war(game.Path(), 1);
+    PlayTurns(war, 10, "every column");
+}
+
 INSTANTIATE_TEST_SUITE_P(Extremes, BoundsWorldAtOnce,
                          testing::Values(Extreme::Lowest, Extreme::Highest), ExtremeName);
 

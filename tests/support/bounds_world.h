@@ -119,6 +119,23 @@ inline const std::vector<Column>& BoundedColumns() {
     return columns;
 }
 
+// The numeric columns the table reader takes any whole number in: marks, bit sets and
+// orders that the rules compare, test bits of or keep.
+inline const std::vector<Column>& AnyValueColumns() {
+    using T = Table;
+    constexpr int32_t lo = std::numeric_limits<int32_t>::min();
+    constexpr int32_t hi = std::numeric_limits<int32_t>::max();
+    static const std::vector<Column> columns = {
+        {T::Area, "#AREAINFO", {10}, lo, hi, "cold wave mark", 0},
+        {T::Area, "#AREAARROW", Every(4, 4, 12), lo, hi, "arrow direction", 0},
+        {T::Camp, "#CAMPNEGO", {1, 2}, lo, hi, "blocs and pacts", 0},
+        {T::Inst, "#INSTINFO", {1, 7, 8, 15}, lo, hi, "features, flags, category", 0},
+        {T::Arms, "#ARMINFO", {0, 31, 32}, lo, hi, "number, tier, factory need", 0},
+        {T::Butai, "#BUTAIINFO", {22}, lo, hi, "unit mark", 0},
+    };
+    return columns;
+}
+
 inline std::vector<std::string> Split(const std::string& line) {
     std::vector<std::string> cols(1);
     for (char ch : line) {

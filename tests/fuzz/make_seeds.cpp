@@ -11,6 +11,7 @@
 #include "platform/random.h"
 #include "support/archive_bytes.h"
 #include "support/bmp_bytes.h"
+#include "support/bounds_world.h"
 #include "support/table_lines_world.h"
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -58,9 +60,10 @@ void RaiseArmies(TSLGWorld& w) {
     }
 }
 
-// Saves of seeded games over the small world, made in the player's phases of their first turns
-// as the save screen would make them: one as the tables start it, one with armies raised.
-void SaveSeeds(const std::filesystem::path& dir, bool armies) {
+// A seeded new game over the small world, `before` done to its world first, played for `turns`
+// turns with `atPlayerPhase` called in each of the player's phases.
+void PlaySmallWorld(int turns, const std::function<void(TSLGWorld&)>& before,
+                    const fuzz::PlayerPhaseHook& atPlayerPhase) {
     GameProgress = {};
     GameState = {};
     TurnHistory = std::make_unique<platform::MemoryStream>();
@@ -72,19 +75,46 @@ void SaveSeeds(const std::filesystem::path& dir, bool armies) {
         std::fprintf(stderr, "make_seeds: the small world does not load\n");
         return;
     }
-    if (armies) RaiseArmies(mode->World());
-    fuzz::Play(*mode, posted, 3, [&dir, armies](TSLGMode& m) {
-        // Without the story no statement has handed control back; say the first one did.
-        if (GameState.ScriptPC < 1) GameState.ScriptPC = 1;
+    if (before) before(mode->World());
+    fuzz::Play(*mode, posted, turns, atPlayerPhase);
+    mode.reset();
+    TurnHistory.reset();
+}
+
+void SaveGame(const std::filesystem::path& file, TSLGWorld& world) {
+    // Without the story no statement has handed control back; say the first one did.
+    if (GameState.ScriptPC < 1) GameState.ScriptPC = 1;
+    Save(file, BuildSaveBytes(world, MakeSaveHeader(world, std::tm{})));
+}
+
+// Saves of seeded games over the small world, made in the player's phases of their first turns
+// as the save screen would make them: one as the tables start it, one with armies raised.
+void SaveSeeds(const std::filesystem::path& dir, bool armies) {
+    PlaySmallWorld(3, armies ? RaiseArmies : nullptr, [&dir, armies](TSLGMode& m) {
         const std::string name = std::string(armies ? "armies_" : "") + "turn" +
                                  std::to_string(GameProgress.Turn()) +
                                  (m.Phase == phase::kPrepare ? "_prepare" : "_command");
-        Save(dir / "fuzz_save_turn" / name,
-             BuildSaveBytes(m.World(), MakeSaveHeader(m.World(), std::tm{})));
+        SaveGame(dir / "fuzz_save_turn" / name, m.World());
         return false;
     });
-    mode.reset();
-    TurnHistory.reset();
+}
+
+// Saves of the small world's game in its first player's phase with the values its reader
+// keeps within bounds at one bound, or every other number at one of int32's.
+void BoundsSaveSeeds(const std::filesystem::path& dir) {
+    using bounds_world::Extreme;
+    using bounds_world::Saved;
+    for (Saved which : {Saved::Bounded, Saved::Unbounded})
+        for (Extreme at : {Extreme::Lowest, Extreme::Highest})
+            PlaySmallWorld(1, nullptr, [&](TSLGMode& m) {
+                bounds_world::SetSavedValues(m.World(), which, at);
+                SaveGame(dir / "fuzz_save_turn" /
+                             (std::string("bounds_") +
+                              (which == Saved::Bounded ? "bounded" : "any") +
+                              (at == Extreme::Lowest ? "_lowest" : "_highest")),
+                         m.World());
+                return true;
+            });
 }
 
 } // namespace
@@ -153,6 +183,29 @@ int main(int argc, char** argv) {
         Save(dir / "fuzz_world_tables" / ("table" + std::to_string(t)), seed);
         Save(dir / "fuzz_world_turn" / ("table" + std::to_string(t)), seed);
     }
+    // The same tables with every bounded column at its lowest, at its highest, and each cell at
+    // one of the two.
+    for (int variant = 0; variant < 3; ++variant) {
+        TableSources bounds = fixture::Sources();
+        if (variant < 2)
+            bounds_world::SetAll(bounds, variant == 0 ? bounds_world::Extreme::Lowest
+                                                      : bounds_world::Extreme::Highest);
+        else
+            bounds_world::SetMixed(bounds, 1);
+        const TableLines* changed[] = {&bounds.Area, &bounds.Camp, &bounds.Inst, &bounds.Arms,
+                                       &bounds.Butai};
+        static const char* const names[] = {"lowest", "highest", "mixed"};
+        for (uint8_t t = 0; t < 5; ++t) {
+            Bytes seed{t};
+            for (const std::string& line : **changed[t]) {
+                seed.insert(seed.end(), line.begin(), line.end());
+                seed.push_back('\n');
+            }
+            Save(dir / "fuzz_world_turn" /
+                     ("bounds_" + std::string(names[variant]) + "_table" + std::to_string(t)),
+                 seed);
+        }
+    }
     // The world commands' target: after the byte of how the story stood, one statement of each
     // command with the same argument bytes.
     for (uint8_t c = 0; c < 44; ++c)
@@ -183,5 +236,6 @@ int main(int argc, char** argv) {
     }
     SaveSeeds(dir, false);
     SaveSeeds(dir, true);
+    BoundsSaveSeeds(dir);
     return 0;
 }

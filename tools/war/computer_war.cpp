@@ -50,6 +50,10 @@ class WarServices : public TNullSLGServices {
     void Post(uint32_t message) override { war_.Queue(message); }
     void PlayBGM(int32_t) override {}
     void ShowError(const std::string& text) override { war_.Refuse(text); }
+    bool ReadSaveFile(const std::string& fileName) override {
+        return war_.ReadSave() ? war_.ReadSave()(mode_.World())
+                               : TNullSLGServices::ReadSaveFile(fileName);
+    }
     void EconomyAI() override {
         const double start = ThreadNanoseconds();
         ::EconomyAI(mode_.World());
@@ -68,6 +72,28 @@ class WarServices : public TNullSLGServices {
 } // namespace
 
 ComputerWar::ComputerWar(const std::filesystem::path& gameFolder, uint32_t seed, bool autoPlay) {
+    Start(gameFolder, seed, autoPlay);
+}
+
+ComputerWar::ComputerWar(const std::filesystem::path& gameFolder, uint32_t seed,
+                         const SaveReader& readSave, bool autoPlay)
+    : readSave_(readSave) {
+    IsRestoring = 1;
+    try {
+        Start(gameFolder, seed, autoPlay);
+    } catch (const std::runtime_error&) {
+        IsRestoring = 0;
+        throw;
+    }
+    if (mode_->ModeState != mode_state::kRunning) {
+        mode_.reset();
+        IsRestoring = 0;
+        AutoPlay = 0;
+        throw std::runtime_error("the save was refused");
+    }
+}
+
+void ComputerWar::Start(const std::filesystem::path& gameFolder, uint32_t seed, bool autoPlay) {
     platform::SetGameRoot(gameFolder);
     AutoPlay = autoPlay ? 1 : 0;
     if (!TurnHistory) TurnHistory = std::make_unique<platform::MemoryStream>();
@@ -75,9 +101,11 @@ ComputerWar::ComputerWar(const std::filesystem::path& gameFolder, uint32_t seed,
     mode_->SetDialogs(std::make_unique<WarDialogs>(*mode_, *this));
     mode_->SetServices(std::make_unique<WarServices>(*mode_, *this));
     InstallCombatDriver(*mode_);
-    // The world, the opening event and the screen; a refused table leaves the mode about to
-    // free itself, which this owner does instead.
-    for (int i = 0; i < 3 && mode_->ModeState != mode_state::kRunning && refusal_.empty(); ++i)
+    // The world, the opening event and the screen; a refused table or save leaves the mode about
+    // to free itself, which this owner does instead.
+    for (int i = 0; i < 3 && mode_->ModeState != mode_state::kRunning &&
+                    mode_->ModeState != mode_state::kLeave && refusal_.empty();
+         ++i)
         mode_->Tick(nullptr, 0);
     if (!refusal_.empty()) {
         mode_.reset();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ class ComputerWar {
     // player is the first bloc leader and stays idle. Throws std::runtime_error with the game's
     // message when its world tables are refused.
     ComputerWar(const std::filesystem::path& gameFolder, uint32_t seed, bool autoPlay = true);
+    // Reads a save over the world as a load from the title does (the world built from the
+    // tables, then `readSave` over it) and plays on from the saved phase. Throws
+    // std::runtime_error when the tables or the save are refused.
+    using SaveReader = std::function<bool(TSLGWorld&)>;
+    ComputerWar(const std::filesystem::path& gameFolder, uint32_t seed, const SaveReader& readSave,
+                bool autoPlay = true);
     ~ComputerWar();
     ComputerWar(const ComputerWar&) = delete;
     ComputerWar& operator=(const ComputerWar&) = delete;
@@ -44,7 +51,12 @@ class ComputerWar {
     void CountBattle() { ++battles_; }
     void Refuse(const std::string& why) { refusal_ = why; }
 
+    const SaveReader& ReadSave() const { return readSave_; }
+
   private:
+    void Start(const std::filesystem::path& gameFolder, uint32_t seed, bool autoPlay);
+
+    SaveReader readSave_;
     std::unique_ptr<TSLGMode> mode_;
     std::deque<uint32_t> posted_;
     double aiNanoseconds_ = 0;

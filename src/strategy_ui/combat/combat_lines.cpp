@@ -1,6 +1,7 @@
 #include "strategy_ui/combat/combat_lines.h"
 
 #include "engine/debug_log.h"
+#include "platform/arith.h"
 #include "platform/cp932.h"
 #include "world/domain_tables.h"
 #include "world/strategy_mode.h"
@@ -22,8 +23,9 @@ int32_t Kind(const TButai* u) {
     return u->Arms ? u->Arms->Kind : -1;
 }
 
+// A 32-bit product, as the sort key always was: past 46,340 each it wraps.
 int32_t ArmorValue(const TButai* u) {
-    return u->Arms ? u->Arms->Defence * u->Arms->Evasion : 0;
+    return u->Arms ? platform::WrapMul(u->Arms->Defence, u->Arms->Evasion) : 0;
 }
 
 bool Indirect(const TButai* u) {

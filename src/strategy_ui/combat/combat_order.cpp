@@ -11,6 +11,8 @@
 #include "world/domain_tables.h"
 #include "world/weapon_kinds.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,11 @@ int32_t ShotsFor(const CombatUnit& u) {
 }
 
 } // namespace
+
+int32_t CombatDraw(int32_t n) {
+    const int32_t r = platform::Random(n);
+    return n > 0 ? r : 0;
+}
 
 int32_t CombatUnit::Strength(int32_t column) const {
     if (!Arms || column < 0 || column > 4) return 0;
@@ -120,7 +127,7 @@ void CombatResolver::PrepareActions() {
                 }
                 if (key < 4096) u->IndirectPass = 1;
                 key += OrderWeight(u->Arms->Domain);
-                key += platform::Random(256);
+                key += CombatDraw(256);
                 u->ActionKey = key;
                 u->ShotsLeft = ShotsFor(*u);
                 order.Add(static_cast<int32_t>(entries.size()), key + pass * 65536);
@@ -147,7 +154,10 @@ void CombatResolver::BreakdownLosses() {
             if (!u || u->Arms->Domain == DomainSea) continue;
             const int32_t range =
                 platform::WrapMul(platform::WrapAdd(u->Arms->Breakdown, u->Fatigue), 5);
-            const int32_t loss = platform::WrapMul(platform::Random(range), u->Count) / 100;
+            // A share of the count: formed wider than int32, so that a breakdown near its bound
+            // takes the whole unit instead of wrapping into a gain.
+            const int32_t loss = static_cast<int32_t>(
+                std::min<int64_t>(int64_t{CombatDraw(range)} * u->Count / 100, INT32_MAX));
             if (loss < u->Count) {
                 u->BreakdownLoss = loss;
                 u->Count -= loss;

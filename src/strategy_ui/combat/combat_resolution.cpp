@@ -23,7 +23,7 @@ namespace {
 
 // A draw in [0, 1) from the same generator.
 double FloatDraw() {
-    platform::Random(1);
+    CombatDraw(1);
     return static_cast<double>(platform::RandSeed()) / 4294967296.0;
 }
 
@@ -58,7 +58,7 @@ double ByMorale(const CombatUnit& a, double base) {
 
 template <int N> void Shuffle(int32_t (&order)[N]) {
     for (int i = 0; i < N; ++i)
-        std::swap(order[i], order[platform::Random(N)]);
+        std::swap(order[i], order[CombatDraw(N)]);
 }
 
 const char* const kShipDamageNames[4] = {"大破", "中破", "小破", "軽微なダメージ"};
@@ -131,7 +131,7 @@ int32_t CombatResolver::AirDamage(CombatUnit& a, CombatUnit& t, int32_t half) {
     int32_t e0 = a.Arms->Evasion, divisor = 1;
     if (aClass != 2) e0 = 0, divisor = 7;
     if (aClass == 1) divisor = 8;
-    const int32_t r = platform::Random(50);
+    const int32_t r = CombatDraw(50);
     double base = WrapMul(a.Strength(0), r + 50) / 100.0;
     if (area && a.EnforcedArea == area->Index) base *= 3.0;
     if (area && t.EnforcedArea == area->Index) base /= 4.0;
@@ -172,7 +172,7 @@ int32_t CombatResolver::LandDamage(CombatUnit& a, CombatUnit& t, int32_t half) {
             terrain = area->Defence;
         terrain = std::min(terrain, 50);
         if (home != t.Camp) terrain = terrain * 2 / 3;
-        if (platform::Random(100) <= terrain) continue;
+        if (CombatDraw(100) <= terrain) continue;
         double factor = a.Arms->Indirect + 1.0;
         int32_t ev = WrapMul(t.Arms->Defence, t.Morale / 2 + 50) / 100;
         ev = WrapMul(CampAisyo(t.Camp, a.Camp), ev) / 10;
@@ -180,7 +180,7 @@ int32_t CombatResolver::LandDamage(CombatUnit& a, CombatUnit& t, int32_t half) {
             factor = 1.3;
             ev /= 4;
         }
-        const int32_t r = platform::Random(50);
+        const int32_t r = CombatDraw(50);
         double base = WrapMul(a.Strength(1), r + 50) / 100.0;
         base = CampAisyo(a.Camp, t.Camp) * base / 10.0;
         if (home == a.Camp) base *= 1.1;
@@ -194,11 +194,11 @@ int32_t CombatResolver::LandDamage(CombatUnit& a, CombatUnit& t, int32_t half) {
         if (cap > r) base *= 10.0;
         const double afterCritical = base;
         if (t.Fatigue > 0) ev = Trunc(ev / std::sqrt(static_cast<double>(t.Fatigue)));
-        const int32_t dodge = platform::Random(WrapMul(t.Arms->Evasion, t.Morale) / 100);
+        const int32_t dodge = CombatDraw(WrapMul(t.Arms->Evasion, t.Morale) / 100);
         base = (100 - dodge - terrain + half) * base / 133.0;
         base = base / (factor * 2.0);
         const double afterDistance = base;
-        base = base - WrapMul(platform::Random(50) + 50, ev) / 100;
+        base = base - WrapMul(CombatDraw(50) + 50, ev) / 100;
         base = ByMorale(a, base);
         if (a.Morale == 0) base = 0;
         base = Tired(a, base);
@@ -214,8 +214,10 @@ int32_t CombatResolver::LandDamage(CombatUnit& a, CombatUnit& t, int32_t half) {
 int32_t CombatResolver::SeaDamage(CombatUnit& a, CombatUnit& t, int32_t column) {
     const CombatArea* area = battle_.TargetArea;
     const double factor = ClassOf(a) == 2 ? 1.3 : 1.0;
-    int32_t damage = 0;
-    const int32_t r = platform::Random(75);
+    // Wider than int32: the rounded base of a strong, spirited unit may reach int32's bound
+    // before the target's defence is taken off it; the damage ends at the target's count.
+    int64_t damage = 0;
+    const int32_t r = CombatDraw(75);
     double base = WrapMul(a.Strength(column), r + 75) / 100.0;
     if (area && a.EnforcedArea == area->Index) base *= 3.0;
     if (area && t.EnforcedArea == area->Index) base /= 4.0;
@@ -226,31 +228,32 @@ int32_t CombatResolver::SeaDamage(CombatUnit& a, CombatUnit& t, int32_t column) 
     const double afterMorale = base;
     const int32_t tEv = WrapMul(t.Arms->Evasion, t.Morale) / 100;
     const int32_t aEv = WrapMul(a.Arms->Evasion, a.Morale) / 100;
-    const double x = platform::Random(100) + tEv - aEv * 1.5;
+    const double x = CombatDraw(100) + tEv - aEv * 1.5;
     base = x < 50.0 ? base / factor : 0.0;
-    if (base - t.Arms->Defence > 0) damage = std::max(damage + Round(base) - t.Arms->Defence, 0);
+    if (base - t.Arms->Defence > 0)
+        damage = std::max<int64_t>(damage + Round(base) - t.Arms->Defence, 0);
     if (DebugMode)
         DebugLog("対海攻基 "_sj + Num(afterMorale) + " 攻 "_sj + Num(base) + " _b " +
                  std::to_string(aEv) + " _t " + std::to_string(tEv) + " DEF " +
                  std::to_string(t.Arms->Defence) + " Dam " + std::to_string(damage));
     for (int32_t i = 0; i < a.Count; ++i)
-        if (platform::Random(12) == 0) ++damage;
+        if (CombatDraw(12) == 0) ++damage;
     if (a.Morale == 0) damage = 0;
-    return std::clamp(damage, 0, std::max(0, t.Count));
+    return static_cast<int32_t>(std::clamp<int64_t>(damage, 0, std::max(0, t.Count)));
 }
 
 int32_t CombatResolver::InstDamage(CombatUnit& a, CombatInst& inst) {
     const int32_t terrain = battle_.TargetArea ? battle_.TargetArea->Defence : 0;
     const int32_t aClass = ClassOf(a);
     const int32_t domain = a.Arms->Domain;
-    if (aClass != 2 && domain != DomainMissile && platform::Random(100) <= terrain) return 0;
+    if (aClass != 2 && domain != DomainMissile && CombatDraw(100) <= terrain) return 0;
     const double factor = aClass == 2 ? 1.3 : a.Arms->Indirect + 1.0;
-    double base = WrapMul(a.Strength(2), platform::Random(50) + 50) / 100.0;
+    double base = WrapMul(a.Strength(2), CombatDraw(50) + 50) / 100.0;
     base = (100 - terrain) * base / 133.0;
-    const int32_t r = platform::Random(a.Morale / 2) + 50;
+    const int32_t r = CombatDraw(a.Morale / 2) + 50;
     int32_t damage = Round(r * (base / (factor * 10.0)) / 100.0);
     if (a.IsInfantry()) damage = WrapMul(damage, 2);
-    if (a.Arms->Kind == KindMortar && platform::Random(6) == 0) damage = WrapMul(damage, 2);
+    if (a.Arms->Kind == KindMortar && CombatDraw(6) == 0) damage = WrapMul(damage, 2);
     if (a.CarriesInfantry()) damage = WrapMul(damage, 2);
     const bool protectedSlot =
         inst.SlotIndex == 0 && inst.MaxHP > 0 && a.Arms->Atk[2] < 1000 &&
@@ -262,7 +265,7 @@ int32_t CombatResolver::InstDamage(CombatUnit& a, CombatInst& inst) {
             damage /= WrapMul(WrapMul(d, d), d);
         }
         for (int i = 0; i < 3; ++i)
-            if (static_cast<double>(inst.HP - damage) / inst.MaxHP < 0.1) damage /= 2;
+            if ((static_cast<double>(inst.HP) - damage) / inst.MaxHP < 0.1) damage /= 2;
         if (inst.HP <= damage) damage = 0;
     }
     if (base < 0) damage = 0;
@@ -408,8 +411,10 @@ void ApplyHit(const TEffect& e) {
     if (!(e.NoEffect && e.Damage <= 0)) {
         bool loses = true;
         if (e.Domains == 0 && u.Morale < 30) {
-            const int32_t chance = Trunc(100.0 / std::pow(2.0, 30 / (u.Morale + 1)));
-            loses = chance > platform::Random(100);
+            // A morale of -1, which a table or the story may give, divides by nothing.
+            const int32_t chance =
+                Trunc(100.0 / std::pow(2.0, platform::SafeDiv(30, u.Morale + 1)));
+            loses = chance > CombatDraw(100);
         }
         // A unit already wiped out has no share left to lose morale by.
         if (loses && u.Count > 0) {

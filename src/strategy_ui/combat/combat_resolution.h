@@ -77,6 +77,10 @@ struct CombatBattle {
 
 // The by-kind anti-X column and its damage model: 0 air, 1 land, 3 or 4 sea; -1 unknown kind.
 int32_t KindAttackColumn(int32_t kind);
+
+// The generator's draw below n for the battle rules: a range of 0 or less, which an evasion,
+// morale or breakdown below 0 gives, draws 0 (the seed still advances).
+int32_t CombatDraw(int32_t n);
 // Camp-against-camp affinity in tenths; 10 outside the table.
 int32_t CampAisyo(int32_t row, int32_t column);
 void SetCampAisyo(int32_t row, int32_t column, int32_t value);

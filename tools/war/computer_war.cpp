@@ -49,7 +49,9 @@ class WarServices : public TNullSLGServices {
     WarServices(TSLGMode& mode, ComputerWar& war) : TNullSLGServices(mode), war_(war) {}
     void Post(uint32_t message) override { war_.Queue(message); }
     void PlayBGM(int32_t) override {}
-    void ShowError(const std::string& text) override { war_.Refuse(text); }
+    void ShowError(const std::string&, const std::string& logLine) override {
+        war_.Refuse(logLine);
+    }
     void EconomyAI() override {
         const double start = ThreadNanoseconds();
         ::EconomyAI(mode_.World());

@@ -130,7 +130,7 @@ TEST(DamagedInstall, AWorldTableThatCannotBePlayedIsShownAndSendsANewGameBackToT
     // The player is told why in the start-up error's box, in the game's language: the file and
     // its line; the log keeps the reason.
     EXPECT_EQ(game.messageBoxes,
-              std::vector<std::string>{"戦略データ CampData.csv の 5行目（#CAMPINFO） を読み込め"
+              std::vector<std::string>{"戦略データ CampData.csv の 5行目（#CAMPINFO）を読み込め"
                                        "ないため、ゲームを始められません。\nこのファイルを元に"
                                        "戻すか、ゲームを入れ直してください。"_sj});
     EXPECT_EQ(log.Count("The world tables could not be read: CampData.csv #CAMPINFO line 5: needs "

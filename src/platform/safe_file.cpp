@@ -6,6 +6,16 @@
 #include <unistd.h>
 
 namespace platform {
+namespace {
+
+// The temporary file beside target that a replacement writes.
+std::filesystem::path TemporaryFileOf(const std::filesystem::path& target) {
+    std::filesystem::path p = target;
+    p += ".tmp";
+    return p;
+}
+
+} // namespace
 
 bool WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     const int fd =
@@ -36,12 +46,6 @@ bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& 
     std::error_code ec;
     std::filesystem::rename(from, to, ec);
     return !ec;
-}
-
-std::filesystem::path TemporaryFileOf(const std::filesystem::path& target) {
-    std::filesystem::path p = target;
-    p += ".tmp";
-    return p;
 }
 
 bool ReplaceFiles(std::span<const FileReplacement> files, const FileWriter& writer,

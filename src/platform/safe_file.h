@@ -38,7 +38,4 @@ struct FileReplacement {
 bool ReplaceFiles(std::span<const FileReplacement> files, const FileWriter& writer = WriteNewFile,
                   const FileRenamer& renamer = RenameFile);
 
-// The temporary file beside target that a replacement writes.
-std::filesystem::path TemporaryFileOf(const std::filesystem::path& target);
-
 } // namespace platform

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <regex>
+#include <string_view>
 
 using platform::operator""_sj;
 
@@ -201,6 +201,21 @@ void RemoveFile(const std::filesystem::path& path) {
         platform::Log("Err:cannot remove " + platform::Utf8ToSjis(path.string()));
 }
 
+// The temporary of a numbered save or of its thumbnail, "Tolvek" + three digits + ".sav.tmp" or
+// ".jpg.tmp" in any letter case; nothing else the folder holds (the settings, the story's
+// screenshots) is one.
+bool IsSlotLeftover(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string_view n = name;
+    if (n.size() != std::string_view("tolvek000.sav.tmp").size() || !n.starts_with("tolvek") ||
+        !n.ends_with(".tmp"))
+        return false;
+    for (std::size_t i = 6; i < 9; ++i)
+        if (n[i] < '0' || n[i] > '9') return false;
+    return n.substr(9, 4) == ".sav" || n.substr(9, 4) == ".jpg";
+}
+
 } // namespace
 
 std::string SaveFileName(int32_t number) {
@@ -332,15 +347,11 @@ bool WriteSaveFile(const std::string& saveFileName, TSLGWorld& world, const std:
 void RemoveLeftoverSaveFiles() {
     const auto folder = platform::ResolveExisting("Save"); // the folder of SaveFileName
     if (!folder) return;
-    // The temporaries of the numbered saves and their thumbnails, in any letter case; nothing
-    // else the folder holds (the settings, the story's screenshots) is touched.
-    static const std::regex kLeftover("tolvek[0-9]{3}\\.(sav|jpg)\\.tmp", std::regex::icase);
     std::vector<std::filesystem::path> leftovers;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(*folder, ec), end; !ec && it != end;
          it.increment(ec))
-        if (std::regex_match(it->path().filename().string(), kLeftover))
-            leftovers.push_back(it->path());
+        if (IsSlotLeftover(it->path().filename().string())) leftovers.push_back(it->path());
     for (const auto& p : leftovers)
         RemoveFile(p);
 }

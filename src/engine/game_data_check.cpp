@@ -1,9 +1,11 @@
 #include "engine/game_data_check.h"
 
 #include "engine/archives.h"
+#include "platform/cp932.h"
 #include "platform/file_resolver.h"
+#include "platform/log.h"
 
-#include <stdexcept>
+using platform::operator""_sj;
 
 namespace {
 
@@ -51,10 +53,14 @@ std::vector<std::string> MissingGameData() {
 void CheckGameData() {
     const std::vector<std::string> missing = MissingGameData();
     if (missing.empty()) return;
-    std::string text =
-        "The game data is incomplete or damaged (Graph.nsr, Graph2.nsr, Text.nsr or the "
-        "graph and text folders). Not found:";
+    std::string names;
     for (const std::string& name : missing)
-        text += " " + name;
-    throw std::runtime_error(text);
+        names += " " + name;
+    platform::Log("The game data is incomplete or damaged (Graph.nsr, Graph2.nsr, Text.nsr or "
+                  "the graph and text folders). Not found:" +
+                  names);
+    throw StartupStop("ゲームのデータが足りないか、壊れているため、ゲームを始められません。\n"_sj +
+                      "見つからないファイル:"_sj + names + "\n" +
+                      "Graph.nsr、Graph2.nsr、Text.nsr と graph、text フォルダを元に戻すか、"_sj +
+                      "ゲームを入れ直してください。"_sj);
 }

@@ -200,6 +200,12 @@ struct SettingsRecord {
     }
     // Anything but 1 is a window, so only 1 lifts a placed pointer by the caption's height.
     bool IsFullScreen() const { return Values[kFullScreen] == 1; }
+    // The settings screen's four switches (elements 5 to 8) as the game reads them: the voice
+    // wait and the text animation are on when not 0, full screen and the read skip only at 1.
+    bool SwitchOn(int element) const {
+        const int32_t v = (*this)[element];
+        return element == kFullScreen || element == kSkipRead ? v == 1 : v != 0;
+    }
 };
 static_assert(sizeof(SettingsRecord) == 128);
 

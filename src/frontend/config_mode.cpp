@@ -101,7 +101,7 @@ void TConfigMode::Build() {
 
     for (int32_t k = 0; k < 4; ++k) {
         const int32_t tag = kFirstSwitchTag + k;
-        const bool on = Settings[SettingsRecord::kVoiceWait + k] != 0;
+        const bool on = Settings.SwitchOn(SettingsRecord::kVoiceWait + k);
         auto* sw = AddButton(on ? OnPictures : OffPictures, 471, 230 + 30 * k, 6, tag);
         ShowSwitch(*sw, on);
         sw->OnClick = [this, tag](TObject*) { ToggleClick(tag); };
@@ -235,9 +235,11 @@ void TConfigMode::ShowSwitch(TButtonSprite& Switch, bool On) {
 
 void TConfigMode::ToggleClick(int32_t Tag) {
     if (Tag < kFirstSwitchTag || Tag > kFirstSwitchTag + 3) return;
-    int32_t& v = Settings[Tag - 1];
-    v = static_cast<int32_t>((static_cast<int64_t>(v) + 1) % 2); // 0 and 1 swap
-    ShowSwitch(*Switches[static_cast<size_t>(Tag - kFirstSwitchTag)], v != 0);
+    // 0 and 1 swap; a damaged file's other value turns to the opposite of what the switch
+    // showed, so a click always flips what the player sees.
+    const bool on = !Settings.SwitchOn(Tag - 1);
+    Settings[Tag - 1] = on ? 1 : 0;
+    ShowSwitch(*Switches[static_cast<size_t>(Tag - kFirstSwitchTag)], on);
     DebugLog(std::to_string(Tag) + " " + std::to_string(Settings.VoiceWait()));
 }
 

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <optional>
+#include <string_view>
 
 using platform::operator""_sj;
 
@@ -193,6 +195,27 @@ void Apply(const SaveContents& c, TSLGWorld& world) {
     GameState.ScriptPC = static_cast<int32_t>(static_cast<uint32_t>(GameState.ScriptPC) - 1);
 }
 
+void RemoveFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::remove(path, ec) && ec)
+        platform::Log("Err:cannot remove " + platform::Utf8ToSjis(path.string()));
+}
+
+// The temporary of a numbered save or of its thumbnail, "Tolvek" + three digits + ".sav.tmp" or
+// ".jpg.tmp" in any letter case; nothing else the folder holds (the settings, the story's
+// screenshots) is one.
+bool IsSlotLeftover(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string_view n = name;
+    if (n.size() != std::string_view("tolvek000.sav.tmp").size() || !n.starts_with("tolvek") ||
+        !n.ends_with(".tmp"))
+        return false;
+    for (std::size_t i = 6; i < 9; ++i)
+        if (n[i] < '0' || n[i] > '9') return false;
+    return n.substr(9, 4) == ".sav" || n.substr(9, 4) == ".jpg";
+}
+
 } // namespace
 
 std::string SaveFileName(int32_t number) {
@@ -293,28 +316,44 @@ std::vector<uint8_t> BuildSaveBytes(TSLGWorld& world, const TSaveHeaderRec& head
 }
 
 bool WriteSaveFile(const std::string& saveFileName, TSLGWorld& world, const std::tm& savedAt,
-                   const platform::FileWriter& writer) {
+                   const platform::FileWriter& writer, const platform::FileRenamer& renamer) {
     const auto path = platform::ResolveForWrite(saveFileName);
     if (!path) {
         platform::Log("Err:cannot write the save " + saveFileName);
         return false;
     }
+    const std::string thumbnailName = ThumbnailNameOf(saveFileName);
+    // What an earlier save of this slot, stopped on its way, left behind.
+    for (const std::string& stored : {saveFileName, thumbnailName})
+        if (const auto left = platform::ResolveExisting(stored + ".tmp")) RemoveFile(*left);
     const std::vector<uint8_t> bytes = BuildSaveBytes(world, MakeSaveHeader(world, savedAt));
-    // The thumbnail is encoded and written with the save, and put in place first: a save in its
-    // place has its own thumbnail beside it.
-    std::vector<platform::FileReplacement> files;
+    std::vector<platform::FileReplacement> files{{*path, bytes}};
     std::vector<uint8_t> thumbnail;
-    const auto thumbnailPath = platform::ResolveForWrite(ThumbnailNameOf(saveFileName));
+    const auto thumbnailPath = platform::ResolveForWrite(thumbnailName);
     if (MapThumbnail && MapThumbnail->Width() > 0 && thumbnailPath) {
         thumbnail = EncodeBitmapJpeg(*MapThumbnail);
         if (!thumbnail.empty()) files.push_back({*thumbnailPath, thumbnail});
     }
-    files.push_back({*path, bytes});
-    if (!platform::ReplaceFiles(files, writer)) {
+    // A save without a thumbnail of its own must not show the old one.
+    if (files.size() == 1)
+        if (const auto old = platform::ResolveExisting(thumbnailName)) RemoveFile(*old);
+    if (!platform::ReplaceFiles(files, writer, renamer)) {
         platform::Log("Err:writing the save failed " + saveFileName);
         return false;
     }
     return true;
+}
+
+void RemoveLeftoverSaveFiles() {
+    const auto folder = platform::ResolveExisting("Save"); // the folder of SaveFileName
+    if (!folder) return;
+    std::vector<std::filesystem::path> leftovers;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(*folder, ec), end; !ec && it != end;
+         it.increment(ec))
+        if (IsSlotLeftover(it->path().filename().string())) leftovers.push_back(it->path());
+    for (const auto& p : leftovers)
+        RemoveFile(p);
 }
 
 std::optional<TSaveHeaderRec> ReadSaveHeader(const std::string& saveFileName) {

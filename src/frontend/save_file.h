@@ -64,11 +64,15 @@ TSaveHeaderRec MakeSaveHeader(const TSLGWorld& world, const std::tm& savedAt);
 // The whole save of the running game. Sets GameState's unit and installation counts first.
 std::vector<uint8_t> BuildSaveBytes(TSLGWorld& world, const TSaveHeaderRec& header);
 // Writes the save and MapThumbnail (when there is one) as its JPEG, each through a temporary
-// file, both written before either replaces its old file, the thumbnail first: a failed write
-// keeps the old save with its old thumbnail. False, with a log line, when they could not be
-// written.
+// file, both written before either replaces its old file: a failed write keeps the old save
+// with its old thumbnail. The old thumbnail goes before the new save takes its place and the
+// new thumbnail comes after it, so a stop anywhere leaves beside the save its own thumbnail or
+// none. False, with a log line, when they could not be written.
 bool WriteSaveFile(const std::string& saveFileName, TSLGWorld& world, const std::tm& savedAt,
-                   const platform::FileWriter& writer = platform::WriteNewFile);
+                   const platform::FileWriter& writer = platform::WriteNewFile,
+                   const platform::FileRenamer& renamer = platform::RenameFile);
+// Removes the temporary files that a save stopped before its end left in the save folder.
+void RemoveLeftoverSaveFiles();
 
 // The header of a save file; none when the file is missing or shorter than a header.
 std::optional<TSaveHeaderRec> ReadSaveHeader(const std::string& saveFileName);

@@ -23,6 +23,7 @@ void TSaveSlots::Scan(const std::function<void()>& between) {
     FileNames.clear();
     FileDates.clear();
     Keys.clear();
+    RemoveLeftoverSaveFiles();
     for (int32_t n = 0; n < kSaveNumbers; ++n) {
         const std::string name = SaveFileName(n);
         if (!platform::StoredFileExists(name)) continue;

@@ -13,7 +13,7 @@ struct TSaveSlots {
 
     int32_t Count() const { return static_cast<int32_t>(FileNames.size()); }
     // Lists every save numbered 0..999 that exists, then orders them newest first; `between`
-    // runs after each save read.
+    // runs after each save read. The temporaries of saves stopped on their way are removed.
     void Scan(const std::function<void()>& between = {});
     // The newest-first order by the file dates (a date text compares as its time).
     void SortNewestFirst();

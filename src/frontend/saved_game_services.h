@@ -23,7 +23,9 @@ class TSavedGameServices : public TSLGServices {
     int32_t RouteAirDefence(const TButai& unit) override { return inner_->RouteAirDefence(unit); }
     void Post(uint32_t message) override { inner_->Post(message); }
     void PlayBGM(int32_t number) override { inner_->PlayBGM(number); }
-    void ShowError(const std::string& text) override { inner_->ShowError(text); }
+    void ShowError(const std::string& text, const std::string& logLine) override {
+        inner_->ShowError(text, logLine);
+    }
 
   private:
     TSLGMode& mode_;

@@ -41,6 +41,19 @@ void InstallErrorManager(ErrorManager& err) {
     err.message[0] = 0;
 }
 
+// Ink to light, as picture programs read CMYK: a file with Adobe's marker stores every channel
+// inverted (255 no ink), as Adobe's programs write it; one without stores the ink itself.
+void CmykRowToBgrx(uint8_t* row, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, row += 4) {
+        int c = row[0], m = row[1], y = row[2], k = row[3];
+        if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        row[0] = static_cast<uint8_t>((y * k + 127) / 255);
+        row[1] = static_cast<uint8_t>((m * k + 127) / 255);
+        row[2] = static_cast<uint8_t>((c * k + 127) / 255);
+        row[3] = 0;
+    }
+}
+
 // Only plain C objects live in this frame, so the jump back skips no destructor.
 bool DecodeInto(const uint8_t* data, std::size_t size, Picture& out, char* error,
                 std::size_t errorSize) {
@@ -61,12 +74,17 @@ bool DecodeInto(const uint8_t* data, std::size_t size, Picture& out, char* error
         jpeg_destroy_decompress(&info);
         return false;
     }
-    info.out_color_space = JCS_EXT_BGRX;
+    // libjpeg turns no four-channel picture into RGB: it hands CMYK (a YCCK file too) over as
+    // it is, and each row is then converted in place.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    const bool inverted = cmyk && info.saw_Adobe_marker;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
     out.Resize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = out.Row(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
+        if (cmyk) CmykRowToBgrx(row, info.output_width, inverted);
         if (err.truncated) break;
     }
     if (err.truncated) {

@@ -6,6 +6,16 @@
 #include <unistd.h>
 
 namespace platform {
+namespace {
+
+// The temporary file beside target that a replacement writes.
+std::filesystem::path TemporaryFileOf(const std::filesystem::path& target) {
+    std::filesystem::path p = target;
+    p += ".tmp";
+    return p;
+}
+
+} // namespace
 
 bool WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     const int fd =
@@ -32,29 +42,35 @@ bool ReplaceFile(const std::filesystem::path& target, std::span<const uint8_t> b
     return ReplaceFiles({&one, 1}, writer);
 }
 
-bool ReplaceFiles(std::span<const FileReplacement> files, const FileWriter& writer) {
-    const auto temp = [](const FileReplacement& f) {
-        std::filesystem::path p = f.Target;
-        p += ".tmp";
-        return p;
-    };
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    return !ec;
+}
+
+bool ReplaceFiles(std::span<const FileReplacement> files, const FileWriter& writer,
+                  const FileRenamer& renamer) {
     std::error_code ec;
     const auto removeFrom = [&](std::size_t first) {
         for (std::size_t i = first; i < files.size(); ++i)
-            std::filesystem::remove(temp(files[i]), ec);
+            std::filesystem::remove(TemporaryFileOf(files[i].Target), ec);
     };
     for (const FileReplacement& f : files)
-        if (!writer(temp(f), f.Bytes)) {
+        if (!writer(TemporaryFileOf(f.Target), f.Bytes)) {
             removeFrom(0);
             return false;
         }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::filesystem::rename(temp(files[i]), files[i].Target, ec);
-        if (ec) {
+    // No old companion may outlive the first file it went with.
+    for (std::size_t i = 1; i < files.size(); ++i)
+        if (!std::filesystem::remove(files[i].Target, ec) && ec) {
+            removeFrom(0);
+            return false;
+        }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!renamer(TemporaryFileOf(files[i].Target), files[i].Target)) {
             removeFrom(i);
             return false;
         }
-    }
     return true;
 }
 

@@ -1,4 +1,6 @@
 // Program entry: one copy at a time, then the main form and its message loop.
+#include "engine/game_data_check.h"
+#include "platform/cp932.h"
 #include "platform/instance_lock.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
@@ -12,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using platform::operator""_sj;
 
 int main(int argc, char** argv) {
     platform::CatchCloseSignals();
@@ -32,8 +36,12 @@ int main(int argc, char** argv) {
         form.FormCreate(std::vector<std::string>(argv + 1, argv + argc));
         form.Run();
         form.FormDestroy();
-    } catch (const std::exception& e) {
+    } catch (const StartupStop& e) {
         platform::ShowErrorMessage(e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        // What the platform reports stays beneath the player's line, for a report.
+        platform::ShowErrorMessage("ゲームを続けられないため、終了します。\n"_sj + e.what());
         return 1;
     }
     return 0;

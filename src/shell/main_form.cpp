@@ -166,7 +166,7 @@ void TMainForm::FormDestroy() {
 
 void TMainForm::ApplyScreenMode() {
     platform::Window& window = Canvas();
-    const bool wantFull = Settings.FullScreen() == 1;
+    const bool wantFull = Settings.IsFullScreen();
     if (wantFull && FullScreenActive == 0) {
         window.SetBordered(false);
         const platform::WindowPoint desktop = window.DesktopSize();

@@ -51,6 +51,7 @@ void TNullSLGServices::PlayBGM(int32_t number) {
     if (MainForm) MainForm->PlayBGM(number);
 }
 
-void TNullSLGServices::ShowError(const std::string& text) {
+void TNullSLGServices::ShowError(const std::string& text, const std::string& logLine) {
+    platform::Log(logLine);
     platform::ShowErrorMessage(text);
 }

@@ -34,9 +34,10 @@ class TSLGServices {
     // Posts 0x40A or 0x40B to the main window.
     virtual void Post(uint32_t message) = 0;
     virtual void PlayBGM(int32_t number) = 0;
-    // Tells the player why the game cannot go on (CP932 text), as an error of the start-up is
-    // told: the application's error message box.
-    virtual void ShowError(const std::string& text) = 0;
+    // Tells the player why the game cannot go on (CP932 text, in the game's language), as an
+    // error of the start-up is told: the application's error message box; the log keeps the
+    // technical line.
+    virtual void ShowError(const std::string& text, const std::string& logLine) = 0;
 };
 
 class TNullSLGServices : public TSLGServices {
@@ -59,7 +60,7 @@ class TNullSLGServices : public TSLGServices {
     // The application's message queue and the main form's music.
     void Post(uint32_t message) override;
     void PlayBGM(int32_t number) override;
-    void ShowError(const std::string& text) override;
+    void ShowError(const std::string& text, const std::string& logLine) override;
 
   protected:
     TSLGMode& mode_;

@@ -118,8 +118,8 @@ bool TSLGMode::Start() {
     const uint32_t started = platform::GetTickCount();
     PlayBGM(2);
     if (auto error = world_->LoadTables(LoadTableSources(), GameState.ButaiSerial)) {
-        // The box writes the log line too.
-        services_->ShowError("The world tables could not be read: " + error->Describe());
+        services_->ShowError(error->PlayerText(),
+                             "The world tables could not be read: " + error->Describe());
         return false;
     }
     world_->BuildWorld();

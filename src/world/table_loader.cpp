@@ -27,6 +27,14 @@ std::string TableLoadError::Describe() const {
     return s + ": " + Message;
 }
 
+std::string TableLoadError::PlayerText() const {
+    std::string where = File;
+    if (Line > 0) where += " の "_sj + std::to_string(Line) + "行目"_sj;
+    where += Section.empty() ? std::string(" ") : "（"_sj + Section + "）"_sj;
+    return "戦略データ "_sj + where + "を読み込めないため、ゲームを始められません。\n"_sj +
+           "このファイルを元に戻すか、ゲームを入れ直してください。"_sj;
+}
+
 namespace {
 
 struct LoadFailure {

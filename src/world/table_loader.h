@@ -26,6 +26,9 @@ struct TableLoadError {
     std::string Message; // ASCII
     // One log line: "AreaData.csv #AREACONNECT line 12: ..."
     std::string Describe() const;
+    // What the player is told, in the game's language (Shift-JIS): the file, its line and
+    // section, and what to do about it.
+    std::string PlayerText() const;
 };
 
 // Fills `tables` from the sources. `butaiSerial` gives the serials of the initial units and is

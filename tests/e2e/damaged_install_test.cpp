@@ -5,6 +5,7 @@
 #include "engine/records.h"
 #include "engine/settings_file.h"
 #include "game_harness.h"
+#include "platform/cp932.h"
 #include "platform/log.h"
 #include "title_menu.h"
 
@@ -17,6 +18,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+using platform::operator""_sj;
 
 namespace {
 
@@ -124,11 +127,15 @@ TEST(DamagedInstall, AWorldTableThatCannotBePlayedIsShownAndSendsANewGameBackToT
     ClickAt(game, 91 + 28, 543 + 28); // the second side
     game.Frames(4);
     EXPECT_TRUE(ReachTitleMenu(game, 200));
-    // The player is told why, in the start-up error's box: the file, the line and the reason.
-    EXPECT_EQ(game.messageBoxes, std::vector<std::string>{"The world tables could not be read: "
-                                                          "CampData.csv #CAMPINFO line 5: needs "
-                                                          "11 columns, has 3"});
-    EXPECT_EQ(log.Count("The world tables could not be read: CampData.csv #CAMPINFO line 5"), 1);
+    // The player is told why in the start-up error's box, in the game's language: the file and
+    // its line; the log keeps the reason.
+    EXPECT_EQ(game.messageBoxes,
+              std::vector<std::string>{"戦略データ CampData.csv の 5行目（#CAMPINFO）を読み込め"
+                                       "ないため、ゲームを始められません。\nこのファイルを元に"
+                                       "戻すか、ゲームを入れ直してください。"_sj});
+    EXPECT_EQ(log.Count("The world tables could not be read: CampData.csv #CAMPINFO line 5: needs "
+                        "11 columns, has 3"),
+              1);
 }
 
 } // namespace

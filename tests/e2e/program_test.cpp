@@ -1,15 +1,23 @@
-// The game program as a process: one copy at a time, and a clean end when it is closed.
+// The game program as a process: one copy at a time, a clean end when it is closed, and a
+// start-up over damaged data that tells the player why it stops.
+#include "support/sample_game_folder.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -92,6 +100,59 @@ TEST_F(Program, ASecondCopyEndsAtOnceAndClosingEndsTheFirstWithCodeZero) {
     int status = WaitFor(first, std::chrono::seconds(30));
     if (status < 0) kill(first, SIGKILL), waitpid(first, nullptr, 0);
     EXPECT_EQ(status, 0);
+}
+
+// Without Text.nsr the main scenario's dialogue is nowhere: the game ends before its window
+// shows anything, and its box tells the player in the game's language which file is missing.
+TEST_F(Program, AStartUpOverMissingDataTellsThePlayerWhichFileInJapanese) {
+    SampleGameFolder game("startup-stop");
+    fs::remove(game.Path() / "Text.nsr"); // the link only
+    const fs::path logFile = runtime / "log.txt";
+    std::vector<std::string> env;
+    const std::vector<std::string> dropped = {
+        "DISPLAY=", "WAYLAND_DISPLAY=", "TOLVEK_LOG=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER="};
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (std::none_of(dropped.begin(), dropped.end(),
+                         [&](const std::string& d) { return entry.starts_with(d); }))
+            env.push_back(entry);
+    }
+    for (const char* added : {"TOLVEK_LOG=1", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"})
+        env.emplace_back(added);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const char* argv[] = {GAME_PROGRAM, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, game.Path().c_str());
+    posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = -1;
+    posix_spawn(&pid, GAME_PROGRAM, &actions, nullptr, const_cast<char**>(argv), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_GT(pid, 0);
+    const int status = WaitFor(pid, std::chrono::seconds(60));
+    if (status < 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    std::ifstream in(logFile, std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(status, 1) << log;
+    // The box's text as the log has it, after the application's title, naming (among the
+    // text archive's files) the main dialogue; the line for a report stays technical.
+    const std::string box = "Tolvek: ゲームのデータが足りないか、壊れているため、ゲームを始め"
+                            "られません。\n見つからないファイル:";
+    const std::size_t at = log.find(box);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string names =
+        log.substr(at + box.size(), log.find('\n', at + box.size()) - at - box.size());
+    EXPECT_NE(names.find(" text\\mainsrf.txt"), std::string::npos) << names;
+    EXPECT_NE(log.find("Graph.nsr、Graph2.nsr、Text.nsr と graph、text フォルダを元に戻すか、"
+                       "ゲームを入れ直してください。"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Not found:" + names), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(game.Path() / "Save" / "config.sav")); // nothing of the player's
 }
 
 } // namespace

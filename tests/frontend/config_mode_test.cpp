@@ -161,6 +161,28 @@ TEST_F(Config, SwitchesFlipTheirSettingAndShowTheMatchingPictures) {
     EXPECT_EQ(LastSE(), 0); // switches make no sound
 }
 
+// A damaged file's value shows as the game takes it: full screen and the read skip only at 1,
+// the voice wait and the text animation whenever not 0; a click flips what the switch shows.
+TEST_F(Config, ASwitchOverADamagedValueShowsWhatTheGameUses) {
+    for (const int32_t stored : {2, -1, 200000000, -2147483647 - 1}) {
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << stored << " switch " << k);
+            form->FreeModeStack();
+            Settings[5 + k] = stored;
+            const bool used = k < 2; // none of the values is 1
+            Open();
+            TButtonSprite& sw = *screen->Switches[static_cast<size_t>(k)];
+            EXPECT_EQ(sw.Image,
+                      &screen->Images.Items(used ? screen->OnPictures : screen->OffPictures));
+            sw.Click();
+            EXPECT_EQ(Settings[5 + k], used ? 0 : 1);
+            EXPECT_EQ(sw.Image,
+                      &screen->Images.Items(used ? screen->OffPictures : screen->OnPictures));
+            Settings[5 + k] = 0;
+        }
+    }
+}
+
 TEST_F(Config, OkAndRightClickCloseAlikeButOnlyOkClicks) {
     for (bool ok : {true, false}) {
         SCOPED_TRACE(ok);

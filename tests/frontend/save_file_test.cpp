@@ -1,6 +1,7 @@
 #include "engine/app_state.h"
 #include "engine/canvas.h"
 #include "frontend/save_file.h"
+#include "frontend/save_slots.h"
 #include "platform/file_resolver.h"
 #include "platform/memory_stream.h"
 #include "support/small_world.h"
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <set>
 
 using namespace small_world;
 
@@ -476,6 +479,83 @@ TEST_F(SaveFiles, TheThumbnailIsReplacedTogetherWithItsSave) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "Save"),
                             std::filesystem::directory_iterator()),
               2);
+}
+
+// A kill stops the save wherever it stands: here in the replacement's renames, the step that
+// only a stop can split. The slot keeps a save with its own thumbnail or with none, and the
+// next list read takes away what the stopped save left.
+TEST_F(SaveFiles, AStopBetweenTheRenamesLeavesTheSaveWithItsOwnThumbnailOrNone) {
+    std::filesystem::create_directories(root_ / "Save");
+    ASSERT_TRUE(WriteSaveFile(SaveFileName(0), *world, SavedAt()));
+    const std::string oldSave = Read("Save/Tolvek000.sav");
+    const std::string oldThumb = Read("Save/Tolvek000.jpg");
+    GameProgress.Turn() = 9;
+    CanvasFillRect(*MapThumbnail, 0, 0, 130, 100, clWhite);
+    ASSERT_TRUE(WriteSaveFile(SaveFileName(5), *world, SavedAt())); // what slot 0 is to get
+    const std::string newSave = Read("Save/Tolvek005.sav");
+    const std::string newThumb = Read("Save/Tolvek005.jpg");
+    ASSERT_NE(newThumb, oldThumb);
+    const auto put = [&](const char* name, const std::string& bytes) {
+        std::ofstream(root_ / "Save" / name, std::ios::binary) << bytes;
+    };
+
+    struct Stop {};
+    // Stopped before the save's rename, the old save stands; before the thumbnail's, the new.
+    struct Case {
+        int stopAt; // the rename that does not happen
+        const std::string& save;
+    } cases[] = {{1, oldSave}, {2, newSave}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        put("Tolvek000.sav", oldSave);
+        put("Tolvek000.jpg", oldThumb);
+        int renames = 0;
+        const platform::FileRenamer stopping = [&](const auto& from, const auto& to) {
+            if (++renames == c.stopAt) throw Stop{}; // nothing after it runs, no clean-up
+            return platform::RenameFile(from, to);
+        };
+        EXPECT_THROW(
+            WriteSaveFile(SaveFileName(0), *world, SavedAt(), platform::WriteNewFile, stopping),
+            Stop);
+        const std::string save = Read("Save/Tolvek000.sav");
+        const bool hasThumb = std::filesystem::exists(root_ / "Save/Tolvek000.jpg");
+        ASSERT_TRUE(save == oldSave || save == newSave);
+        if (hasThumb) {
+            EXPECT_EQ(Read("Save/Tolvek000.jpg"), save == oldSave ? oldThumb : newThumb);
+        }
+        EXPECT_EQ(save, c.save);
+        EXPECT_FALSE(hasThumb);
+    }
+
+    // Beside them, the leftovers of a slot that has no save; the story's screenshots and the
+    // player's other files stay.
+    put("TOLVEK007.SAV.TMP", "cut");
+    put("Tolvek007.jpg.tmp", "cut");
+    put("SSSend.jpg", "shot");
+    put("notes.tmp", "mine");
+    TSaveSlots slots;
+    slots.Scan();
+    EXPECT_EQ(slots.Count(), 2);
+    std::set<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(root_ / "Save"))
+        left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"Tolvek000.sav", "Tolvek005.sav", "Tolvek005.jpg",
+                                           "SSSend.jpg", "notes.tmp"}));
+}
+
+// Writing a slot takes away what an earlier stopped save of it left, and a save written without
+// a thumbnail does not keep the old one beside it.
+TEST_F(SaveFiles, WritingASlotRemovesItsLeftoversAndAThumbnailNotItsOwn) {
+    std::filesystem::create_directories(root_ / "Save");
+    ASSERT_TRUE(WriteSaveFile(SaveFileName(2), *world, SavedAt()));
+    std::ofstream(root_ / "Save/Tolvek002.jpg.tmp", std::ios::binary) << "an old stop's";
+    std::ofstream(root_ / "Save/TOLVEK002.SAV.TMP", std::ios::binary) << "an old stop's";
+    MapThumbnail->SetSize(0, 0);
+    ASSERT_TRUE(WriteSaveFile(SaveFileName(2), *world, SavedAt()));
+    std::set<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(root_ / "Save"))
+        left.insert(e.path().filename().string());
+    EXPECT_EQ(left, std::set<std::string>{"Tolvek002.sav"});
 }
 
 TEST_F(SaveFiles, AMissingSaveFolderIsMadeAgain) {

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
 
 using platform::Picture;
 
@@ -306,6 +310,66 @@ TEST(Picture, JpegKeepsSizeAndApproximateColours) {
     EXPECT_NEAR(out.Row(10)[40 * 4 + 0], 40, 4);
     EXPECT_NEAR(out.Row(10)[40 * 4 + 2], 200, 4);
     EXPECT_EQ(out.Row(10)[40 * 4 + 3], 0);
+}
+
+// A 64 x 16 CMYK JPEG of four 16-pixel blocks of the given inks (0 none, 255 full), written by
+// libjpeg: stored inverted under Adobe's marker, as Adobe's programs write it, or as the ink.
+enum class CmykFile { Plain, AdobeInverted, AdobeYcck };
+std::vector<uint8_t> CmykJpeg(const std::array<std::array<uint8_t, 4>, 4>& inks, CmykFile kind) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 64;
+    info.image_height = 16;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    if (kind == CmykFile::AdobeYcck) jpeg_set_colorspace(&info, JCS_YCCK);
+    info.write_Adobe_marker = kind != CmykFile::Plain;
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(64 * 4);
+    for (int x = 0; x < 64; ++x)
+        for (int c = 0; c < 4; ++c) {
+            const uint8_t ink = inks[static_cast<std::size_t>(x / 16)][static_cast<std::size_t>(c)];
+            row[static_cast<std::size_t>(x * 4 + c)] =
+                kind == CmykFile::Plain ? ink : static_cast<uint8_t>(255 - ink);
+        }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&info, &r, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+// A CMYK picture is a legal JPEG: it shows in the colours its inks make, however it is stored.
+TEST(Picture, CmykJpegShowsInItsColours) {
+    const std::array<std::array<uint8_t, 4>, 4> inks = {
+        {{0, 255, 255, 0}, {255, 0, 0, 0}, {0, 0, 0, 128}, {51, 102, 153, 0}}};
+    const int rgb[4][3] = {{255, 0, 0}, {0, 255, 255}, {127, 127, 127}, {204, 153, 102}};
+    for (const CmykFile kind : {CmykFile::Plain, CmykFile::AdobeInverted, CmykFile::AdobeYcck}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Picture out;
+        std::string error;
+        ASSERT_TRUE(platform::DecodeJpeg(CmykJpeg(inks, kind), out, error)) << error;
+        ASSERT_EQ(out.Width, 64);
+        ASSERT_EQ(out.Height, 16);
+        for (int b = 0; b < 4; ++b) {
+            const uint8_t* px = out.Row(8) + 4 * (16 * b + 8);
+            EXPECT_NEAR(px[2], rgb[b][0], 4) << b; // BGRX
+            EXPECT_NEAR(px[1], rgb[b][1], 4) << b;
+            EXPECT_NEAR(px[0], rgb[b][2], 4) << b;
+            EXPECT_EQ(px[3], 0);
+        }
+    }
 }
 
 // Cut, corrupt and oversized files fail with a reason and an empty picture.

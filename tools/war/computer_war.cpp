@@ -49,7 +49,9 @@ class WarServices : public TNullSLGServices {
     WarServices(TSLGMode& mode, ComputerWar& war) : TNullSLGServices(mode), war_(war) {}
     void Post(uint32_t message) override { war_.Queue(message); }
     void PlayBGM(int32_t) override {}
-    void ShowError(const std::string& text) override { war_.Refuse(text); }
+    void ShowError(const std::string&, const std::string& logLine) override {
+        war_.Refuse(logLine);
+    }
     bool ReadSaveFile(const std::string& fileName) override {
         return war_.ReadSave() ? war_.ReadSave()(mode_.World())
                                : TNullSLGServices::ReadSaveFile(fileName);

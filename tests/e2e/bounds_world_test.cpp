@@ -33,10 +33,14 @@ using bounds_world::Column;
 using bounds_world::Extreme;
 using platform::operator""_sj;
 
-// The sample game's five tables, as the game reads them.
+// The sample game's five tables, as the game reads them. The root goes back to what it was, so
+// that a game the test then plays writes into its own folder, never into the sample's.
 TableSources SampleTables() {
+    const auto previous = platform::GameRoot();
     platform::SetGameRoot(SampleGameData());
-    return LoadTableSources();
+    TableSources tables = LoadTableSources();
+    platform::SetGameRoot(previous);
+    return tables;
 }
 
 void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {

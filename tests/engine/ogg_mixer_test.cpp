@@ -2,7 +2,7 @@
 #include "engine/ogg_data.h"
 #include "engine/ogg_player.h"
 #include "fake_ogg_decoder.h"
-#include "handshake.h"
+#include "support/handshake.h"
 
 #include <gtest/gtest.h>
 

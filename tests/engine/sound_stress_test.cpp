@@ -5,8 +5,8 @@
 #include "engine/records.h"
 #include "engine/sound_front_end.h"
 #include "fake_ogg_decoder.h"
-#include "handshake.h"
 #include "platform/soft_audio_device.h"
+#include "support/handshake.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Hands the threaded sound tests' steps from one thread to another: a thread changes the counts
+// Hands the threaded tests' steps from one thread to another: a thread changes the counts
 // they share and wakes the others, which wait until the counts tell them to go on. The tests so
 // interleave their threads step by step instead of leaving it to the scheduler.
 #include <condition_variable>

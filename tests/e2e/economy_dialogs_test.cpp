@@ -212,7 +212,12 @@ TEST_F(EconomyDialogs, AStartedConstructionIsChargedAndCompletesAfterItsTurns) {
     EXPECT_EQ(dlg->TargetType, byLabel);
     const int32_t t = dlg->TargetType;
     ASSERT_GE(t, 0);
-    const TInstRec target = World().Tables().InstTypeRows[static_cast<std::size_t>(t)];
+    // Two turns of building show the countdown as well as the sample data's six, and each turn
+    // is a whole war's turn of frames.
+    TInstRec& row = World().Tables().InstTypeRows[static_cast<std::size_t>(t)];
+    ASSERT_GT(row.BuildTurns, 2);
+    row.BuildTurns = 2;
+    const TInstRec target = row;
     ASSERT_TRUE(dlg->StartButton->Enabled);
     ClickSprite(*dlg->StartButton);
     game.Frames(3);

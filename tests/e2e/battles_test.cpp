@@ -200,9 +200,18 @@ class Battles : public StrategyScreen {
     std::map<TArea*, int> ordered_;
 };
 
-TEST_F(Battles, TwentyTurnsOfWarFightEveryBattleThroughItsDialogs) {
+// Twenty turns; one under the sanitizers, where a turn of the war costs ten times as much. The
+// first turn already has every kind of battle: the player's attacks and defences with their
+// force selections, animated battles and the computers' quick ones.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kWarTurns = 1;
+#else
+constexpr int kWarTurns = 20;
+#endif
+
+TEST_F(Battles, AWarFightsEveryBattleThroughItsDialogs) {
     int turnsWithOrders = 0;
-    for (int turn = 0; turn < 20; ++turn) {
+    for (int turn = 0; turn < kWarTurns; ++turn) {
         const int32_t t = GameProgress.Turn();
         ClickSprite(*Screen().PhaseButton);
         ASSERT_TRUE(PlayTo(phase::kCommand)) << "turn " << t;

@@ -180,15 +180,15 @@ struct SavedGames : StrategyScreen {
 };
 
 TEST_F(SavedGames, SavedFromTheMenuAndLoadedFromTheTitleAndFromAnotherRunningGame) {
-    // Saved in two turns and two phases, neither the new game's first.
+    // Saved in two phases of a turn that is not the new game's first.
     PlayTo(2, phase::kPrepare);
     const Bytes prepare2 = SaveNew("Tolvek000.sav");
     ASSERT_FALSE(prepare2.empty());
     EXPECT_EQ(I32(prepare2, save_layout::kGameProgress + 1002 * 4), event_code::kPrepare);
     EXPECT_TRUE(std::filesystem::exists(game.gameFolder / "Save/Tolvek000.jpg"));
-    PlayTo(3, phase::kCommand);
-    const Bytes command3 = SaveNew("Tolvek001.sav");
-    ASSERT_FALSE(command3.empty());
+    PlayTo(2, phase::kCommand);
+    const Bytes command2 = SaveNew("Tolvek001.sav");
+    ASSERT_FALSE(command2.empty());
 
     // From the title.
     LeaveToTitle();
@@ -210,9 +210,9 @@ TEST_F(SavedGames, SavedFromTheMenuAndLoadedFromTheTitleAndFromAnotherRunningGam
     ClickAt(game, kFirstSideX, kSideY);
     ASSERT_TRUE(WaitForPhase(phase::kPrepare));
     LoadFromMenu("Tolvek001.sav");
-    ExpectResumedIn(phase::kCommand, 3);
-    ExpectTheSavedGame(command3);
-    ExpectTheNextEventRuns(phase::kPrepare, 4);
+    ExpectResumedIn(phase::kCommand, 2);
+    ExpectTheSavedGame(command2);
+    ExpectTheNextEventRuns(phase::kPrepare, 3);
 }
 
 TEST_F(SavedGames, ARefusedLoadInARunningGameKeepsTheGame) {

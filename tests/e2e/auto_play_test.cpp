@@ -40,6 +40,13 @@ struct AutoPlayGame : ::testing::Test {
     }
 };
 
+// Four turns; two under the sanitizers, where a turn of the war costs ten times as much.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int32_t kTurns = 2;
+#else
+constexpr int32_t kTurns = 4;
+#endif
+
 TEST_F(AutoPlayGame, TheReportsOkAndThePhaseButtonPlayTurnAfterTurn) {
     ASSERT_TRUE(ReachTitleMenu(game));
     ClickAt(game, kNewGameX, kNewGameY);
@@ -48,7 +55,7 @@ TEST_F(AutoPlayGame, TheReportsOkAndThePhaseButtonPlayTurnAfterTurn) {
     ASSERT_TRUE(ReachPhase(phase::kPrepare));
     ASSERT_TRUE(Mode()->World().PlayerCamp);
     EXPECT_EQ(Mode()->World().PlayerCamp->Index, 0);
-    for (int32_t turn = 1; turn <= 4; ++turn) {
+    for (int32_t turn = 1; turn <= kTurns; ++turn) {
         ASSERT_EQ(GameProgress.Turn(), turn);
         auto& screen = static_cast<TStrategyScreen&>(Mode()->Screen());
         ClickSprite(*screen.PhaseButton);
@@ -56,7 +63,7 @@ TEST_F(AutoPlayGame, TheReportsOkAndThePhaseButtonPlayTurnAfterTurn) {
         ClickSprite(*screen.PhaseButton);
         ASSERT_TRUE(ReachPhase(phase::kPrepare)) << "turn " << turn;
     }
-    EXPECT_EQ(GameProgress.Turn(), 5);
+    EXPECT_EQ(GameProgress.Turn(), kTurns + 1);
 }
 
 } // namespace

@@ -40,12 +40,7 @@ struct AutoPlayGame : ::testing::Test {
     }
 };
 
-// Four turns; two under the sanitizers, where a turn of the war costs ten times as much.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int32_t kTurns = 2;
-#else
-constexpr int32_t kTurns = 4;
-#endif
+constexpr int32_t kTurns = kSanitizedBuild ? 2 : 4;
 
 TEST_F(AutoPlayGame, TheReportsOkAndThePhaseButtonPlayTurnAfterTurn) {
     ASSERT_TRUE(ReachTitleMenu(game));

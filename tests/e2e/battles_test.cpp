@@ -200,14 +200,10 @@ class Battles : public StrategyScreen {
     std::map<TArea*, int> ordered_;
 };
 
-// Twenty turns; one under the sanitizers, where a turn of the war costs ten times as much. The
-// first turn already has every kind of battle: the player's attacks and defences with their
-// force selections, animated battles and the computers' quick ones.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kWarTurns = 1;
-#else
-constexpr int kWarTurns = 20;
-#endif
+// Twenty turns; one under the sanitizers. The first turn already has every kind of battle: the
+// player's attacks and defences with their force selections, animated battles and the computers'
+// quick ones.
+constexpr int kWarTurns = kSanitizedBuild ? 1 : 20;
 
 TEST_F(Battles, AWarFightsEveryBattleThroughItsDialogs) {
     int turnsWithOrders = 0;

@@ -40,6 +40,8 @@ struct AutoPlayGame : ::testing::Test {
     }
 };
 
+constexpr int32_t kTurns = kSanitizedBuild ? 2 : 4;
+
 TEST_F(AutoPlayGame, TheReportsOkAndThePhaseButtonPlayTurnAfterTurn) {
     ASSERT_TRUE(ReachTitleMenu(game));
     ClickAt(game, kNewGameX, kNewGameY);
@@ -48,7 +50,7 @@ TEST_F(AutoPlayGame, TheReportsOkAndThePhaseButtonPlayTurnAfterTurn) {
     ASSERT_TRUE(ReachPhase(phase::kPrepare));
     ASSERT_TRUE(Mode()->World().PlayerCamp);
     EXPECT_EQ(Mode()->World().PlayerCamp->Index, 0);
-    for (int32_t turn = 1; turn <= 4; ++turn) {
+    for (int32_t turn = 1; turn <= kTurns; ++turn) {
         ASSERT_EQ(GameProgress.Turn(), turn);
         auto& screen = static_cast<TStrategyScreen&>(Mode()->Screen());
         ClickSprite(*screen.PhaseButton);
@@ -56,7 +58,7 @@ TEST_F(AutoPlayGame, TheReportsOkAndThePhaseButtonPlayTurnAfterTurn) {
         ClickSprite(*screen.PhaseButton);
         ASSERT_TRUE(ReachPhase(phase::kPrepare)) << "turn " << turn;
     }
-    EXPECT_EQ(GameProgress.Turn(), 5);
+    EXPECT_EQ(GameProgress.Turn(), kTurns + 1);
 }
 
 } // namespace

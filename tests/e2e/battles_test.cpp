@@ -200,9 +200,14 @@ class Battles : public StrategyScreen {
     std::map<TArea*, int> ordered_;
 };
 
-TEST_F(Battles, TwentyTurnsOfWarFightEveryBattleThroughItsDialogs) {
+// Twenty turns; one under the sanitizers. The first turn already has every kind of battle: the
+// player's attacks and defences with their force selections, animated battles and the computers'
+// quick ones.
+constexpr int kWarTurns = kSanitizedBuild ? 1 : 20;
+
+TEST_F(Battles, AWarFightsEveryBattleThroughItsDialogs) {
     int turnsWithOrders = 0;
-    for (int turn = 0; turn < 20; ++turn) {
+    for (int turn = 0; turn < kWarTurns; ++turn) {
         const int32_t t = GameProgress.Turn();
         ClickSprite(*Screen().PhaseButton);
         ASSERT_TRUE(PlayTo(phase::kCommand)) << "turn " << t;

@@ -88,7 +88,9 @@ TEST_F(EconomyDialogs, TwoClicksOnARowOrderAUnitChargedAtOnceThatIsReadyAfterIts
     ASSERT_FALSE(dlg->Candidates.empty());
     EXPECT_EQ(static_cast<int32_t>(dlg->SlotButtons.size()), dlg->Capacity);
     const int32_t a = dlg->Candidates[0];
-    const TArmsRec& row = World().Tables().ArmsRows[static_cast<std::size_t>(a)];
+    TArmsRec& row = World().Tables().ArmsRows[static_cast<std::size_t>(a)];
+    ASSERT_GE(row.ProdTurns, 2);
+    row.ProdTurns = 2; // as the construction below, in fewer turns of war
     TButtonSprite* rowButton = RowOf(*dlg, a);
     ASSERT_TRUE(rowButton);
     const int32_t before = Producing(*inst);
@@ -212,7 +214,12 @@ TEST_F(EconomyDialogs, AStartedConstructionIsChargedAndCompletesAfterItsTurns) {
     EXPECT_EQ(dlg->TargetType, byLabel);
     const int32_t t = dlg->TargetType;
     ASSERT_GE(t, 0);
-    const TInstRec target = World().Tables().InstTypeRows[static_cast<std::size_t>(t)];
+    // Two turns of building show the countdown as well as the sample data's six, and each turn
+    // is a whole war's turn of frames.
+    TInstRec& row = World().Tables().InstTypeRows[static_cast<std::size_t>(t)];
+    ASSERT_GE(row.BuildTurns, 2);
+    row.BuildTurns = 2;
+    const TInstRec target = row;
     ASSERT_TRUE(dlg->StartButton->Enabled);
     ClickSprite(*dlg->StartButton);
     game.Frames(3);
@@ -348,6 +355,8 @@ TEST_F(EconomyDialogs, AStartedDevelopmentIsChargedAndTheTypeIsDevelopedAfterIts
     ASSERT_FALSE(dlg->Candidates.empty());
     const int32_t a = dlg->Candidates[0];
     TArmsRec& row = World().Tables().ArmsRows[static_cast<std::size_t>(a)];
+    ASSERT_GE(row.DevTurns, 2);
+    row.DevTurns = 2; // as the construction above, in fewer turns of war
     ASSERT_EQ(dlg->RowButtons[0]->Tag, a);
     ClickSprite(*dlg->RowButtons[0]);
     ASSERT_TRUE(dlg->StartButton->Enabled);

@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+// Under the sanitizers a turn of the war costs ten times as much, so the longest wars play fewer
+// turns there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 class GameHarness {
   public:
     // Starts the game as "tolvek <arguments>"; the screens default to the game's own.

@@ -47,12 +47,7 @@ bool FollowsInTurn(int32_t previous, int32_t next, int& repeats) {
     return follows;
 }
 
-// Ten turns; three under the sanitizers, where a turn of the war costs ten times as much.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int32_t kTurns = 3;
-#else
-constexpr int32_t kTurns = 10;
-#endif
+constexpr int32_t kTurns = kSanitizedBuild ? 3 : 10; // ten turns, three under the sanitizers
 
 struct ImpatientPlayer : StrategyScreen {
     TAdvMode* Adventure() {

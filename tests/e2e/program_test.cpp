@@ -14,6 +14,7 @@
 #include <iterator>
 #include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -45,61 +46,52 @@ struct Program : ::testing::Test {
         fs::remove_all(runtime);
     }
 
+    // The game in its data folder; it is killed when the test ends before it, so a test that
+    // ctest stops leaves no game behind.
     static pid_t Start() {
-        const char* argv[] = {GAME_PROGRAM, nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, GAME_DATA_DIR);
-        pid_t pid = -1;
-        posix_spawn(&pid, GAME_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (chdir(GAME_DATA_DIR) == 0) execl(GAME_PROGRAM, GAME_PROGRAM, nullptr);
+            _exit(127);
+        }
         return pid;
     }
 
-    // The exit status, or -1 when the process has not ended within the limit.
-    static int WaitFor(pid_t pid, std::chrono::seconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
+    // The exit status, once the process has ended, however long that takes.
+    static int WaitFor(pid_t pid) {
         int status = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
+        if (waitpid(pid, &status, 0) != pid) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
     // True once the process holds its lock, as the kernel's lock table shows it; reading the
-    // table, not locking, so the test never competes for the lock.
-    static bool HoldsLock(pid_t pid, std::chrono::seconds limit) {
+    // table, not locking, so the test never competes for the lock. False when the process
+    // ended first (it is then reaped).
+    static bool HoldsLock(pid_t pid) {
         const std::string holder = " WRITE " + std::to_string(pid) + " ";
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
+        for (;;) {
             std::ifstream locks("/proc/locks");
             for (std::string line; std::getline(locks, line);)
                 if (line.find("POSIX") != std::string::npos &&
                     line.find(holder) != std::string::npos)
                     return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10)); // a poll, not a bound
         }
-        return false;
     }
 };
 
 TEST_F(Program, ASecondCopyEndsAtOnceAndClosingEndsTheFirstWithCodeZero) {
     const pid_t first = Start();
     ASSERT_GT(first, 0);
-    if (!HoldsLock(first, std::chrono::seconds(30))) {
-        kill(first, SIGKILL), waitpid(first, nullptr, 0);
-        FAIL() << "the game never took its lock";
-    }
+    ASSERT_TRUE(HoldsLock(first)) << "the game ended without taking its lock";
     const pid_t second = Start();
     ASSERT_GT(second, 0);
-    EXPECT_EQ(WaitFor(second, std::chrono::seconds(30)), 0);
+    EXPECT_EQ(WaitFor(second), 0);
     EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0); // the first still runs
     kill(first, SIGTERM);                           // a close request
-    int status = WaitFor(first, std::chrono::seconds(30));
-    if (status < 0) kill(first, SIGKILL), waitpid(first, nullptr, 0);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(WaitFor(first), 0);
 }
 
 // Without Text.nsr the main scenario's dialogue is nowhere: the game ends before its window
@@ -133,8 +125,7 @@ TEST_F(Program, AStartUpOverMissingDataTellsThePlayerWhichFileInJapanese) {
     posix_spawn(&pid, GAME_PROGRAM, &actions, nullptr, const_cast<char**>(argv), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ASSERT_GT(pid, 0);
-    const int status = WaitFor(pid, std::chrono::seconds(60));
-    if (status < 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    const int status = WaitFor(pid);
     std::ifstream in(logFile, std::ios::binary);
     const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(status, 1) << log;

@@ -180,27 +180,28 @@ struct SavedGames : StrategyScreen {
 };
 
 TEST_F(SavedGames, SavedFromTheMenuAndLoadedFromTheTitleAndFromAnotherRunningGame) {
-    PlayTo(3, phase::kPrepare);
-    const Bytes prepare3 = SaveNew("Tolvek000.sav");
-    ASSERT_FALSE(prepare3.empty());
-    EXPECT_EQ(I32(prepare3, save_layout::kGameProgress + 1002 * 4), event_code::kPrepare);
+    // Saved in two phases of a turn that is not the new game's first.
+    PlayTo(2, phase::kPrepare);
+    const Bytes prepare2 = SaveNew("Tolvek000.sav");
+    ASSERT_FALSE(prepare2.empty());
+    EXPECT_EQ(I32(prepare2, save_layout::kGameProgress + 1002 * 4), event_code::kPrepare);
     EXPECT_TRUE(std::filesystem::exists(game.gameFolder / "Save/Tolvek000.jpg"));
-    PlayTo(5, phase::kCommand);
-    const Bytes command5 = SaveNew("Tolvek001.sav");
-    ASSERT_FALSE(command5.empty());
+    PlayTo(2, phase::kCommand);
+    const Bytes command2 = SaveNew("Tolvek001.sav");
+    ASSERT_FALSE(command2.empty());
 
     // From the title.
     LeaveToTitle();
     LoadFromTitle("Tolvek000.sav");
-    ExpectResumedIn(phase::kPrepare, 3);
-    ExpectTheSavedGame(prepare3);
+    ExpectResumedIn(phase::kPrepare, 2);
+    ExpectTheSavedGame(prepare2);
     // A save made right after the load loads to the same game.
     const Bytes again = SaveNew("Tolvek002.sav");
     LoadFromMenu("Tolvek002.sav");
-    ExpectResumedIn(phase::kPrepare, 3);
-    ExpectTheSavedGame(prepare3, false);
+    ExpectResumedIn(phase::kPrepare, 2);
+    ExpectTheSavedGame(prepare2, false);
     ExpectTheSavedGame(again);
-    ExpectTheNextEventRuns(phase::kCommand, 3);
+    ExpectTheNextEventRuns(phase::kCommand, 2);
 
     // From the menu of another running game.
     LeaveToTitle();
@@ -209,9 +210,9 @@ TEST_F(SavedGames, SavedFromTheMenuAndLoadedFromTheTitleAndFromAnotherRunningGam
     ClickAt(game, kFirstSideX, kSideY);
     ASSERT_TRUE(WaitForPhase(phase::kPrepare));
     LoadFromMenu("Tolvek001.sav");
-    ExpectResumedIn(phase::kCommand, 5);
-    ExpectTheSavedGame(command5);
-    ExpectTheNextEventRuns(phase::kPrepare, 6);
+    ExpectResumedIn(phase::kCommand, 2);
+    ExpectTheSavedGame(command2);
+    ExpectTheNextEventRuns(phase::kPrepare, 3);
 }
 
 TEST_F(SavedGames, ARefusedLoadInARunningGameKeepsTheGame) {

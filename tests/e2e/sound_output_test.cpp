@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -54,13 +53,11 @@ TEST(SoundOutput, PlayingMusicReachesTheDiskDriverAtItsFrequency) {
         TSoundFrontEnd sound(std::move(device), std::make_unique<OneTrack>(
                                                     audio_writers::EncodeOggVorbis(pcm, 2, 44100)));
         sound.PlayBGM(1);
-        // Until 1.6 s were written and half a second of it sounds; the bound only stops an
-        // output that never gets there.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        // Until 1.6 s were written and half a second of it sounds, however long the output takes
+        // to get there on a busy machine.
         std::ifstream written;
         std::uintmax_t read = 0, frames = 0, sounding = 0;
-        while ((frames < 44100 * 16 / 10 || sounding < 22050) &&
-               std::chrono::steady_clock::now() < giveUp) {
+        while (frames < 44100 * 16 / 10 || sounding < 22050) {
             std::error_code ec;
             const std::uintmax_t size = std::filesystem::file_size(out, ec);
             if (ec || size < read + 4096) {

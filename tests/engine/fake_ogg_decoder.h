@@ -10,7 +10,6 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <thread>
 
 class FakeOggDecoder : public TOggDecoder {
   public:
@@ -75,16 +74,16 @@ inline std::unique_ptr<TOggDecoder> OpenFakeOgg(std::vector<uint8_t> bytes, size
 }
 
 // What the threaded tests watch of their decoders: the reads that ran, those that were still
-// running when their decoder was closed, and a check that runs on the reading thread in the
-// middle of each read.
+// running when their decoder was closed, and a step that runs on the reading thread in the
+// middle of each read (given the decoder read), where a test holds the read while another
+// thread acts.
 struct DecoderWatch {
     std::atomic<int> reads{0};
     std::atomic<int> closedWhileReading{0};
-    std::function<void()> duringRead;
+    std::function<void(const TOggDecoder&)> duringRead;
 };
 
-// A fake decoder that reports its reads to a watch; a read lasts a few thread switches so that
-// another thread acting at the wrong moment lands inside it.
+// A fake decoder that reports its reads to a watch.
 class WatchedOggDecoder : public TOggDecoder {
   public:
     WatchedOggDecoder(std::unique_ptr<TOggDecoder> inner, DecoderWatch& watch)
@@ -101,9 +100,7 @@ class WatchedOggDecoder : public TOggDecoder {
     long Read(uint8_t* dest, int bytes) override {
         reading_ = true;
         ++watch_.reads;
-        if (watch_.duringRead) watch_.duringRead();
-        for (int i = 0; i < 3; ++i)
-            std::this_thread::yield();
+        if (watch_.duringRead) watch_.duringRead(*inner_);
         const long n = inner_->Read(dest, bytes);
         reading_ = false;
         return n;

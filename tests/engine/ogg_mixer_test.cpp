@@ -2,6 +2,7 @@
 #include "engine/ogg_data.h"
 #include "engine/ogg_player.h"
 #include "fake_ogg_decoder.h"
+#include "support/handshake.h"
 
 #include <gtest/gtest.h>
 
@@ -254,18 +255,32 @@ TEST(OggPlayer, MixesFourSlotsWithSaturation) {
     EXPECT_EQ(At(MixedHalf(player), 0), 0); // no source: silence
 }
 
-// The main thread keeps changing slots, volumes and streams while another thread mixes: a mix
-// sees the same slots from its start to its end (a channel change waits for it), and a stream
-// is never replaced while the mix decodes it.
+// The main thread changes slots, volumes and streams while another thread mixes: a mix sees the
+// same slots from its start to its end (a channel change waits for it), and a stream is never
+// replaced while the mix decodes it. Each mix runs when the main thread lets it; when it reads,
+// it holds its first read until the main thread is about to change the slots, and looks at them
+// again a little later: a change that does not wait lands inside the mix.
 TEST(OggPlayer, ChannelsChangeOnlyBetweenMixes) {
+    constexpr int kMixes = 400;
     TOggPlayer player(0x2000, 4);
     DecoderWatch watch;
+    Handshake steps;
+    int allowed = 0;  // mixes the main thread let run
+    int reading = 0;  // the last mix that reached a read
+    int finished = 0; // mixes done
+    int changing = 0; // the last mix the main thread changes the slots in
+    int mix = 0;      // the mix running, on the mixer thread
+    int held = 0;     // the last mix whose read was held, on the mixer thread
     std::atomic<int> changedInAMix{0};
-    watch.duringRead = [&] {
+    watch.duringRead = [&](const TOggDecoder&) {
+        if (held == mix) return;
+        held = mix;
         TOggData* before[4];
         for (int s = 0; s < 4; ++s)
             before[s] = player.Channel(s);
-        for (int i = 0; i < 3; ++i)
+        steps.Update([&] { reading = mix; });
+        steps.Wait([&] { return changing == mix; });
+        for (int i = 0; i < 50; ++i)
             std::this_thread::yield();
         for (int s = 0; s < 4; ++s)
             if (player.Channel(s) != before[s]) ++changedInAMix;
@@ -275,15 +290,24 @@ TEST(OggPlayer, ChannelsChangeOnlyBetweenMixes) {
         sources.push_back(std::make_unique<TOggData>(0x2000, WatchedFakeOgg(watch)));
         sources[i]->LoadFromStream(FakeOggFile(i == 1 ? 1 : 2, i == 2 ? 22050 : 44100, 3000));
     }
-    std::atomic<bool> done{false};
     std::thread mixer([&] {
-        while (!done) {
+        for (mix = 1; mix <= kMixes; ++mix) {
+            steps.Wait([&] { return allowed >= mix; });
             player.FillHalf();
-            std::this_thread::yield(); // as the output's pace would, so changes get their turn
+            steps.Update([&] { finished = mix; });
         }
     });
-    // At least 2000 rounds, and on until the mixer has decoded often enough beside them.
-    for (int round = 0; round < 2000 || (watch.reads < 500 && round < 2000000); ++round) {
+    int changedDuringAMix = 0;
+    for (int round = 0; round < kMixes; ++round) {
+        const int m = round + 1;
+        bool inMix = false;
+        steps.Update([&] { allowed = m; });
+        steps.Wait([&] { return reading == m || finished == m; });
+        steps.Update([&] {
+            inMix = finished < m;
+            changing = m;
+        });
+        changedDuringAMix += inMix;
         TOggData& d = *sources[static_cast<size_t>(round % 3)];
         player.SetChannel(round % 4, &d);
         player.SetVolume(round % 4, (round % 7) / 3.0);
@@ -292,11 +316,10 @@ TEST(OggPlayer, ChannelsChangeOnlyBetweenMixes) {
         if (round % 11 == 0) player.Stop(round % 4);
         if (round % 13 == 0) d.LoadFromStream(FakeOggFile(2, 44100, 500 + round));
         (void)d.GetStatus();
-        if (round % 100 == 0) std::this_thread::yield(); // lets the mixer in on one core too
+        steps.Wait([&] { return finished == m; });
     }
-    done = true;
     mixer.join();
-    EXPECT_GE(watch.reads, 500); // the mixes ran alongside the changes
+    EXPECT_GE(changedDuringAMix, kMixes / 2); // most changes came while a mix was reading
     EXPECT_EQ(changedInAMix, 0);
     EXPECT_EQ(watch.closedWhileReading, 0);
 }

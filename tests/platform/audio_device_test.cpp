@@ -1,11 +1,11 @@
 #include "platform/log.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/soft_audio_device.h"
+#include "support/handshake.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -133,6 +133,8 @@ TEST(AudioDevice, MissingDeviceIsReportedAndDummyDriverCounts) {
 // The notification thread fills while another thread renders and a third keeps replacing the
 // buffer; the sanitizer build checks that nothing touches a freed buffer or callback.
 TEST(AudioDevice, StreamReplacedWhileNotificationsRun) {
+    Handshake steps;
+    int fills = 0;
     SoftAudioDevice dev(SoftAudioDevice::Notify::Thread);
     std::atomic<bool> done{false};
     std::thread renderer([&] {
@@ -140,28 +142,26 @@ TEST(AudioDevice, StreamReplacedWhileNotificationsRun) {
         while (!done)
             dev.Render(out.data(), 64);
     });
-    std::atomic<int> fills{0};
     for (int round = 0; round < 300; ++round) {
         auto payload = std::make_shared<std::vector<int16_t>>(256, int16_t(round));
         dev.CreateStreamBuffer(0, 512, {2, 16, 44100},
-                               [&dev, &fills, payload](uint32_t o, uint32_t s) {
+                               [&dev, &steps, &fills, payload](uint32_t o, uint32_t s) {
                                    dev.WriteBuffer(0, o, payload->data(), s);
-                                   ++fills;
+                                   steps.Update([&] { ++fills; });
                                });
         dev.Play(0, true);
         dev.SetVolume(0, -(round % 100));
         std::this_thread::yield();
         if (round % 3 == 0 && round < 299) dev.ReleaseBuffer(0);
     }
-    // The last buffer stays: its notifications keep coming while the renderer runs.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    const int before = fills;
-    while (fills == before && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    // The last buffer stays: its notifications keep coming while the renderer runs, so this
+    // waits for one of them.
+    int before = 0;
+    steps.Update([&] { before = fills; });
+    steps.Wait([&] { return fills > before; });
     done = true;
     renderer.join();
     dev.ReleaseBuffer(0);
-    EXPECT_GT(fills.load(), before);
 }
 
 } // namespace

@@ -88,6 +88,27 @@ struct StrategyScreen : ::testing::Test {
         return capital;
     }
 
+    // One pointer event as the window reports it, and a frame for it.
+    void Send(platform::InputEvent::Type type, int32_t x, int32_t y) {
+        platform::InputEvent e;
+        e.type = type;
+        e.button = MouseButton::Left;
+        e.x = x;
+        e.y = y;
+        game.Queue(e);
+        game.Frame();
+    }
+
+    // A press at (x, y), the pointer moved by (dx, dy) in three steps, the release there.
+    void Drag(int32_t x, int32_t y, int32_t dx, int32_t dy) {
+        using Type = platform::InputEvent::Type;
+        Send(Type::MouseMove, x, y);
+        Send(Type::MouseDown, x, y);
+        for (int32_t step = 1; step <= 3; ++step)
+            Send(Type::MouseMove, x + dx * step / 3, y + dy * step / 3);
+        Send(Type::MouseUp, x + dx, y + dy);
+    }
+
     // The centre of a sprite's picture on the screen.
     void ClickSprite(const TModeSprite& s, MouseButton button = MouseButton::Left) {
         ASSERT_TRUE(s.Image && s.Image->HasPixels());

@@ -3,11 +3,27 @@
 #include "strategy_screen_fixture.h"
 
 #include "engine/canvas.h"
+#include "engine/image_list.h"
 #include "engine/text_draw.h"
 
 namespace {
 
 using platform::MouseButton;
+
+// How many pixels of the shown detail panel differ from the card's unit drawn alone on the bare
+// panel picture.
+int32_t PixelsOffTheCardAlone(TStrategyScreen& screen, TButtonSprite& card) {
+    const TABitmap shown = *screen.DetailPanel->Image;
+    LoadImageCell("Pnl_BtiDetail.jpg", *screen.DetailPanel->Image, 1, 1, 0);
+    screen.ButaiRowEnter(&card);
+    const TABitmap& alone = *screen.DetailPanel->Image;
+    if (shown.Width() != alone.Width() || shown.Height() != alone.Height()) return -1;
+    int32_t differ = 0;
+    for (int32_t j = 0; j < alone.Height(); ++j)
+        for (int32_t i = 0; i < alone.Width(); ++i)
+            differ += shown.GetColor(i, j) != alone.GetColor(i, j);
+    return differ;
+}
 
 TEST_F(StrategyScreen, TheDetailPanelStaysHiddenFromThePhasesEndToThePlayersNextPhase) {
     game.Key('E');
@@ -34,24 +50,46 @@ TEST_F(StrategyScreen, TheDetailPanelStaysHiddenFromThePhasesEndToThePlayersNext
     ASSERT_LT(frames, 40000);
     EXPECT_EQ(shown, 0) << "frames with the panel up outside the player's phases";
 
-    // In the next turn another card shows its own unit, as it does entered afresh.
-    const TButtonSprite& other = *screen.UnitRows[1];
+    // In the next turn another card shows its own unit alone, as drawn on the bare panel.
+    TButtonSprite& other = *screen.UnitRows[1];
     ASSERT_TRUE(other.Visible);
     game.MoveMouse(other.X + 20, other.Y + 20);
     game.Frames(40);
     ASSERT_TRUE(screen.DetailPanel->Visible);
-    const TABitmap first = *screen.DetailPanel->Image;
-    game.MoveMouse(300, 300);
+    EXPECT_EQ(PixelsOffTheCardAlone(screen, other), 0);
+}
+
+TEST_F(StrategyScreen, ACardEnteredAfterADialogClosedShowsItsOwnUnitAlone) {
+    TStrategyScreen& screen = Screen();
+    TSLGWorld& w = Mode().World();
+    TArea* capital = ClickCapital();
+    ASSERT_TRUE(capital);
+    TButtonSprite& card = *screen.UnitRows[0];
+    ASSERT_TRUE(card.Visible);
+    const TArmsRec* before = static_cast<TButai*>(card.Data)->Arms;
+    game.MoveMouse(card.X + 20, card.Y + 20);
     game.Frames(3);
-    game.MoveMouse(other.X + 20, other.Y + 20);
-    game.Frames(40);
-    const TABitmap& again = *screen.DetailPanel->Image;
-    ASSERT_EQ(first.Width(), again.Width());
-    int32_t differ = 0;
-    for (int32_t j = 0; j < again.Height(); ++j)
-        for (int32_t i = 0; i < again.Width(); ++i)
-            differ += first.GetColor(i, j) != again.GetColor(i, j);
-    EXPECT_EQ(differ, 0);
+    ASSERT_TRUE(screen.DetailPanel->Visible);
+    // The settings opened by key over the panel and closed with a right click on the map.
+    game.Key('C');
+    game.Frames(3);
+    ASSERT_EQ(game.Current()->ModeName, "ConfigMode");
+    ClickAt(game, 300, 300, MouseButton::Right);
+    game.Frames(3);
+    ASSERT_EQ(game.Current(), &Mode());
+    // Another area whose first card holds another kind of unit.
+    TArea* other = nullptr;
+    for (int32_t a = 0; a < w.Tables().AreaCount && !other; ++a) {
+        if (a == capital->Index) continue;
+        screen.ShowSelection(a, 0, 0);
+        const auto* u = static_cast<const TButai*>(card.Data);
+        if (card.Visible && u && u->Arms != before) other = w.AreaAt(a);
+    }
+    ASSERT_TRUE(other);
+    game.MoveMouse(card.X + 20, card.Y + 20);
+    game.Frames(3);
+    ASSERT_TRUE(screen.DetailPanel->Visible);
+    EXPECT_EQ(PixelsOffTheCardAlone(screen, card), 0);
 }
 
 TEST_F(StrategyScreen, ATooltipShowsEveryCharacterOfBothLines) {

@@ -380,7 +380,9 @@ void TStrategyScreen::ButaiRowEnter(TModeSprite* row) {
     auto* u = static_cast<TButai*>(row->Data);
     if (!u || !u->Arms || !DetailPanel || !DetailPanel->Image) return;
     TSLGWorld& w = World();
-    DetailPanel->SetVisible(true);
+    // A screen opened over this one forgets the hover without a leave: the unit is drawn on the
+    // bare panel, never over the one it showed before.
+    mode_.ReplaceSpriteImage(DetailPanel, "Pnl_BtiDetail.jpg", -1, -1, -1, 0, false, true);
     TABitmap& panel = *DetailPanel->Image;
     const std::string illustration = DataPictureName("Il_A", u->Arms->Icon.Str(), ".jpg");
     if (!illustration.empty()) DrawImageFile(panel, 4, 4, illustration);

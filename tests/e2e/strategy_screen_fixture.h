@@ -10,6 +10,7 @@
 #include "strategy_ui/screen/strategy_screen.h"
 #include "strategy_ui/screen/tool_rules.h"
 #include "title_menu.h"
+#include "world/order_states.h"
 #include "world/strategy_mode.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,18 @@ struct StrategyScreen : ::testing::Test {
         Screen().CentreMap(home.X, home.Y);
         ClickAt(game, home.X + Screen().MapX, home.Y + Screen().MapY);
         return capital;
+    }
+
+    // The card of the first land unit of the player's that is ready, among those shown.
+    TButtonSprite* ReadyLandCard() {
+        const TSLGWorld& w = Mode().World();
+        for (TButtonSprite* r : Screen().UnitRows) {
+            const auto* u = static_cast<const TButai*>(r->Data);
+            if (r->Visible && u && u->Camp == w.PlayerCamp &&
+                u->Rec.State == order_state::kStandby && u->Domain() == 0)
+                return r;
+        }
+        return nullptr;
     }
 
     // One pointer event as the window reports it, and a frame for it.

@@ -176,14 +176,7 @@ TEST_F(MapDrags, WithUnitsMarkedADragFromAnyAreaMovesTheMapAndLeavesTheirRouteAs
     TSLGWorld& w = Mode().World();
     TArea* capital = ClickCapital();
     ASSERT_TRUE(capital);
-    TButtonSprite* row = nullptr;
-    for (TButtonSprite* r : screen.UnitRows)
-        if (auto* u = static_cast<TButai*>(r->Data); r->Visible && u && u->Camp == w.PlayerCamp &&
-                                                     u->Rec.State == order_state::kStandby &&
-                                                     u->Domain() == 0) {
-            row = r;
-            break;
-        }
+    TButtonSprite* row = ReadyLandCard();
     ASSERT_TRUE(row);
     auto* unit = static_cast<TButai*>(row->Data);
     ClickSprite(*row);
@@ -382,16 +375,7 @@ TEST_F(StrategyScreen, ARoutePlannedWithTwoClicksIsConfirmedAndItsArrowsLeaveThe
     TArea* capital = ClickCapital();
     ASSERT_TRUE(capital);
     ASSERT_EQ(w.SelectedArea, capital);
-    // The first land unit of the player's that is ready.
-    TButtonSprite* row = nullptr;
-    for (TButtonSprite* r : screen.UnitRows) {
-        auto* u = static_cast<TButai*>(r->Data);
-        if (r->Visible && u && u->Camp == w.PlayerCamp && u->Rec.State == order_state::kStandby &&
-            u->Domain() == 0) {
-            row = r;
-            break;
-        }
-    }
+    TButtonSprite* row = ReadyLandCard();
     ASSERT_TRUE(row);
     auto* unit = static_cast<TButai*>(row->Data);
     ClickSprite(*row);

@@ -358,6 +358,7 @@ void TModeSprite::DrawHint() {
         std::max({kHintWidth, TextWidth(box.Font, first) + 4, TextWidth(box.Font, second) + 4});
     if (box.Width() != width) {
         box.SetSize(width, box.Height());
+        Form->HintSprite->SetImage(&box);
         Form->HintSprite->MarkDirty();
     }
     CanvasFillRect(box, 0, 0, box.Width(), box.Height(), clWhite);

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The shared hint box's width as the main form makes it.
+constexpr int32_t kHintWidth = 96;
+
 // From + (To - From) * e / duration: the product in 64 bits, the division in floating point,
 // the quotient truncated toward zero before From is added, so a step toward smaller values is
 // not one lower than the same step toward larger ones. A duration of 0 gives the end value.
@@ -329,7 +332,8 @@ void TModeSprite::MouseEnter() {
     if (!Hint.empty() && hint && Visible && hint->Image) {
         DrawHint();
         hint->SetVisible(true);
-        hint->SetX(std::min(Form->MouseX, 704));
+        // A box widened for a long line stays inside the screen's right edge as well.
+        hint->SetX(std::min(Form->MouseX, 800 - hint->Image->Width()));
         hint->SetY(Y + (Image ? Image->Height() : 0));
     }
     if (OnMouseEnter) OnMouseEnter(this);
@@ -344,12 +348,23 @@ void TModeSprite::MouseLeave() {
 
 void TModeSprite::DrawHint() {
     TABitmap& box = *Form->HintSprite->Image;
-    CanvasFillRect(box, 0, 0, box.Width(), box.Height(), clWhite);
-    CanvasFrameRect(box, 0, 0, box.Width(), box.Height(), clBlack);
     box.Font.Color = clBlack;
     box.Font.Height = 10;
-    CanvasTextOut(box, 2, 2, Hint.substr(0, 20));
-    if (Hint.size() > 20) CanvasTextOut(box, 2, 12, Hint.substr(20, 20));
+    const std::string first = Hint.substr(0, 20);
+    const std::string second = Hint.size() > 20 ? Hint.substr(20, 20) : std::string();
+    // Ten full-width characters are wider than the box: it grows to its longest line, so no
+    // line loses its last character, and shrinks back for the next short hint.
+    const int32_t width =
+        std::max({kHintWidth, TextWidth(box.Font, first) + 4, TextWidth(box.Font, second) + 4});
+    if (box.Width() != width) {
+        box.SetSize(width, box.Height());
+        Form->HintSprite->SetImage(&box);
+        Form->HintSprite->MarkDirty();
+    }
+    CanvasFillRect(box, 0, 0, box.Width(), box.Height(), clWhite);
+    CanvasFrameRect(box, 0, 0, box.Width(), box.Height(), clBlack);
+    CanvasTextOut(box, 2, 2, first);
+    if (!second.empty()) CanvasTextOut(box, 2, 12, second);
 }
 
 void TModeSprite::ShowNormalIfHover() {

@@ -26,6 +26,9 @@ class TSLGScreen {
     virtual void HideHoverMask() = 0;
     // Phase 2 or 4: the phase's button and panel pictures.
     virtual void SetPhasePictures(int32_t phase) = 0;
+    // The pointer's hover and the popups it feeds (the unit detail panel, the tooltip)
+    // forgotten: the world under them has been replaced. The pointer enters afresh.
+    virtual void ForgetHover() = 0;
     // The phase, menu and two chart buttons; disabling also hides the unit list's scroll buttons.
     virtual void SetButtonsEnabled(bool enabled) = 0;
     // The menu button alone enabled again: after the ending the menu is the way out.
@@ -60,6 +63,7 @@ class TNullSLGScreen : public TSLGScreen {
     bool ChartOpen() const override { return false; }
     void HideHoverMask() override {}
     void SetPhasePictures(int32_t) override {}
+    void ForgetHover() override {}
     void SetButtonsEnabled(bool) override {}
     void EnableMenu() override {}
     void ShowSelection(TArea*, int32_t, int32_t) override {}

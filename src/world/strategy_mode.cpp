@@ -165,6 +165,8 @@ void TSLGMode::TickBuildScreen() {
     if (AutoPlay) PlayerCamp = world_->CampAt(0);
     screen_->RecolourMap();
     CentreOnCapital();
+    // A game loaded from the title opens on the player's capital, as one loaded in play does.
+    if (IsRestoring != 0) SelectCapital();
 }
 
 void TSLGMode::TickFirstTurn() {
@@ -182,6 +184,13 @@ void TSLGMode::CentreOnCapital() {
         world_->AreaAt(world_->Tables().AreaIndexByName(PlayerCamp->Row->Capital.View()));
     if (!capital) return;
     screen_->CentreMap(capital->Row->Anchor.X, capital->Row->Anchor.Y);
+}
+
+void TSLGMode::SelectCapital() {
+    TSLGWorld& w = *world_;
+    if (!PlayerCamp) return;
+    if (TArea* capital = w.AreaAt(w.Tables().AreaIndexByName(PlayerCamp->Row->Capital.View())))
+        screen_->ShowSelection(capital, 0, 0);
 }
 
 bool TSLGMode::RestoreFromFile() {
@@ -211,6 +220,8 @@ bool TSLGMode::Restore(bool running) {
         platform::Log("strategy: saved with event code " + std::to_string(code) +
                       "; the game goes on in the Prepare phase");
     screen_->SetPhasePictures(Phase);
+    // The card under the pointer and its popups belong to the game that was there before.
+    screen_->ForgetHover();
     // The story's script is built again from the records just read, from the title too: the
     // adventure mode made before the read took the added scripts, dialogue file and IF arrays
     // of whatever game ran before.
@@ -223,10 +234,7 @@ bool TSLGMode::Restore(bool running) {
     screen_->PlaceMap();
     if (running) {
         screen_->RecolourMap();
-        if (PlayerCamp) {
-            TArea* capital = w.AreaAt(w.Tables().AreaIndexByName(PlayerCamp->Row->Capital.View()));
-            if (capital) screen_->ShowSelection(capital, 0, 0);
-        }
+        SelectCapital();
     }
     screen_->DrawBottomBar();
     return true;

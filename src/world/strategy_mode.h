@@ -169,6 +169,8 @@ class TSLGMode : public TStrategyMode {
     void AfterReportClosed();
     void OpenMessageDialog(int32_t subCode, bool paged);
     void CentreOnCapital();
+    // The player's capital shown in the panels.
+    void SelectCapital();
     void Post(uint32_t message);
     void PlayBGM(int32_t number);
     void ReSelect();

@@ -82,18 +82,28 @@ struct SavedGames : StrategyScreen {
         return ReadFile(game.gameFolder / "Save" / file);
     }
 
-    // Chooses a listed save on the open load screen with two clicks on its panel.
-    void ChooseSave(const std::string& file) {
+    // The panel of a listed save on the open load screen.
+    TButtonSprite* SavePanel(const std::string& file) {
+        auto* screen = dynamic_cast<TSaveLoadMode*>(game.Current());
+        if (!screen) return nullptr;
+        for (int32_t i = 0; i < screen->Slots.Count() && i < kSlotPanels; ++i)
+            if (screen->Slots.FileNames[static_cast<std::size_t>(i)] == "Save\\" + file)
+                return screen->Panels[static_cast<std::size_t>(i)];
+        return nullptr;
+    }
+
+    // Chooses a listed save on the open load screen with two clicks on its panel, at a point of
+    // the panel (its middle unless given).
+    void ChooseSave(const std::string& file, int32_t x = -1, int32_t y = -1) {
         ASSERT_EQ(game.Current()->ModeName, "SaveLoadMode");
-        auto* screen = static_cast<TSaveLoadMode*>(game.Current());
-        int32_t entry = -1;
-        for (int32_t i = 0; i < screen->Slots.Count(); ++i)
-            if (screen->Slots.FileNames[static_cast<std::size_t>(i)] == "Save\\" + file) entry = i;
-        ASSERT_GE(entry, 0);
-        ASSERT_LT(entry, kSlotPanels);
-        TButtonSprite* panel = screen->Panels[static_cast<std::size_t>(entry)];
-        ClickAt(game, panel->X + 200, panel->Y + 60);
-        ClickAt(game, panel->X + 200, panel->Y + 60);
+        TButtonSprite* panel = SavePanel(file);
+        ASSERT_TRUE(panel);
+        if (x < 0) {
+            x = panel->X + 200;
+            y = panel->Y + 60;
+        }
+        ClickAt(game, x, y);
+        ClickAt(game, x, y);
     }
 
     void LoadFromMenu(const std::string& file) {
@@ -165,7 +175,13 @@ struct SavedGames : StrategyScreen {
         ASSERT_NE(Mode().World().PlayerCamp, nullptr);
         EXPECT_EQ(Mode().World().PlayerCamp->Index, GameProgress.PlayerCamp());
         EXPECT_TRUE(Screen().PhaseButton->Enabled);
-        // No area is selected in a loaded game, so no area's mask lies on the map.
+        // The panels show the player's capital, whose mask does not lie on the map.
+        TSLGWorld& w = Mode().World();
+        const TArea* capital = w.AreaAt(w.AreaIndexByName(w.PlayerCamp->Row->Capital.View()));
+        ASSERT_TRUE(capital);
+        EXPECT_EQ(w.SelectedArea, capital);
+        EXPECT_EQ(w.SelectedInst, capital->Slots[0]);
+        EXPECT_TRUE(Screen().UnitRows[0]->Visible);
         EXPECT_FALSE(Screen().HoverMask->Visible);
     }
 
@@ -213,6 +229,79 @@ TEST_F(SavedGames, SavedFromTheMenuAndLoadedFromTheTitleAndFromAnotherRunningGam
     ExpectResumedIn(phase::kCommand, 2);
     ExpectTheSavedGame(command2);
     ExpectTheNextEventRuns(phase::kPrepare, 3);
+}
+
+TEST_F(SavedGames, TheDetailPanelAfterALoadNamesTheLoadedGamesUnitUnderThePointer) {
+    TStrategyScreen& screen = Screen();
+    TSLGWorld& w = Mode().World();
+    TArea* capital = ClickCapital();
+    ASSERT_TRUE(capital);
+    const std::string files[4] = {"Tolvek000.sav", "Tolvek001.sav", "Tolvek002.sav",
+                                  "Tolvek003.sav"};
+    for (const std::string& f : files)
+        SaveNew(f);
+    // The loaded game shows the capital's cards, as the game does now; the pointer will rest on
+    // card r where the save's panel lies over it, and before the load it showed another area's.
+    std::vector<TButai*> loadedCards;
+    for (TButtonSprite* row : screen.UnitRows)
+        loadedCards.push_back(row->Visible ? static_cast<TButai*>(row->Data) : nullptr);
+    // The panels of the saves on the load screen, in two columns and two rows.
+    MenuItem(2);
+    TRect panels[4];
+    for (int k = 0; k < 4; ++k) {
+        const TButtonSprite* panel = SavePanel(files[k]);
+        ASSERT_TRUE(panel);
+        panels[k] = {panel->X, panel->Y, panel->X + panel->Image->Width(),
+                     panel->Y + panel->Image->Height()};
+    }
+    ClickAt(game, 700, 500, MouseButton::Right);
+    game.Frames(3);
+    ASSERT_EQ(game.Current(), &Mode());
+    int32_t x = -1, y = -1;
+    std::string file;
+    for (int32_t a = 0; a < w.Tables().AreaCount && file.empty(); ++a) {
+        if (a == capital->Index) continue;
+        screen.ShowSelection(a, 0, 0);
+        for (std::size_t r = 0; r < loadedCards.size() && file.empty(); ++r) {
+            const TButtonSprite& row = *screen.UnitRows[r];
+            const auto* shown = static_cast<const TButai*>(row.Data);
+            if (!row.Visible || !loadedCards[r] || !shown || shown->Arms == loadedCards[r]->Arms)
+                continue;
+            const int32_t cx = row.X + row.Image->Width() / 2, cy = row.Y + row.Image->Height() / 2;
+            for (int k = 0; k < 4; ++k)
+                if (cx >= panels[k].Left && cx < panels[k].Right && cy >= panels[k].Top &&
+                    cy < panels[k].Bottom) {
+                    x = cx;
+                    y = cy;
+                    file = files[k];
+                }
+        }
+    }
+    ASSERT_FALSE(file.empty()) << "no card of another kind under a save's panel";
+    game.MoveMouse(x, y);
+    game.Frames(3);
+    ASSERT_TRUE(screen.DetailPanel->Visible);
+
+    MenuItem(2);
+    ChooseSave(file, x, y);
+    game.Frames(40);
+    ASSERT_EQ(game.Current(), &Mode());
+    ASSERT_EQ(w.SelectedArea, capital);
+    ASSERT_TRUE(screen.DetailPanel->Visible);
+    const TABitmap afterLoad = *screen.DetailPanel->Image;
+    // The same card entered afresh shows the loaded game's unit.
+    game.MoveMouse(300, 300);
+    game.Frames(3);
+    game.MoveMouse(x, y);
+    game.Frames(40);
+    ASSERT_TRUE(screen.DetailPanel->Visible);
+    const TABitmap& fresh = *screen.DetailPanel->Image;
+    ASSERT_EQ(afterLoad.Width(), fresh.Width());
+    int32_t differ = 0;
+    for (int32_t j = 0; j < fresh.Height(); ++j)
+        for (int32_t i = 0; i < fresh.Width(); ++i)
+            differ += afterLoad.GetColor(i, j) != fresh.GetColor(i, j);
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_F(SavedGames, ARefusedLoadInARunningGameKeepsTheGame) {

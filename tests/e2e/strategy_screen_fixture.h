@@ -10,6 +10,7 @@
 #include "strategy_ui/screen/strategy_screen.h"
 #include "strategy_ui/screen/tool_rules.h"
 #include "title_menu.h"
+#include "world/order_states.h"
 #include "world/strategy_mode.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,39 @@ struct StrategyScreen : ::testing::Test {
         Screen().CentreMap(home.X, home.Y);
         ClickAt(game, home.X + Screen().MapX, home.Y + Screen().MapY);
         return capital;
+    }
+
+    // The card of the first land unit of the player's that is ready, among those shown.
+    TButtonSprite* ReadyLandCard() {
+        const TSLGWorld& w = Mode().World();
+        for (TButtonSprite* r : Screen().UnitRows) {
+            const auto* u = static_cast<const TButai*>(r->Data);
+            if (r->Visible && u && u->Camp == w.PlayerCamp &&
+                u->Rec.State == order_state::kStandby && u->Domain() == 0)
+                return r;
+        }
+        return nullptr;
+    }
+
+    // One pointer event as the window reports it, and a frame for it.
+    void Send(platform::InputEvent::Type type, int32_t x, int32_t y) {
+        platform::InputEvent e;
+        e.type = type;
+        e.button = MouseButton::Left;
+        e.x = x;
+        e.y = y;
+        game.Queue(e);
+        game.Frame();
+    }
+
+    // A press at (x, y), the pointer moved by (dx, dy) in three steps, the release there.
+    void Drag(int32_t x, int32_t y, int32_t dx, int32_t dy) {
+        using Type = platform::InputEvent::Type;
+        Send(Type::MouseMove, x, y);
+        Send(Type::MouseDown, x, y);
+        for (int32_t step = 1; step <= 3; ++step)
+            Send(Type::MouseMove, x + dx * step / 3, y + dy * step / 3);
+        Send(Type::MouseUp, x + dx, y + dy);
     }
 
     // The centre of a sprite's picture on the screen.

@@ -90,61 +90,158 @@ TEST_F(StrategyScreen, DraggingTheMapScrollsItWithinTheWindow) {
     EXPECT_EQ(screen.RouteOverlay->Y, screen.MapY);
 }
 
-TEST_F(StrategyScreen, APressOnTheSelectedAreaHitsItsMaskAndADragElsewhereIsAClickWhereItEnds) {
+// The map's drag as seen on the screen: where a press at a screen point begins, which way a drag
+// of 30 by 15 pixels can move the map, and that it did.
+struct MapDrags : StrategyScreen {
+    TModeSprite* PressedSprite(int32_t x, int32_t y) {
+        Send(platform::InputEvent::Type::MouseMove, x, y);
+        return game.form->HoverSprite;
+    }
+
+    // The screen point of an area's anchor, when it lies well inside the map window.
+    bool OnScreen(const TArea& area, int32_t& x, int32_t& y) {
+        x = area.Row->Anchor.X + Screen().MapX;
+        y = area.Row->Anchor.Y + Screen().MapY;
+        return x > 60 && x < 480 && y > 60 && y < 500 && Screen().PickAt(x, y) == area.Index + 1;
+    }
+
+    // A drag from (x, y) that the map can follow: the map moved by it, and nothing was picked.
+    void ExpectADragMovesTheMap(int32_t x, int32_t y) {
+        TStrategyScreen& screen = Screen();
+        const int32_t w = screen.MapSprite->Image->Width();
+        const int32_t h = screen.MapSprite->Image->Height();
+        const int32_t dx = screen.MapX - 30 >= TStrategyScreen::kMapWindowWidth - w ? -30 : 30;
+        const int32_t dy = screen.MapY - 15 >= TStrategyScreen::kMapWindowHeight - h ? -15 : 15;
+        const int32_t mapX = screen.MapX, mapY = screen.MapY;
+        Drag(x, y, dx, dy);
+        EXPECT_EQ(screen.MapDragging, 0);
+        EXPECT_EQ(screen.MapX, mapX + dx);
+        EXPECT_EQ(screen.MapY, mapY + dy);
+        EXPECT_EQ(screen.MapSprite->X, screen.MapX);
+        EXPECT_EQ(screen.RangeSprite->X, screen.MapX);
+    }
+};
+
+TEST_F(MapDrags, APreparationDragFromTheSelectedAreaOrAnotherSelectsNothingAndAStillClickPicks) {
     TStrategyScreen& screen = Screen();
     TSLGWorld& w = Mode().World();
     TArea* capital = ClickCapital();
     ASSERT_TRUE(capital);
     ASSERT_EQ(w.SelectedArea, capital);
-    ASSERT_TRUE(screen.HoverMask->Visible);
-    const TPoint32 home = capital->Row->Anchor;
-    platform::InputEvent e;
-    auto send = [&](platform::InputEvent::Type type, int32_t x, int32_t y) {
-        e.type = type;
-        e.button = MouseButton::Left;
-        e.x = x;
-        e.y = y;
-        game.Queue(e);
-        game.Frame();
-    };
-    // The selected area's mask lies over it: a press there hits the mask and drags nothing.
-    const int32_t x0 = home.X + screen.MapX, y0 = home.Y + screen.MapY;
-    send(platform::InputEvent::Type::MouseMove, x0, y0);
-    EXPECT_EQ(game.form->HoverSprite, screen.HoverMask);
-    const int32_t mapX = screen.MapX;
-    send(platform::InputEvent::Type::MouseDown, x0, y0);
-    EXPECT_EQ(screen.MapDragging, 0);
-    send(platform::InputEvent::Type::MouseMove, x0 - 30, y0);
-    send(platform::InputEvent::Type::MouseUp, x0 - 30, y0);
-    EXPECT_EQ(screen.MapX, mapX);
-    EXPECT_EQ(w.SelectedArea, capital);
+    TButai* marked = nullptr;
+    for (TButtonSprite* r : screen.UnitRows)
+        if (auto* u = static_cast<TButai*>(r->Data);
+            r->Visible && u && u->Camp == w.PlayerCamp && u->Rec.State == order_state::kStandby) {
+            ClickSprite(*r);
+            marked = u;
+            break;
+        }
+    ASSERT_TRUE(marked);
+    ASSERT_TRUE(marked->Marked);
 
-    // Pressed on a neighbour, the map follows the pointer; the release on the map is a click
-    // that picks under the last drag position, the neighbour the press began on.
+    // From the selected area, under its mask.
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(OnScreen(*capital, x, y));
+    ASSERT_EQ(PressedSprite(x, y), screen.HoverMask);
+    ExpectADragMovesTheMap(x, y);
+    EXPECT_EQ(w.SelectedArea, capital);
+    EXPECT_TRUE(marked->Marked);
+
+    // From every neighbour in sight: the release picks neither it nor the area under the release.
+    int32_t drags = 0;
     TArea* neighbour = nullptr;
-    for (int k = 0; k < MaxConnections && !neighbour; ++k) {
+    for (int k = 0; k < MaxConnections; ++k) {
         TArea* n = w.AreaAt(capital->Row->ConnIndex[k]);
-        if (!n) continue;
-        const int32_t x = n->Row->Anchor.X + screen.MapX, y = n->Row->Anchor.Y + screen.MapY;
-        if (x > 60 && x < 480 && y > 60 && y < 500 && screen.PickAt(x, y) == n->Index + 1)
-            neighbour = n;
+        if (!n || !OnScreen(*n, x, y)) continue;
+        ASSERT_EQ(PressedSprite(x, y), screen.MapSprite) << n->Index;
+        ExpectADragMovesTheMap(x, y);
+        EXPECT_EQ(w.SelectedArea, capital) << n->Index;
+        EXPECT_TRUE(marked->Marked) << n->Index;
+        ++drags;
+        neighbour = n;
     }
-    ASSERT_TRUE(neighbour);
-    const int32_t x1 = neighbour->Row->Anchor.X + screen.MapX;
-    const int32_t y1 = neighbour->Row->Anchor.Y + screen.MapY;
-    send(platform::InputEvent::Type::MouseMove, x1, y1);
-    send(platform::InputEvent::Type::MouseDown, x1, y1);
-    EXPECT_EQ(screen.MapDragging, 1);
-    for (int step = 1; step <= 3; ++step)
-        send(platform::InputEvent::Type::MouseMove, x1 - 10 * step, y1 - 5 * step);
-    EXPECT_FALSE(screen.HoverMask->Visible);
-    send(platform::InputEvent::Type::MouseUp, x1 - 30, y1 - 15);
-    EXPECT_EQ(screen.MapDragging, 0);
-    ASSERT_TRUE(w.SelectedArea);
-    EXPECT_EQ(w.SelectedArea->Index, screen.PickAt(x1 - 30, y1 - 15) - 1);
-    if (screen.MapX == mapX - 30) {
-        EXPECT_EQ(w.SelectedArea, neighbour);
+    ASSERT_GT(drags, 0);
+
+    // A press whose pointer trembles by a pixel or two is still a click where it went down.
+    ASSERT_TRUE(OnScreen(*neighbour, x, y));
+    Drag(x, y, 2, -1);
+    EXPECT_EQ(w.SelectedArea, neighbour);
+    EXPECT_FALSE(marked->Marked);
+}
+
+TEST_F(MapDrags, WithUnitsMarkedADragFromAnyAreaMovesTheMapAndLeavesTheirRouteAsItWas) {
+    game.Key('E');
+    ASSERT_TRUE(WaitForPhase(phase::kCommand));
+    TStrategyScreen& screen = Screen();
+    TSLGWorld& w = Mode().World();
+    TArea* capital = ClickCapital();
+    ASSERT_TRUE(capital);
+    TButtonSprite* row = ReadyLandCard();
+    ASSERT_TRUE(row);
+    auto* unit = static_cast<TButai*>(row->Data);
+    ClickSprite(*row);
+    ASSERT_TRUE(unit->Marked);
+    ASSERT_TRUE(screen.RangeSprite->Visible);
+    ASSERT_TRUE(screen.HoverMask->Visible);
+
+    const auto reachable = [&](int32_t i) {
+        return w.CanMoveTo(w.RouteCursor, i, w.MoveOrderLink, w.MoveOrderPoints, w.MoveOrderMask,
+                           w.MoveOrderFrom);
+    };
+    // One leg to a neighbour, planned with a click.
+    int32_t to = -1;
+    for (int32_t i = 0; i < w.Tables().AreaCount && to < 0; ++i) {
+        int32_t x = 0, y = 0;
+        if (i != capital->Index && w.Tables().AreaDist[capital->Index][i] == 1 && reachable(i) &&
+            OnScreen(*w.AreaAt(i), x, y) && PressedSprite(x, y) == screen.RangeSprite)
+            to = i;
     }
+    ASSERT_GE(to, 0);
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(OnScreen(*w.AreaAt(to), x, y));
+    ClickAt(game, x, y);
+    ASSERT_EQ(unit->Rec.Route[0], to);
+    ASSERT_EQ(w.MoveOrderEnd, to + 1);
+
+    const auto route = std::to_array(unit->Rec.Route);
+    const int32_t end = w.MoveOrderEnd, cursor = w.RouteCursor, points = w.MoveOrderPoints;
+    auto expectTheRouteAsItWas = [&](const char* from) {
+        EXPECT_TRUE(unit->Marked) << from;
+        EXPECT_EQ(unit->Rec.OrderMark, 0) << from;
+        EXPECT_EQ(std::to_array(unit->Rec.Route), route) << from;
+        EXPECT_EQ(w.MoveOrderEnd, end) << from;
+        EXPECT_EQ(w.RouteCursor, cursor) << from;
+        EXPECT_EQ(w.MoveOrderPoints, points) << from;
+        EXPECT_EQ(w.SelectedArea, capital) << from;
+    };
+
+    // From the selected area under its mask, from the route's end, then from an area the units
+    // may reach and from one they may not.
+    ASSERT_TRUE(OnScreen(*capital, x, y));
+    ASSERT_EQ(PressedSprite(x, y), screen.HoverMask);
+    ExpectADragMovesTheMap(x, y);
+    expectTheRouteAsItWas("the selected area");
+    ASSERT_TRUE(OnScreen(*w.AreaAt(to), x, y));
+    ExpectADragMovesTheMap(x, y);
+    expectTheRouteAsItWas("the route's end");
+    bool near = false, far = false;
+    for (int32_t i = 0; i < w.Tables().AreaCount && !(near && far); ++i) {
+        if (i == to || i == capital->Index || !OnScreen(*w.AreaAt(i), x, y)) continue;
+        const bool r = reachable(i);
+        if ((r ? near : far) || PressedSprite(x, y) != screen.RangeSprite) continue;
+        (r ? near : far) = true;
+        ExpectADragMovesTheMap(x, y);
+        expectTheRouteAsItWas(r ? "a reachable area" : "an unreachable area");
+    }
+    EXPECT_TRUE(near);
+    EXPECT_TRUE(far);
+
+    // A click on the route's end that did not move confirms it, as before the drags.
+    ASSERT_TRUE(OnScreen(*w.AreaAt(to), x, y));
+    ClickAt(game, x, y);
+    EXPECT_FALSE(unit->Marked);
+    EXPECT_EQ(unit->Rec.OrderMark, 1);
+    EXPECT_EQ(unit->Rec.Route[0], to);
 }
 
 TEST_F(StrategyScreen, KeyEEndsThePhaseAndOtherLettersDoNothing) {
@@ -278,16 +375,7 @@ TEST_F(StrategyScreen, ARoutePlannedWithTwoClicksIsConfirmedAndItsArrowsLeaveThe
     TArea* capital = ClickCapital();
     ASSERT_TRUE(capital);
     ASSERT_EQ(w.SelectedArea, capital);
-    // The first land unit of the player's that is ready.
-    TButtonSprite* row = nullptr;
-    for (TButtonSprite* r : screen.UnitRows) {
-        auto* u = static_cast<TButai*>(r->Data);
-        if (r->Visible && u && u->Camp == w.PlayerCamp && u->Rec.State == order_state::kStandby &&
-            u->Domain() == 0) {
-            row = r;
-            break;
-        }
-    }
+    TButtonSprite* row = ReadyLandCard();
     ASSERT_TRUE(row);
     auto* unit = static_cast<TButai*>(row->Data);
     ClickSprite(*row);

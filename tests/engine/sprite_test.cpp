@@ -1,3 +1,4 @@
+#include "engine/text_draw.h"
 #include "sprite_fixture.h"
 
 namespace {
@@ -380,7 +381,7 @@ TEST_F(ButtonTest, DragAndDropButtonReturnsUnlessItsDropIsAccepted) {
     EXPECT_EQ(form.Dragging, 0);
 }
 
-TEST_F(SpriteTest, HintBoxShowsTwentyBytesALineBelowTheSprite) {
+TEST_F(SpriteTest, HintBoxShowsTwentyBytesALineBelowTheSpriteWideEnoughForThem) {
     auto hintPicture = std::make_unique<TStgBitmap>();
     hintPicture->SetSize(96, 24);
     const int index = form.RootMode->Images.Append(std::move(hintPicture));
@@ -392,15 +393,29 @@ TEST_F(SpriteTest, HintBoxShowsTwentyBytesALineBelowTheSprite) {
     Move(770, 60);
     Frame();
     TModeSprite* hint = form.HintSprite;
+    // Twenty letters are wider than the box as made: it takes their width and a margin, and
+    // stays inside the screen.
+    TFont font;
+    font.Height = 10;
+    const int32_t width = TextWidth(font, std::string(20, 'A')) + 4;
+    ASSERT_GT(width, 96);
     EXPECT_EQ(hint->Visible, 1);
-    EXPECT_EQ(hint->X, 704);
+    EXPECT_EQ(hint->Image->Width(), width);
+    EXPECT_EQ(hint->Image->Height(), 24);
+    EXPECT_EQ(hint->X, 800 - width);
     EXPECT_EQ(hint->Y, 70);
     EXPECT_EQ(hint->Image->GetColor(0, 0), clBlack); // the frame
-    EXPECT_EQ(hint->Image->GetColor(95, 23), clBlack);
-    EXPECT_EQ(hint->Image->GetColor(90, 20), clWhite); // past both lines of text
+    EXPECT_EQ(hint->Image->GetColor(width - 1, 23), clBlack);
+    EXPECT_EQ(hint->Image->GetColor(width - 3, 20), clWhite); // past both lines of text
     Move(10, 500);
     Frame();
     EXPECT_EQ(hint->Visible, 0);
+    // A short hint gets the box of the first size back.
+    s->Hint = "AB";
+    Move(770, 60);
+    Frame();
+    EXPECT_EQ(hint->Image->Width(), 96);
+    EXPECT_EQ(hint->X, 704);
 }
 
 TEST_F(SpriteTest, FreedSpritesAreForgottenByTheForm) {

@@ -22,6 +22,7 @@
 #include "world/strategy_mode.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <span>
 
 using platform::operator""_sj;
@@ -36,6 +37,8 @@ constexpr int32_t kMaxPickNumber = 106;
 constexpr TColor kRegion = RGBColor(1, 1, 1);
 constexpr int32_t kCentreX = 280;
 constexpr int32_t kCentreY = 204;
+// How far the pointer may go between the press and the release of a click on the map.
+constexpr int32_t kClickSlop = 3;
 
 struct ExtraSeed {
     int32_t Area;
@@ -155,6 +158,9 @@ void TStrategyScreen::MapMouseDown(int32_t x, int32_t y) {
     MapDragging = 1;
     MouseX = x;
     MouseY = y;
+    pressX_ = x;
+    pressY_ = y;
+    mapDragged_ = false;
 }
 
 void TStrategyScreen::MapMouseUp() {
@@ -164,6 +170,10 @@ void TStrategyScreen::MapMouseUp() {
 void TStrategyScreen::MouseMove(int32_t x, int32_t y) {
     SetDebugLabel("Label2", std::to_string(x) + " " + std::to_string(y));
     if (!MapDragging || !MapSprite) return;
+    // Looking around is no order: once the pointer has gone further than a hand's tremble from
+    // the press, its release picks nothing.
+    if (std::abs(x - pressX_) > kClickSlop || std::abs(y - pressY_) > kClickSlop)
+        mapDragged_ = true;
     MapX += x - MouseX;
     MapY += y - MouseY;
     MouseX = x;
@@ -186,6 +196,7 @@ int32_t TStrategyScreen::PickAt(int32_t screenX, int32_t screenY) const {
 }
 
 void TStrategyScreen::MapClick(TModeSprite* sprite) {
+    if (mapDragged_) return;
     if (MainForm && MainForm->Canvas().KeyHeld(platform::kVkShift)) return;
     const int32_t n = PickAt(MouseX, MouseY);
     if (n == 0) return;

@@ -96,6 +96,10 @@ void TStrategyScreen::BuildScreen() {
                                 255, false, false);
     HoverMask =
         m.AddSprite(new TModeSprite, m.AddImage("Mask023.jpg", 0, 0), 0, 0, 1, 255, false, false);
+    // The selected area's mask takes the presses on that area: the map is dragged from there
+    // too, and a click on it stays without effect.
+    HoverMask->OnMouseDown = MapSprite->OnMouseDown;
+    HoverMask->OnMouseUp = MapSprite->OnMouseUp;
     TopPanel = m.AddSprite(new TModeSprite, m.AddImage("Pnl_Top.jpg", 0, 0), kPanelX, 0, 5, 255,
                            false, true);
     AreaPanel = m.AddSprite(new TModeSprite, m.AddImage("Pnl_Area.jpg", 0, 0), kPanelX, 29, 5, 255,

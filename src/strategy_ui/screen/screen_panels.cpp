@@ -10,6 +10,7 @@
 #include "engine/draw_helpers.h"
 #include "engine/general_routines.h"
 #include "engine/image_list.h"
+#include "engine/mode_form.h"
 #include "engine/records.h"
 #include "engine/sprite.h"
 #include "engine/text_draw.h"
@@ -373,10 +374,15 @@ void TStrategyScreen::HideUnitTools() {
 
 void TStrategyScreen::ButaiRowEnter(TModeSprite* row) {
     if (ChartOpen() || (mode_.Phase != phase::kPrepare && mode_.Phase != phase::kCommand)) return;
+    // Once the phase button has ended the player's phase the phase number lags behind while the
+    // story's event runs: a card entered then would keep its panel up over the computer turn.
+    if (!PhaseButton || !PhaseButton->Enabled) return;
     auto* u = static_cast<TButai*>(row->Data);
     if (!u || !u->Arms || !DetailPanel || !DetailPanel->Image) return;
     TSLGWorld& w = World();
-    DetailPanel->SetVisible(true);
+    // A screen opened over this one forgets the hover without a leave: the unit is drawn on the
+    // bare panel, never over the one it showed before.
+    mode_.ReplaceSpriteImage(DetailPanel, "Pnl_BtiDetail.jpg", -1, -1, -1, 0, false, true);
     TABitmap& panel = *DetailPanel->Image;
     const std::string illustration = DataPictureName("Il_A", u->Arms->Icon.Str(), ".jpg");
     if (!illustration.empty()) DrawImageFile(panel, 4, 4, illustration);
@@ -419,4 +425,22 @@ void TStrategyScreen::ButaiRowLeave() {
     if (!DetailPanel) return;
     DetailPanel->FadeTo(255, 0, 100);
     mode_.ReplaceSpriteImage(DetailPanel, "Pnl_BtiDetail.jpg", -1, -1, -1, 0, false, false);
+}
+
+void TStrategyScreen::ForgetHover() {
+    if (TModeForm* form = mode_.Form) {
+        TModeSprite* hover = form->HoverSprite;
+        if (hover && hover->OwnerMode == &mode_) {
+            hover->MouseLeave();
+            form->HoverSprite = nullptr;
+        }
+        if (form->HintSprite) form->HintSprite->SetVisible(false);
+    }
+    if (DetailPanel) {
+        DetailPanel->Fading = 0;
+        DetailPanel->SetVisible(false);
+    }
+    // The cards still name units of the game before: the selection fills them again.
+    for (TButtonSprite* row : UnitRows)
+        if (row) row->Data = nullptr;
 }

@@ -47,6 +47,7 @@ class TStrategyScreen : public TSLGScreen, public TChartHost {
     bool ChartOpen() const override;
     void HideHoverMask() override;
     void SetPhasePictures(int32_t phase) override;
+    void ForgetHover() override;
     void SetButtonsEnabled(bool enabled) override;
     void EnableMenu() override;
     void ShowSelection(TArea* area, int32_t slot, int32_t keep) override;
@@ -189,6 +190,9 @@ class TStrategyScreen : public TSLGScreen, public TChartHost {
     TSLGMode& mode_;
     // DetailSubject when it is a unit; compared, never read, until it is found in the list.
     TButai* detailUnit_ = nullptr;
+    // Where the map's press went down, and whether the pointer has left it since: a drag.
+    int32_t pressX_ = 0, pressY_ = 0;
+    bool mapDragged_ = false;
     // The hover mask was hidden when the minimap replaced the map, to come back with the map.
     bool hoverMaskWaiting_ = false;
 };

@@ -83,6 +83,13 @@ class SampleStory : public TempGameFolder {
         return form.CurrentMode == parent;
     }
 
+    // The main scenario's texts, loose in the game folder as the war reads them.
+    void UseTheWarsTexts() {
+        std::filesystem::copy(SampleGameData() / "text", root_ / "text",
+                              std::filesystem::copy_options::recursive);
+        ScriptFileName = "mainscr.txt";
+        SerifFileName = "mainsrf.txt";
+    }
     // The main scenario in a fresh adventure mode over the parent.
     TAdvMode* MainScenario() {
         ScriptFileName = "mainscr.txt";
@@ -289,10 +296,7 @@ class SampleWarStory : public SampleStory {
   protected:
     void SetUp() override {
         SampleStory::SetUp();
-        std::filesystem::copy(SampleGameData() / "text", root_ / "text",
-                              std::filesystem::copy_options::recursive);
-        ScriptFileName = "mainscr.txt";
-        SerifFileName = "mainsrf.txt";
+        UseTheWarsTexts();
         slg = new TSLGMode(parent);
         ASSERT_TRUE(slg->Start());
         slg->PlayerCamp = slg->World().CampAt(3);
@@ -592,10 +596,7 @@ class SampleStoryWar : public SampleStory {
   protected:
     void SetUp() override {
         SampleStory::SetUp();
-        std::filesystem::copy(SampleGameData() / "text", root_ / "text",
-                              std::filesystem::copy_options::recursive);
-        ScriptFileName = "mainscr.txt";
-        SerifFileName = "mainsrf.txt";
+        UseTheWarsTexts();
     }
     // A new game for the faction `camp`, through its opening to the first turn's start.
     void NewGame(int32_t camp, uint32_t seed) {

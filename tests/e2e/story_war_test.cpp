@@ -1,6 +1,6 @@
 // The story over whole turns of the war, played with the phase button as a player does: the
 // scenes of the turns change the world through the script, the player's first battle has its
-// two scenes, a won war ends the story, and the adventure's own buttons and damaged files.
+// line, a won war ends the story, and the adventure's own buttons and damaged files.
 #include "strategy_screen_fixture.h"
 
 #include "engine/gallery_list.h"
@@ -80,10 +80,11 @@ TEST_F(StoryInTheWar, ThreeTurnsPlayTheirScenesAndTheScriptChangesTheWorld) {
     EXPECT_EQ(Area("ベオグラード")->Owner, Camp("パルチザン"));
     EXPECT_GE(Shown(460), 0);
 
-    // The player's first battle: its scene before and the first victory after.
-    EXPECT_EQ(GameProgress[400], 2);
-    ASSERT_GE(Shown(480), 0);
-    EXPECT_GT(Shown(200), Shown(480));
+    // The player's first battle, fought in defence: its line after it, and no victory scene,
+    // since a player who gives no orders takes no area.
+    EXPECT_EQ(GameProgress[400], 1);
+    EXPECT_GE(Shown(480), 0);
+    EXPECT_LT(Shown(200), 0);
     EXPECT_EQ(Mode().CurrentCombat.Attackers.Count(), 0);
     EXPECT_EQ(Mode().PreparedAttackers, nullptr);
 }

@@ -4,6 +4,7 @@
 #include "engine/archives.h"
 #include "engine/debug_log.h"
 #include "engine/general_routines.h"
+#include "engine/main_form_base.h"
 #include "engine/message_text.h"
 #include "engine/mode_form.h"
 #include "engine/records.h"
@@ -14,27 +15,43 @@
 #include "platform/cp932.h"
 #include "platform/headless_window.h"
 #include "platform/picture.h"
+#include "platform/random.h"
 #include "scenario/adv_mode.h"
+#include "scenario/adventure_services.h"
 #include "scenario/adventure_values.h"
 #include "scenario/message_commands.h"
 #include "scenario/scene_command_support.h"
 #include "scenario/xcript.h"
+#include "strategy_ui/combat/combat_driver.h"
+#include "strategy_ui/combat/combat_lines.h"
+#include "strategy_ui/combat/world_combat_dlg.h"
 #include "support/sample_game_folder.h"
 #include "support/temp_game_folder.h"
+#include "world/slg_dialogs.h"
 #include "world/strategy_mode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 using platform::operator""_sj;
 
 namespace {
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
 
 // The sample texts in a scratch folder, so that the settings the story writes stay there.
 class SampleStory : public TempGameFolder {
@@ -66,6 +83,13 @@ class SampleStory : public TempGameFolder {
         return form.CurrentMode == parent;
     }
 
+    // The main scenario's texts, loose in the game folder as the war reads them.
+    void UseTheWarsTexts() {
+        std::filesystem::copy(SampleGameData() / "text", root_ / "text",
+                              std::filesystem::copy_options::recursive);
+        ScriptFileName = "mainscr.txt";
+        SerifFileName = "mainsrf.txt";
+    }
     // The main scenario in a fresh adventure mode over the parent.
     TAdvMode* MainScenario() {
         ScriptFileName = "mainscr.txt";
@@ -96,14 +120,24 @@ class SampleStory : public TempGameFolder {
 TEST_F(SampleStory, EveryEventOfTheMainScenarioHandsBack) {
     TAdvMode* adv = MainScenario();
     // The opening, the envoy of the second turn, and the player's first battle with a scene
-    // before it and the first victory after it; an event without a scene hands back at once.
+    // after it, fought as the combat leaves its record; an event without a scene hands back at
+    // once.
     GameProgress.PlayerCamp() = 5;
     GameProgress.CombatAttacker() = 5;
-    for (int event : {-1, 0, 14, 13, 5, 13}) {
+    GameProgress.CombatDefender() = 3;
+    for (int event : {-1, 0, 14, 13, 5}) {
+        if (event == 13) GameProgress.AttackedBy(3) = 1 << (5 - 3);
         ASSERT_TRUE(RunEvent(*adv, 2, event)) << "event " << event;
         EXPECT_EQ(parent->Result, ResultAdvReturn);
     }
-    EXPECT_EQ(adv->BacklogTexts.size(), 13u);
+    // The opening without a game behind it has no side to speak to: four pages of it, four of
+    // the envoy, the line of the first battle.
+    EXPECT_EQ(adv->BacklogTexts.size(), 9u);
+    // The first victory, as the gallery replays it.
+    ScriptFileName = "replay.txt";
+    StartLabel = "EVENT01";
+    new TAdvMode(parent);
+    ASSERT_TRUE(RunToTheEnd());
     ASSERT_EQ(SystemMessages.Count(), 1);
     ExpectEveryCommandFoundItsData();
     // The envoy's scene is kept for the gallery, whole and as its event thumbnail.
@@ -262,10 +296,7 @@ class SampleWarStory : public SampleStory {
   protected:
     void SetUp() override {
         SampleStory::SetUp();
-        std::filesystem::copy(SampleGameData() / "text", root_ / "text",
-                              std::filesystem::copy_options::recursive);
-        ScriptFileName = "mainscr.txt";
-        SerifFileName = "mainsrf.txt";
+        UseTheWarsTexts();
         slg = new TSLGMode(parent);
         ASSERT_TRUE(slg->Start());
         slg->PlayerCamp = slg->World().CampAt(3);
@@ -314,7 +345,11 @@ TEST_F(SampleWarStory, TurnEventsMakeAnAllianceAUnitAndAnAreaChangingHands) {
     EXPECT_GE(shown, 2u);
     EXPECT_EQ(Settings.SysFlag(0), 1);
 
+    const int32_t funds = Camp("ドイツ")->Row->Money;
     ASSERT_TRUE(Event(2, 1)); // the prepare phase: new units
+    // The tanks the script orders are paid from Germany's funds, and the scene tells how much.
+    EXPECT_GT(GameProgress[1106], 0);
+    EXPECT_EQ(funds - Camp("ドイツ")->Row->Money, GameProgress[1106]);
     const TArea* berlin = Area("ベルリン");
     int grenadiers = 0;
     for (const TButai* u : berlin->MainUnits())
@@ -330,7 +365,9 @@ TEST_F(SampleWarStory, TurnEventsMakeAnAllianceAUnitAndAnAreaChangingHands) {
     EXPECT_EQ(Camp("スペイン")->Row->Doumei & 1, 1);
     EXPECT_EQ(Camp("スペイン")->Row->Fusen & 8, 0);
     EXPECT_EQ(Camp("デンマーク")->Row->Doumei & 1, 1);
-    EXPECT_EQ(Camp("自由フランス")->Row->Capital.View(), platform::Utf8ToSjis("ロンドン"));
+    // A faction in exile keeps its place without a capital; Spain goes to war with its own.
+    EXPECT_EQ(Camp("自由フランス")->Row->Capital.View(), "-1");
+    EXPECT_EQ(Camp("スペイン")->Row->Capital.View(), platform::Utf8ToSjis("マドリード"));
 
     ASSERT_TRUE(Event(4, 3)); // the command phase
     ASSERT_TRUE(Event(5, 4)); // the faction phase
@@ -354,14 +391,16 @@ TEST_F(SampleWarStory, TurnEventsMakeAnAllianceAUnitAndAnAreaChangingHands) {
     EXPECT_EQ(log_.find("no variable"), std::string::npos) << log_;
 }
 
-// The opening, the first briefing, the new units of the second turn and the rising of the third
-// are told to the side the player leads, with that side's own funds in the briefing.
+// The opening, the first briefing (with how troops cross the sea), the new units of the second
+// turn and the rising of the third are told to the side the player leads, with that side's own
+// funds in the briefing and what the story spent of them.
 TEST_F(SampleWarStory, TheStorySpeaksToTheSideThePlayerLeads) {
     const struct {
         int32_t camp;
         std::set<int32_t> told, untold;
-    } sides[] = {{3, {110, 111, 130, 400, 401, 430, 460}, {120, 121, 402, 403, 431, 461}},
-                 {8, {120, 121, 130, 402, 403, 431, 461}, {110, 111, 400, 401, 430, 460}}};
+    } sides[] = {
+        {3, {110, 111, 130, 400, 401, 404, 430, 432, 460}, {120, 121, 402, 403, 431, 461}},
+        {8, {120, 121, 130, 402, 403, 404, 431, 461}, {110, 111, 400, 401, 430, 432, 460, 462}}};
     for (const auto& side : sides) {
         SCOPED_TRACE(side.camp);
         slg->PlayerCamp = slg->World().CampAt(side.camp);
@@ -379,6 +418,96 @@ TEST_F(SampleWarStory, TheStorySpeaksToTheSideThePlayerLeads) {
         for (int32_t id : side.told)
             EXPECT_TRUE(shown.count(id)) << id;
         for (int32_t id : side.untold)
+            EXPECT_FALSE(shown.count(id)) << id;
+    }
+}
+
+// What the script and the world hold, as bytes: the records, the script's flags, every faction,
+// area, installation and unit row. The frame's random draw is left out.
+std::string WorldBytes(TSLGWorld& w) {
+    std::string bytes;
+    auto add = [&bytes](const auto& value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    for (int i = 0; i < GameProgressRecord::kSize; ++i)
+        if (i != GameProgressRecord::kFrameRandom) add(GameProgress[i]);
+    for (int n = 0; n < SettingsRecord::kSysFlagCount; ++n)
+        add(Settings.SysFlag(n));
+    for (int32_t c = 0; c < w.Tables().CampCount; ++c)
+        if (const TCamp* camp = w.CampAt(c)) add(*camp->Row);
+    for (int32_t a = 0; a < w.Tables().AreaCount; ++a)
+        if (const TArea* area = w.AreaAt(a)) {
+            add(*area->Row);
+            add(area->Owner ? area->Owner->Index : -1);
+            for (const TInst* inst : area->Slots)
+                if (inst) add(inst->Data);
+        }
+    for (const TButai* u : w.ButaiList.Items()) {
+        add(u->Rec);
+        add(u->Area ? u->Area->Index : -1);
+    }
+    return bytes;
+}
+
+// The Prepare and Command phases raise their event at their start and again at their end: the
+// second time, no block of any turn acts again or shows a page again. Turn 4's reserves, moved
+// into Moscow and sent on toward Smolensk, are counted.
+TEST_F(SampleWarStory, AnEventRaisedTwiceInAPhaseActsOnce) {
+    // A standing reserve in the Urals for turn 4 to move.
+    for (TButai* u : Area("ウラル")->MainUnits())
+        u->Rec.State = 0;
+    const std::size_t atMoscow = Area("モスクワ")->MainUnits().size();
+    for (int32_t turn = 1; turn <= 10; ++turn)
+        for (int32_t event : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << "turn " << turn << ", event " << event);
+            ASSERT_TRUE(Event(turn, event));
+            const std::string after = WorldBytes(slg->World());
+            const std::size_t pages = adv->BacklogTexts.size();
+            const std::size_t orders = CountOf(log_, "MvRsrv");
+            ASSERT_TRUE(Event(turn, event));
+            EXPECT_TRUE(WorldBytes(slg->World()) == after);
+            EXPECT_EQ(adv->BacklogTexts.size(), pages);
+            EXPECT_EQ(CountOf(log_, "MvRsrv"), orders);
+        }
+    int reserves = 0;
+    for (const std::string& page : adv->BacklogTexts)
+        reserves += SplitSerifLine(page).Id == 440;
+    EXPECT_EQ(reserves, 1);
+    EXPECT_GT(Area("モスクワ")->MainUnits().size(), atMoscow);
+    EXPECT_TRUE(Area("ウラル")->MainUnits().empty());
+    EXPECT_GT(CountOf(log_, platform::Utf8ToSjis("スモレンスク")), 0u);
+}
+
+// The gallery replays the opening to the side last played, whatever the progress record holds at
+// the title: after a game as the United States, the American pages, also after a restart.
+TEST_F(SampleWarStory, TheReplayedOpeningSpeaksToTheSideLastPlayed) {
+    slg->PlayerCamp = slg->World().CampAt(8);
+    GameProgress.PlayerCamp() = 8;
+    ASSERT_TRUE(Event(1, -1));
+    EXPECT_EQ(Settings.SysFlag(1), 8);
+    SaveConfig();
+    Settings.SysFlag(1) = 0;
+    LoadConfig();
+    // What a German game before it, or a fresh start, leaves in the record.
+    for (int32_t side : {3, 0}) {
+        SCOPED_TRACE(side);
+        GameProgress.PlayerCamp() = side;
+        ScriptFileName = "replay.txt";
+        StartLabel = "OPENING";
+        auto* replay = new TAdvMode(parent);
+        std::set<int32_t> shown;
+        for (int i = 0; i < 3000 && form.CurrentMode != parent; ++i) {
+            CtrlSkip = 1;
+            clock.Advance(20);
+            form.DoFrame(nullptr, 0);
+            if (form.CurrentMode == replay)
+                for (const std::string& page : replay->BacklogTexts)
+                    shown.insert(SplitSerifLine(page).Id);
+        }
+        ASSERT_EQ(form.CurrentMode, parent);
+        for (int32_t id : {100, 120, 121, 130})
+            EXPECT_TRUE(shown.count(id)) << id;
+        for (int32_t id : {110, 111})
             EXPECT_FALSE(shown.count(id)) << id;
     }
 }
@@ -417,6 +546,203 @@ TEST_F(SampleWarStory, TheStoryUsesEveryWorldCommand) {
         used.insert(adv->Script.Statements[static_cast<std::size_t>(i)].Name);
     for (const char* c : commands)
         EXPECT_TRUE(used.count(c)) << c;
+}
+
+namespace story_war {
+
+// The war's steps queue up here in place of the main window's messages.
+class QueuedServices : public TAdventureServices {
+  public:
+    QueuedServices(TSLGMode& mode, std::deque<uint32_t>& posted)
+        : TAdventureServices(mode), posted_(posted) {}
+    void Post(uint32_t message) override { posted_.push_back(message); }
+    void PlayBGM(int32_t) override {}
+
+  private:
+    std::deque<uint32_t>& posted_;
+};
+
+// Every battle is fought the quick way, the player's forces lined up as the computer lines up
+// its own; the faction-end lines are kept.
+class QuickDialogs : public TNullSLGDialogs {
+  public:
+    QuickDialogs(TSLGMode& mode, std::vector<std::string>& lines)
+        : TNullSLGDialogs(mode), lines_(lines) {}
+    void OpenMessageDialog(int32_t subCode, bool paged) override {
+        for (int i = 0; i < MessageLines.Count(); ++i)
+            lines_.push_back(platform::SjisToUtf8(MessageLines[i]));
+        TNullSLGDialogs::OpenMessageDialog(subCode, paged);
+    }
+    void OpenSelectButaiDialog(TCombatInfo& combat) override {
+        if (combat.ComAttacker == 0)
+            ChooseFrontLine(mode_, combat, combat.Attackers, 0);
+        else
+            ChooseFrontLine(mode_, combat, combat.Defenders, 1);
+        TNullSLGDialogs::OpenSelectButaiDialog(combat);
+    }
+    void OpenCombatDialog(TCombatInfo& combat, bool) override {
+        new TWorldCombatDlgMode(mode_, combat, true);
+    }
+
+  private:
+    std::vector<std::string>& lines_;
+};
+
+} // namespace story_war
+
+// A seeded war of computer players over the sample world with the sample story: the player's
+// phases pass with the orders a test gives, the story's pages are read at once.
+class SampleStoryWar : public SampleStory {
+  protected:
+    void SetUp() override {
+        SampleStory::SetUp();
+        UseTheWarsTexts();
+    }
+    // A new game for the faction `camp`, through its opening to the first turn's start.
+    void NewGame(int32_t camp, uint32_t seed) {
+        slg = new TSLGMode(parent);
+        slg->SetDialogs(std::make_unique<story_war::QuickDialogs>(*slg, endLines));
+        auto services = std::make_unique<story_war::QueuedServices>(*slg, posted);
+        story = services.get();
+        slg->SetServices(std::move(services));
+        InstallCombatDriver(*slg);
+        form.DoFrame(nullptr, 0); // the world, and the opening begins
+        ASSERT_NE(story->Adventure(), nullptr);
+        slg->PlayerCamp = slg->World().CampAt(camp);
+        GameProgress.PlayerCamp() = camp;
+        platform::SetRandSeed(seed);
+    }
+    // Plays on to the start of the next turn, giving `orders` in the Command phase; false when
+    // the war stopped.
+    bool PlayTurn(const std::function<void()>& orders = {}) {
+        const int32_t next = GameProgress.Turn() + 1;
+        for (int guard = 0; guard < 30000; ++guard) {
+            if (!posted.empty()) {
+                const uint32_t m = posted.front();
+                if (m == WM_SLGCOMMAND && slg->Phase == phase::kTurnStart &&
+                    GameProgress.Turn() == next)
+                    return true;
+                posted.pop_front();
+                if (m == WM_SLGCOMMAND)
+                    slg->StepPhase();
+                else
+                    slg->CombatStep();
+                continue;
+            }
+            const int32_t state = slg->ModeState;
+            if (state == mode_state::kHalted || state == mode_state::kLeave) return false;
+            if (form.CurrentMode != slg || state != mode_state::kRunning) {
+                if (form.CurrentMode == story->Adventure())
+                    for (const std::string& page : story->Adventure()->BacklogTexts)
+                        shown.insert(SplitSerifLine(page).Id);
+                CtrlSkip = 1;
+                clock.Advance(20);
+                form.DoFrame(nullptr, 0);
+                continue;
+            }
+            if (slg->Phase == phase::kPrepare || slg->Phase == phase::kCommand) {
+                if (slg->Phase == phase::kCommand && orders) orders();
+                slg->PhaseButtonClick();
+                continue;
+            }
+            return false;
+        }
+        return false;
+    }
+    TArea* Area(const char* utf8) {
+        TSLGWorld& w = slg->World();
+        return w.AreaAt(w.Tables().AreaIndexByName(platform::Utf8ToSjis(utf8)));
+    }
+    int32_t CampIndex(const char* utf8) {
+        return slg->World().Tables().CampIndexByName(platform::Utf8ToSjis(utf8));
+    }
+    // The first unit of that weapon type in the area's slot 0.
+    TButai* UnitOf(TArea* area, const char* arms) {
+        for (TButai* u : area->MainUnits())
+            if (u->Arms && u->Arms->Name == platform::Utf8ToSjis(arms)) return u;
+        return nullptr;
+    }
+
+    TSLGMode* slg = nullptr;
+    story_war::QueuedServices* story = nullptr;
+    std::deque<uint32_t> posted;
+    std::vector<std::string> endLines;
+    // Every dialogue line the story has shown.
+    std::set<int32_t> shown;
+};
+
+// Turn 1 as the United States: a tank and a destroyer ordered from New York into the empty sea
+// off it meet nobody, and the story speaks neither of a first battle nor of a victory.
+TEST_F(SampleStoryWar, AnAttackIntoAnEmptySeaIsNoBattleAndNoVictory) {
+    NewGame(8, 1);
+    TArea* sea = Area("北大西洋西部");
+    ASSERT_TRUE(sea->MainUnits().empty());
+    std::vector<TButai*> sent;
+    ASSERT_TRUE(PlayTurn([&] {
+        for (const char* arms : {"M3中戦車", "フレッチャー級"}) {
+            TButai* u = UnitOf(Area("ニューヨーク"), arms);
+            ASSERT_NE(u, nullptr) << arms;
+            u->OrderMove(sea->Index, 0);
+            sent.push_back(u);
+        }
+    }));
+    for (const TButai* u : sent)
+        EXPECT_EQ(u->Area, sea);
+    EXPECT_TRUE(shown.count(402));
+    EXPECT_FALSE(shown.count(480));
+    EXPECT_FALSE(shown.count(200));
+    EXPECT_EQ(GameProgress[400], 0);
+}
+
+// Turn 1 as Germany: armour from Hamburg takes Copenhagen, whose troops are gone and whose
+// installations are battered beforehand. The story speaks of the first battle after it, and of
+// the victory once the area has changed hands.
+TEST_F(SampleStoryWar, AWonLandAttackShowsTheFirstBattleAndTheVictory) {
+    NewGame(3, 1);
+    TSLGWorld& w = slg->World();
+    TArea* from = Area("ハンブルク");
+    TArea* target = Area("コペンハーゲン");
+    // The city holds on by a thread; the port is already in ruins.
+    for (TInst* inst : target->Slots)
+        if (inst) inst->Data.HP = inst == target->Slots[0] ? 1 : 0;
+    ASSERT_TRUE(PlayTurn([&] {
+        GameState.ColdWave = 0; // a turn the armour can move in
+        for (TButai* u : std::vector<TButai*>(target->MainUnits()))
+            w.DeleteButai(u);
+        for (int i = 0; i < 3; ++i) {
+            TButai* u = w.NewButai(from->Slots[0],
+                                   w.Tables().ArmsIndexByName(platform::Utf8ToSjis("ティーガーI")));
+            ASSERT_NE(u, nullptr);
+            u->SetCamp(w.PlayerCamp);
+            u->OrderMove(target->Index, 0);
+        }
+    }));
+    ASSERT_EQ(target->Owner, w.PlayerCamp);
+    EXPECT_TRUE(shown.count(480));
+    EXPECT_TRUE(shown.count(200));
+    EXPECT_EQ(GameProgress[400], 2);
+    EXPECT_NE(std::find(endLines.begin(), endLines.end(), "初めて敵の地域を奪取した"),
+              endLines.end());
+}
+
+// Ten turns of a seeded war, as either side: Free France, which holds no land, never surrenders
+// (nor does any government in exile), and no faction surrenders for a capital it never held.
+TEST_F(SampleStoryWar, FreeFranceStandsThroughTenTurnsOfEitherSide) {
+    for (int32_t side : {3, 8}) {
+        SCOPED_TRACE(side);
+        NewGame(side, 7);
+        for (int turn = 1; turn <= 10; ++turn)
+            ASSERT_TRUE(PlayTurn()) << "turn " << turn;
+        EXPECT_EQ(GameProgress.CapitalLost(CampIndex("自由フランス")), 0);
+        for (const std::string& line : endLines)
+            EXPECT_EQ(line.find("自由フランス"), std::string::npos) << line;
+        EXPECT_TRUE(shown.count(410)); // turn 3's news came
+        slg->Free();
+        form.DoFrame(nullptr, 0);
+        posted.clear();
+        endLines.clear();
+        shown.clear();
+    }
 }
 
 } // namespace

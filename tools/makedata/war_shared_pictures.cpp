@@ -67,7 +67,8 @@ TABitmap ReportWindow(bool firstPage, Rgb accent) {
     Bevel(p, 8, 8, W - 16, 30, 1, true);
     Outlined(p, 20, 13, 20, ink::Cream, ink::Black, firstPage ? "戦況報告"_sj : "戦況報告（続）"_sj,
              true);
-    Text(p, W - 150, 17, 12, Shade(ink::Cream, -30), "大本営発表"_sj);
+    // Every side reads the same sheet: its headquarters, not one country's.
+    Outlined(p, W - 104, 17, 12, Shade(ink::Cream, -20), ink::Black, "総司令部発表"_sj);
     const int fieldX = firstPage ? 180 : 100, fieldY = firstPage ? 76 : 60;
     Well(p, fieldX, fieldY, W - fieldX - 14, firstPage ? 102 : 118, {34, 38, 32});
     if (firstPage) {

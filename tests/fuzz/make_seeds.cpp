@@ -5,12 +5,12 @@
 #include "engine/settings_file.h"
 #include "engine/storage.h"
 #include "frontend/save_file.h"
-#include "fuzz_turns.h"
 #include "platform/memory_stream.h"
 #include "platform/picture.h"
 #include "platform/random.h"
 #include "support/archive_bytes.h"
 #include "support/bmp_bytes.h"
+#include "support/strategy_turns.h"
 #include "support/table_lines_world.h"
 
 #include <cstdio>
@@ -67,13 +67,13 @@ void SaveSeeds(const std::filesystem::path& dir, bool armies) {
     platform::SetRandSeed(20261219);
     std::deque<uint32_t> posted;
     auto mode = std::make_unique<TSLGMode>(nullptr);
-    mode->SetServices(std::make_unique<fuzz::QueuedServices>(*mode, posted));
-    if (!fuzz::StartNewGame(*mode, fixture::Sources())) {
+    mode->SetServices(std::make_unique<strategy_turns::QueuedServices>(*mode, posted));
+    if (!strategy_turns::StartNewGame(*mode, fixture::Sources())) {
         std::fprintf(stderr, "make_seeds: the small world does not load\n");
         return;
     }
     if (armies) RaiseArmies(mode->World());
-    fuzz::Play(*mode, posted, 3, [&dir, armies](TSLGMode& m) {
+    strategy_turns::Play(*mode, posted, 3, [&dir, armies](TSLGMode& m) {
         // Without the story no statement has handed control back; say the first one did.
         if (GameState.ScriptPC < 1) GameState.ScriptPC = 1;
         const std::string name = std::string(armies ? "armies_" : "") + "turn" +

@@ -119,15 +119,18 @@ TEST_F(StrategyScreen, APressOnTheSelectedAreaHitsItsMaskAndADragElsewhereIsACli
     EXPECT_EQ(screen.MapX, mapX);
     EXPECT_EQ(w.SelectedArea, capital);
 
-    // Pressed on a neighbour, the map follows the pointer; the release on the map is a click
-    // that picks under the last drag position, the neighbour the press began on.
+    // Pressed on a neighbour's anchor (a point of the sample map inside that area), the map
+    // follows the pointer; the release on the map is a click that picks under the last drag
+    // position, the neighbour's anchor again.
+    const int32_t mapW = screen.MapSprite->Image->Width(), mapH = screen.MapSprite->Image->Height();
+    ASSERT_GE(screen.MapX - 30, TStrategyScreen::kMapWindowWidth - mapW) << "the drag is clamped";
+    ASSERT_GE(screen.MapY - 15, TStrategyScreen::kMapWindowHeight - mapH) << "the drag is clamped";
     TArea* neighbour = nullptr;
     for (int k = 0; k < MaxConnections && !neighbour; ++k) {
         TArea* n = w.AreaAt(capital->Row->ConnIndex[k]);
         if (!n) continue;
         const int32_t x = n->Row->Anchor.X + screen.MapX, y = n->Row->Anchor.Y + screen.MapY;
-        if (x > 60 && x < 480 && y > 60 && y < 500 && screen.PickAt(x, y) == n->Index + 1)
-            neighbour = n;
+        if (x > 60 && x < 480 && y > 60 && y < 500) neighbour = n;
     }
     ASSERT_TRUE(neighbour);
     const int32_t x1 = neighbour->Row->Anchor.X + screen.MapX;
@@ -140,11 +143,8 @@ TEST_F(StrategyScreen, APressOnTheSelectedAreaHitsItsMaskAndADragElsewhereIsACli
     EXPECT_FALSE(screen.HoverMask->Visible);
     send(platform::InputEvent::Type::MouseUp, x1 - 30, y1 - 15);
     EXPECT_EQ(screen.MapDragging, 0);
-    ASSERT_TRUE(w.SelectedArea);
-    EXPECT_EQ(w.SelectedArea->Index, screen.PickAt(x1 - 30, y1 - 15) - 1);
-    if (screen.MapX == mapX - 30) {
-        EXPECT_EQ(w.SelectedArea, neighbour);
-    }
+    EXPECT_EQ(screen.MapX, mapX - 30);
+    EXPECT_EQ(w.SelectedArea, neighbour);
 }
 
 TEST_F(StrategyScreen, KeyEEndsThePhaseAndOtherLettersDoNothing) {
@@ -340,7 +340,7 @@ TEST_F(StrategyScreen, ARoutePlannedWithTwoClicksIsConfirmedAndItsArrowsLeaveThe
     EXPECT_EQ(unit->Rec.Route[0], to);
 }
 
-TEST_F(StrategyScreen, ADoubleClickOnACandidateCardPlacesItAndTheSecondClickTakesNothingOut) {
+TEST_F(StrategyScreen, ADoubleClickOnACardPlacesItAndKeepsItAndAClickOnTheTabTakesItOut) {
     TStrategyScreen& screen = Screen();
     ClickSprite(*screen.PhaseButton);
     ASSERT_TRUE(WaitForPhase(phase::kCommand));
@@ -369,9 +369,26 @@ TEST_F(StrategyScreen, ADoubleClickOnACandidateCardPlacesItAndTheSecondClickTake
     game.Frame();
     game.Click(x, y);
     game.Frames(2);
+    // The second click lands where the card was, on no tab: the unit stays placed.
     EXPECT_EQ(Mode().CurrentCombat.Front[d->PlayerSide][0], unit);
     EXPECT_EQ(unit->Placed, 1);
     EXPECT_TRUE(d->OkButton->Enabled);
+
+    // A click on the shown tab's own ear takes it out again.
+    const TButtonSprite* tab = d->Tabs[static_cast<std::size_t>(2 - d->CurrentClass)];
+    ASSERT_TRUE(tab->Image);
+    const TABitmap& ears = *tab->Image;
+    const int32_t earX = ears.Width() / 2;
+    int32_t earY = -1;
+    for (int32_t row = 0; row < ears.Height() && earY < 0; ++row)
+        if (ears.ScanLine(row)[4 * earX + 3] == 0) earY = row; // opaque
+    ASSERT_GE(earY, 0);
+    game.MoveMouse(tab->X + earX, tab->Y + earY + 10);
+    game.Frame();
+    game.Click(tab->X + earX, tab->Y + earY + 10);
+    game.Frames(2);
+    EXPECT_EQ(Mode().CurrentCombat.Front[d->PlayerSide][0], nullptr);
+    EXPECT_EQ(unit->Placed, 0);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <map>
 #include <stdexcept>
 
 TColor ColorToRGB(TColor color) {
@@ -60,40 +59,29 @@ void ConvertPixel(const uint8_t* from, int fromBpp, uint8_t* to, int toBpp) {
     if (toBpp == 4) to[3] = a;
 }
 
-// Pixel rows freed by pictures, kept by size for the next picture of that size (off unless
-// RecycleFreedPixels turned it on). Only large rows are kept: a checked build maps each of them
-// afresh and pays for every page it touches.
-struct FreedPixels {
-    static constexpr std::size_t kMinBytes = std::size_t{64} << 10;
-    bool on = false;
-    std::size_t room = 0;
-    std::multimap<std::size_t, std::vector<uint8_t>> rows;
-};
-
-// Never destroyed: a picture may go after every other static has.
-FreedPixels& Freed() {
-    static FreedPixels* freed = new FreedPixels;
-    return *freed;
-}
+#if defined(GAME_FUZZ)
+TPixelRowPool* InstalledPool = nullptr;
+#endif
 
 // Rows of the given size whose contents are left to the caller.
 std::vector<uint8_t> UnsetPixels(std::size_t bytes) {
-    FreedPixels& freed = Freed();
-    if (freed.on)
-        if (auto it = freed.rows.find(bytes); it != freed.rows.end()) {
-            std::vector<uint8_t> rows = std::move(it->second);
-            freed.rows.erase(it);
-            freed.room += bytes;
+#if defined(GAME_FUZZ)
+    if (InstalledPool)
+        if (std::vector<uint8_t> rows = InstalledPool->Take(bytes); rows.size() == bytes)
             return rows;
-        }
+#endif
     return std::vector<uint8_t>(bytes);
 }
 
 std::vector<uint8_t> ZeroPixels(std::size_t bytes) {
-    if (!Freed().on) return std::vector<uint8_t>(bytes);
-    std::vector<uint8_t> rows = UnsetPixels(bytes);
-    std::fill(rows.begin(), rows.end(), uint8_t{0});
-    return rows;
+#if defined(GAME_FUZZ)
+    if (InstalledPool) {
+        std::vector<uint8_t> rows = UnsetPixels(bytes);
+        std::fill(rows.begin(), rows.end(), uint8_t{0});
+        return rows;
+    }
+#endif
+    return std::vector<uint8_t>(bytes);
 }
 
 } // namespace
@@ -132,36 +120,36 @@ void TABitmap::Resize(int width, int height) {
     height_ = height;
 }
 
-void RecycleFreedPixels(std::size_t maxBytes) {
-    Freed().on = true;
-    Freed().room = maxBytes;
+#if defined(GAME_FUZZ)
+void InstallPixelRowPool(TPixelRowPool* pool) {
+    InstalledPool = pool;
 }
+#endif
 
 void TABitmap::Unshare() {
-    if (!Freed().on) {
-        pixels_ = std::make_shared<std::vector<uint8_t>>(*pixels_);
+#if defined(GAME_FUZZ)
+    if (InstalledPool) {
+        std::vector<uint8_t> own = UnsetPixels(pixels_->size());
+        std::copy(pixels_->begin(), pixels_->end(), own.begin());
+        SetPixels(std::move(own));
         return;
     }
-    std::vector<uint8_t> own = UnsetPixels(pixels_->size());
-    std::copy(pixels_->begin(), pixels_->end(), own.begin());
-    SetPixels(std::move(own));
+#endif
+    pixels_ = std::make_shared<std::vector<uint8_t>>(*pixels_);
 }
 
 void TABitmap::SetPixels(std::vector<uint8_t>&& pixels) {
-    FreedPixels& freed = Freed();
-    if (!freed.on || pixels.size() < FreedPixels::kMinBytes) {
-        pixels_ = std::make_shared<std::vector<uint8_t>>(std::move(pixels));
+#if defined(GAME_FUZZ)
+    if (TPixelRowPool* pool = InstalledPool) {
+        pixels_ = std::shared_ptr<std::vector<uint8_t>>(new std::vector<uint8_t>(std::move(pixels)),
+                                                        [pool](std::vector<uint8_t>* rows) {
+                                                            pool->Give(std::move(*rows));
+                                                            delete rows;
+                                                        });
         return;
     }
-    pixels_ = std::shared_ptr<std::vector<uint8_t>>(
-        new std::vector<uint8_t>(std::move(pixels)), [](std::vector<uint8_t>* rows) {
-            FreedPixels& kept = Freed();
-            if (rows->size() <= kept.room) {
-                kept.room -= rows->size();
-                kept.rows.emplace(rows->size(), std::move(*rows));
-            }
-            delete rows;
-        });
+#endif
+    pixels_ = std::make_shared<std::vector<uint8_t>>(std::move(pixels));
 }
 
 void TABitmap::SetWidth(int width) {

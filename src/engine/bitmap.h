@@ -184,10 +184,20 @@ class TABitmap {
     TPixelState state_;
 };
 
-// From now on the pixels of a large picture that goes are kept, up to maxBytes, for the next
-// picture of the same size: for the fuzz targets, which build the same screens with every input
-// in a checked build that maps each large allocation afresh. The game never turns it on.
-void RecycleFreedPixels(std::size_t maxBytes);
+#if defined(GAME_FUZZ)
+// Where the pictures' pixel rows come from and go to, which only the fuzz build lets a harness
+// choose: the game allocates and frees them as any vector.
+class TPixelRowPool {
+  public:
+    virtual ~TPixelRowPool() = default;
+    // Rows of exactly `bytes`, their contents unset; any other size (none) when it has none.
+    virtual std::vector<uint8_t> Take(std::size_t bytes) = 0;
+    // The rows of a picture that went; it may keep them. Called after any static may have gone.
+    virtual void Give(std::vector<uint8_t>&& rows) = 0;
+};
+// Every picture made from then on takes and gives back its rows there; the pool outlives them.
+void InstallPixelRowPool(TPixelRowPool* pool);
+#endif
 
 // Clips a drawing rectangle to a destination of DestWidth x DestHeight; false when nothing of
 // it is visible (the values are then unchanged).

@@ -2,7 +2,6 @@
 
 #include "engine/general_routines.h"
 #include "engine/stg_loaders.h"
-#include "platform/cp932.h"
 #include "platform/log.h"
 
 #include <optional>
@@ -102,17 +101,4 @@ void LoadCGList() {
     TStgStringList lines;
     if (!lines.LoadEntry("CGLIST.csv")) platform::Log("CGLIST.csv: not found");
     ParseCGList(lines);
-}
-
-bool IsSafeGalleryKey(const std::string& Key, std::size_t MaxBytes) {
-    if (Key.size() > MaxBytes) return false;
-    for (std::size_t i = 0; i < Key.size(); ++i) {
-        const auto c = static_cast<unsigned char>(Key[i]);
-        if (platform::SjisPairAt(Key, i)) {
-            ++i;
-            continue;
-        }
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
-    }
-    return true;
 }

@@ -45,9 +45,3 @@ void ParseCGList(const platform::StringList& lines);
 // Reads "CGLIST.csv" (the loose file in "text\" first, else the text archive) and parses it.
 // Without the file the tables stay empty and the counts 0.
 void LoadCGList();
-
-// Whether a gallery key or screenshot name may go into a file name. Every such name puts a
-// prefix before it ("Thm", "pic", "SSS"), so dots, blanks and an empty key stay a plain name;
-// refused are a key over MaxBytes, "/", "\", ":" and control bytes outside double-byte
-// characters, which could take the name out of its folder or make it no name at all.
-bool IsSafeGalleryKey(const std::string& Key, std::size_t MaxBytes = kGalleryCellBytes);

@@ -28,7 +28,8 @@ std::string StrAfter(const std::string& sep, const std::string& text);
 std::string UnescapeText(const std::string& text);
 
 // "a".."z" become "A".."Z", byte by byte, the trail bytes of double-byte characters
-// included, as the original runtime's upper case did; nothing else changes.
+// included: both sides of every comparison the game makes are folded so, and match; nothing
+// else changes.
 std::string UpperAscii(std::string_view text);
 
 // Line k (0-based) of the unescaped text plus ten blanks, wrapped into pieces of 10 bytes;

@@ -3,13 +3,13 @@
 #include "engine/archives.h"
 #include "engine/filters.h"
 #include "engine/picture_io.h"
+#include "engine/picture_source.h"
 #include "platform/file_resolver.h"
 #include "platform/log.h"
 #include "platform/memory_stream.h"
 
 #include <filesystem>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,36 +57,15 @@ bool NameContainsPic(const std::string& name) {
     return FoldArchiveName(name).find("PIC") != std::string::npos;
 }
 
-// A finished load: the picture as it was left, and whether it set HasAlpha (a masked picture
-// keeps the canvas's font, a plain one brings its own).
-struct KeptLoad {
-    TABitmap picture;
-    bool setsAlpha = false;
-};
-
-struct KeptLoads {
-    bool on = false;
-    std::size_t room = 0;
-    std::unordered_map<std::string, KeptLoad> loads; // by the archives, the folder and the name
-};
-
-KeptLoads& Kept() {
-    static KeptLoads kept;
-    return kept;
-}
-
-std::string KeptKey(const TStgBitmap& bitmap, const std::string& name) {
-    const void* archives[2] = {bitmap.GraphArchive_, bitmap.Graph2Archive_};
-    std::string key(reinterpret_cast<const char*>(archives), sizeof archives);
-    return key + bitmap.Folder + '\0' + name;
+// Which picture a load makes: the archives it may come from (by their files), the folder and
+// the name.
+std::string LoadKey(const TStgBitmap& bitmap, const std::string& name) {
+    const auto file = [](const TStorage* archive) { return archive ? archive->FileName : ""; };
+    return file(bitmap.GraphArchive_) + '\0' + file(bitmap.Graph2Archive_) + '\0' + bitmap.Folder +
+           '\0' + name;
 }
 
 } // namespace
-
-void KeepLoadedPictures(std::size_t maxBytes) {
-    Kept().on = true;
-    Kept().room = maxBytes;
-}
 
 std::string MaskNameOf(const std::string& Name) {
     const auto dot = Name.rfind('.');
@@ -97,31 +76,24 @@ std::string MaskNameOf(const std::string& Name) {
 TStgBitmap::TStgBitmap() : GraphArchive_(GraphArchive), Graph2Archive_(Graph2Archive) {}
 
 bool TStgBitmap::LoadImage(const std::string& Name) {
-    KeptLoads& kept = Kept();
-    if (!kept.on) return LoadImageAnew(Name);
-    const std::string key = KeptKey(*this, Name);
-    if (const auto found = kept.loads.find(key); found != kept.loads.end()) {
+    TMadePicture made;
+    if (!MakePicture(
+            LoadKey(*this, Name), [&](TMadePicture& out) { return LoadImageAnew(Name, out); },
+            made))
+        return false;
+    if (made.SetsAlpha) {
+        // Only the picture changes, not the canvas.
         const TFont font = Font;
-        static_cast<TABitmap&>(*this) = found->second.picture;
-        if (found->second.setsAlpha) {
-            Font = font;
-            HasAlpha = true;
-        }
-        return true;
+        static_cast<TABitmap&>(*this) = std::move(made.Picture);
+        Font = font;
+        HasAlpha = true;
+    } else {
+        static_cast<TABitmap&>(*this) = std::move(made.Picture);
     }
-    const bool hadAlpha = HasAlpha;
-    HasAlpha = false;
-    const bool loaded = LoadImageAnew(Name);
-    const std::size_t bytes = RowBytes() * static_cast<std::size_t>(Height());
-    if (loaded && bytes <= kept.room) {
-        kept.room -= bytes;
-        kept.loads.emplace(key, KeptLoad{TABitmap(*this), HasAlpha});
-    }
-    HasAlpha = HasAlpha || hadAlpha;
-    return loaded;
+    return true;
 }
 
-bool TStgBitmap::LoadImageAnew(const std::string& Name) {
+bool TStgBitmap::LoadImageAnew(const std::string& Name, TMadePicture& out) const {
     const auto kind = platform::PictureKindOfName(Name);
     if (kind == platform::PictureKind::Unknown) {
         platform::Log("Not a picture name: " + Name);
@@ -163,18 +135,15 @@ bool TStgBitmap::LoadImageAnew(const std::string& Name) {
     if (haveMask) {
         // A loose mask is greyed first; an archive mask gives its blue byte as it is.
         if (!source.archive) GreyScale(mask);
-        CombineMask(picture, mask, *this);
-        HasAlpha = true;
+        CombineMask(picture, mask, picture);
+        out.SetsAlpha = true;
     } else if (NameContainsPic(Name)) {
         // Combined with an all-black mask: every alpha byte 0 (opaque), done in place.
         MakeOpaque(picture);
-        picture.Font = Font; // only the picture changes, not the canvas
-        static_cast<TABitmap&>(*this) = std::move(picture);
-        HasAlpha = true;
-    } else {
-        static_cast<TABitmap&>(*this) = std::move(picture);
+        out.SetsAlpha = true;
     }
-    Force32();
+    picture.Force32();
+    out.Picture = std::move(picture);
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+struct TMadePicture;
+
 class TStgBitmap : public TABitmap {
   public:
     TStgBitmap();
@@ -25,14 +27,8 @@ class TStgBitmap : public TABitmap {
     bool LoadImageNoMask(const std::string& Name);
 
   private:
-    bool LoadImageAnew(const std::string& Name);
+    bool LoadImageAnew(const std::string& Name, TMadePicture& out) const;
 };
-
-// From now on LoadImage keeps each picture it finishes, up to maxBytes of pixels, and gives the
-// same name the kept picture again instead of reading, decoding and masking it once more: for
-// the fuzz targets that play the screens over the same game's pictures with every input. The
-// game never turns it on.
-void KeepLoadedPictures(std::size_t maxBytes);
 
 // "name_m.EXT": the mask name of a picture name, with its extension in upper case.
 std::string MaskNameOf(const std::string& Name);

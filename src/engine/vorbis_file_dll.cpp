@@ -38,7 +38,7 @@ TVorbisFileDLL::TVorbisFileDLL(const std::string& fileName, bool /*detectCPU*/) 
                                  ")の所得に失敗しました"_sj);
     if (!loaded.library)
         throw std::runtime_error(fileName + "が存在しません。"_sj + "\r\n(" + fileName + ")");
-    // The processor-type selection of the original decoder has no counterpart here.
+    // One build of the decoder serves every processor: there is no processor's version to pick.
     library_ = std::move(loaded.library);
 }
 

@@ -1,26 +1,10 @@
 #include "frontend/front_end_children.h"
 
-#include "engine/mode_results.h"
 #include "frontend/gallery_mode.h"
 #include "frontend/save_load_mode.h"
 #include "scenario/adv_mode.h"
 
 uint8_t SaveScreenIsSave = 0;
-
-TReportingMode::TReportingMode(TMode* Owner, std::string Name, int32_t Report)
-    : TMode(Owner), report_(Report) {
-    ModeName = std::move(Name);
-    State = 1;
-}
-
-void TReportingMode::Tick(TObject* /*Sender*/, int32_t /*Lag*/) {
-    if (State == 99) {
-        Free();
-        return;
-    }
-    if (ParentMode) ParentMode->Result = report_;
-    State = 99;
-}
 
 TFrontEndScreens DefaultFrontEndScreens() {
     TFrontEndScreens s;

@@ -1,7 +1,5 @@
 #pragma once
-// The screens the title opens over itself. The adventure mode of the opening story is made
-// elsewhere; until it exists, a stand-in that reports back at once takes its place. A later
-// screen swaps its factory in here.
+// The screens the title opens over itself, each made by a factory a test may swap for its own.
 #include "engine/mode.h"
 
 #include <cstdint>
@@ -21,13 +19,3 @@ struct TFrontEndScreens {
 // The factories in use; starts with the defaults.
 TFrontEndScreens& FrontEndScreens();
 TFrontEndScreens DefaultFrontEndScreens();
-
-// A screen that writes its result into its parent on its first Tick and closes.
-class TReportingMode : public TMode {
-  public:
-    TReportingMode(TMode* Owner, std::string Name, int32_t Report);
-    void Tick(TObject* Sender, int32_t Lag) override;
-
-  private:
-    int32_t report_;
-};

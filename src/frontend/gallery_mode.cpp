@@ -12,6 +12,7 @@
 #include "engine/stg_bitmap.h"
 #include "engine/storage.h"
 #include "engine/text_draw.h"
+#include "platform/bare_file_name.h"
 #include "platform/cp932.h"
 #include "platform/file_resolver.h"
 #include "platform/format.h"
@@ -230,7 +231,9 @@ void TGalleryMode::DrawPage() {
                 TStgBitmap thumb;
                 thumb.GraphArchive_ = GraphArchive;
                 thumb.Graph2Archive_ = Graph2Archive;
-                if (IsSafeGalleryKey(row[0]) && thumb.LoadImage("Thm" + row[0] + ".jpg"))
+                if (platform::IsBareFileName(row[0], kGalleryCellBytes,
+                                             platform::NamePlace::Joined) &&
+                    thumb.LoadImage("Thm" + row[0] + ".jpg"))
                     thumb.DrawBlend(6, 6, thumb.Width(), thumb.Height(), 0, 0, picture, 256);
             }
         } else {
@@ -238,7 +241,8 @@ void TGalleryMode::DrawPage() {
             seen = EventSeenFlags[static_cast<std::size_t>(i)] != 0;
             caption = row[4];
             const std::string& key = row[0];
-            if (seen && IsSafeGalleryKey(key)) {
+            if (seen &&
+                platform::IsBareFileName(key, kGalleryCellBytes, platform::NamePlace::Joined)) {
                 TStgBitmap thumb;
                 thumb.GraphArchive_ = GraphArchive;
                 thumb.Graph2Archive_ = Graph2Archive;
@@ -293,7 +297,8 @@ void TGalleryMode::ThumbnailClick(int32_t Tag) {
         return;
     }
     const std::string& key = EventTable[static_cast<std::size_t>(Entry)][0];
-    if (LastThumbnailFromScreenshot && IsSafeGalleryKey(key) &&
+    if (LastThumbnailFromScreenshot &&
+        platform::IsBareFileName(key, kGalleryCellBytes, platform::NamePlace::Joined) &&
         LoadScreenshot("Save\\SSS" + key + ".jpg", *screenshot_)) {
         Viewer->Image = screenshot_.get();
         Viewer->Visible = 1;
@@ -305,7 +310,9 @@ void TGalleryMode::ThumbnailClick(int32_t Tag) {
 void TGalleryMode::ShowCGImage() {
     const std::string& cell =
         CGTable[static_cast<std::size_t>(Entry)][static_cast<std::size_t>(ImageCell)];
-    if (cell == "-1" || !IsSafeGalleryKey(cell)) return;
+    if (cell == "-1" ||
+        !platform::IsBareFileName(cell, kGalleryCellBytes, platform::NamePlace::Joined))
+        return;
     // An event may have lent the viewer its screenshot; the picture goes into the viewer's own.
     if (viewerIndex_ >= 0 && viewerIndex_ < Images.Count())
         Viewer->SetImage(&Images.Items(viewerIndex_));

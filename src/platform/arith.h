@@ -1,6 +1,7 @@
 #pragma once
-// Arithmetic as the original runtime did it: integers that wrap instead of overflowing,
-// rounding half to even, and truncating conversions that never hit undefined behaviour.
+// The game's arithmetic: 32-bit integers that wrap instead of overflowing (the rules and the
+// saved games keep the wrapped values), rounding half to even, and truncating conversions that
+// never hit undefined behaviour.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -35,7 +36,7 @@ inline int32_t ClampSub(int32_t a, int32_t b) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-// Integer division as the original did it, except that x / 0 gives 0 and MIN / -1 wraps.
+// Integer division truncating toward zero, except that x / 0 gives 0 and MIN / -1 wraps.
 inline int32_t SafeDiv(int32_t a, int32_t b) {
     if (b == 0) return 0;
     if (b == -1) return WrapNeg(a);
@@ -54,12 +55,12 @@ inline int32_t ClampToInt32(long double v) {
     return static_cast<int32_t>(v);
 }
 
-// Truncation toward zero (the original's Trunc).
+// Truncation toward zero, saturating at the ends of int32.
 inline int32_t Trunc(long double v) {
     return ClampToInt32(std::trunc(v));
 }
 
-// Round half to even (the original's Round, banker's rounding).
+// Round half to even (banker's rounding), saturating at the ends of int32.
 inline int32_t Round(long double v) {
     if (std::isnan(v)) return 0;
     long double r = std::nearbyint(v); // default rounding mode is to nearest, ties to even

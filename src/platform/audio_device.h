@@ -1,5 +1,5 @@
 #pragma once
-// The sound output in place of the original's DirectSound component: eight channels, each
+// The sound output: eight channels, each
 // holding at most one buffer (static, or streaming with a fill callback), mixed in software
 // into one 44,100 Hz 16-bit stereo output. Nothing above the platform layer sees SDL.
 #include <cstdint>

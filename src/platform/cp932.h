@@ -28,8 +28,8 @@ inline bool SjisPairAt(std::string_view s, std::size_t i) {
 // CP932 to UTF-8. Undecodable bytes (a lone lead byte at the end, 0x80, 0xA0, 0xFD-0xFF)
 // become U+FFFD one byte at a time, so the conversion never fails.
 std::string SjisToUtf8(const std::string& sjis);
-// UTF-8 to CP932. Characters with no CP932 form become "?". U+301C and U+2212 are taken as
-// their full-width forms, as the original's editors wrote them.
+// UTF-8 to CP932. Characters with no CP932 form become "?". U+301C and U+2212 (the wave dash
+// and minus of the JIS mapping of the same bytes) are taken as their full-width forms.
 std::string Utf8ToSjis(const std::string& utf8);
 
 // A UTF-8 literal (u8"...") as a std::string of UTF-8 bytes.

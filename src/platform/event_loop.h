@@ -1,7 +1,7 @@
 #pragma once
 // The program's message loop. Posted messages wait in a private first-in-first-out queue that is
 // drained completely (messages posted meanwhile included) before the next window event is taken,
-// as the original platform handed out posted messages before input; a chain of step messages
+// as Windows hands out posted messages before input; a chain of step messages
 // therefore runs to its end before any input or frame. When both queues are empty and the
 // application is active an idle frame runs, at most 60 a second; while the inactive timer is on
 // it ticks every 16 ms. An error that reaches the loop is reported in a message box and the loop

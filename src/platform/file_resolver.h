@@ -1,5 +1,5 @@
 #pragma once
-// The file-system boundary. The game builds its file names as the original did (CP932 bytes,
+// The file-system boundary. The game builds its file names as Windows names (CP932 bytes,
 // "\" as separator, any letter case); this resolver turns them into real paths under the game
 // folder. Names that come from data are never allowed out of that folder.
 #include <filesystem>

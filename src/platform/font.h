@@ -3,7 +3,7 @@
 // the game's own fontconfig file and drawn with FreeType as ink coverage, which the engine turns
 // into pixels of its pictures. Text here is UTF-8; the engine converts its CP932 bytes first.
 //
-// Metrics follow the original's rules: a positive height is the cell height, a negative one the
+// Metrics follow the Windows font rules: a positive height is the cell height, a negative one the
 // character (em) height, and a text's extent is the sum of its advances by the cell height.
 // Every glyph is either half-width or full-width, and a half-width advance is exactly half a
 // full-width one, because the game pads and wraps its texts by byte counts.

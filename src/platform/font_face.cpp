@@ -93,7 +93,7 @@ std::optional<Match> MatchFamily(const std::string& family) {
 void ReadMetrics(Face& f) {
     f.unitsPerEm = f.face->units_per_EM > 0 ? f.face->units_per_EM : 2048;
     // The cell is ascent plus descent without line gap; for the gothic this is exactly the em,
-    // as it was for the original face.
+    // which the game's text layouts are measured in.
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f.face, FT_SFNT_OS2));
     if (os2 && os2->version != 0xFFFF && os2->sTypoAscender > 0 && os2->sTypoDescender <= 0) {
         f.ascent = os2->sTypoAscender;

@@ -1,10 +1,10 @@
 #pragma once
-// Format as the original runtime had it: "%" [index ":"] ["-"] [width] ["." precision] type,
+// Format as the game's texts use it: "%" [index ":"] ["-"] [width] ["." precision] type,
 // with width and precision also taken from the arguments by "*". Differences from printf that
 // the game relies on: "%f" has two decimals unless a precision is given, a precision on "%d" and
 // "%x" is the least number of digits ("%0.3d" of 7 is "007"), "0" is no flag (padding is always
 // blanks), and "%x" is upper case. An argument of the wrong kind, or a missing one, throws
-// FormatError, as the original raised its conversion error.
+// FormatError, so that a wrong format is an error and never a wrong text.
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>

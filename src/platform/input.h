@@ -1,6 +1,7 @@
 #pragma once
-// Input as the game sees it: Windows virtual-key codes, the three mouse buttons and the shift-state
-// set of the original form library. The window layers turn their own events into these.
+// Input as the game sees it: Windows virtual-key codes, the three mouse buttons and a shift-state
+// set (keys, buttons, double click) with each event. The window layers turn their own events into
+// these.
 #include <cstdint>
 
 namespace platform {

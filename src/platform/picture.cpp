@@ -1,7 +1,6 @@
 #include "platform/picture.h"
 
 #include <string>
-#include <unordered_map>
 
 namespace platform {
 
@@ -28,20 +27,8 @@ PictureKind PictureKindOfName(const std::string& name) {
     return PictureKind::Unknown;
 }
 
-namespace {
-
-struct KeptPictures {
-    bool on = false;
-    std::size_t room = 0;
-    std::unordered_map<std::string, Picture> pictures; // by the kind and the file's bytes
-};
-
-KeptPictures& Kept() {
-    static KeptPictures kept;
-    return kept;
-}
-
-bool DecodeKind(PictureKind kind, std::span<const uint8_t> data, Picture& out, std::string& error) {
+bool DecodePicture(PictureKind kind, std::span<const uint8_t> data, Picture& out,
+                   std::string& error) {
     switch (kind) {
     case PictureKind::Bmp:
         return DecodeBmp(data, out, error);
@@ -55,31 +42,6 @@ bool DecodeKind(PictureKind kind, std::span<const uint8_t> data, Picture& out, s
     out = Picture{};
     error = "not a picture kind";
     return false;
-}
-
-} // namespace
-
-void KeepDecodedPictures(std::size_t maxBytes) {
-    Kept().on = true;
-    Kept().room = maxBytes;
-}
-
-bool DecodePicture(PictureKind kind, std::span<const uint8_t> data, Picture& out,
-                   std::string& error) {
-    KeptPictures& kept = Kept();
-    if (!kept.on) return DecodeKind(kind, data, out, error);
-    std::string key(1, static_cast<char>(kind));
-    key.append(reinterpret_cast<const char*>(data.data()), data.size());
-    if (const auto found = kept.pictures.find(key); found != kept.pictures.end()) {
-        out = found->second;
-        return true;
-    }
-    if (!DecodeKind(kind, data, out, error)) return false;
-    if (out.Pixels.size() <= kept.room) {
-        kept.room -= out.Pixels.size();
-        kept.pictures.emplace(std::move(key), out);
-    }
-    return true;
 }
 
 } // namespace platform

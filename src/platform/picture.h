@@ -44,10 +44,6 @@ bool DecodeJpeg(std::span<const uint8_t> data, Picture& out, std::string& error)
 bool DecodeBmp(std::span<const uint8_t> data, Picture& out, std::string& error);
 bool DecodePicture(PictureKind kind, std::span<const uint8_t> data, Picture& out,
                    std::string& error);
-// From now on DecodePicture keeps what it decodes, up to maxBytes of pixels, and gives the same
-// bytes the kept picture again instead of decoding them once more: for the fuzz targets that
-// play the screens over the same game's pictures with every input. The game never turns it on.
-void KeepDecodedPictures(std::size_t maxBytes);
 
 // The JPEG image's own default quality, used where the game gives none.
 inline constexpr int kDefaultJpegQuality = 90;

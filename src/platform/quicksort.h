@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// compare(a, b) < 0 when a sorts before b, as the original's list compare functions return.
+// compare(a, b) < 0 when a sorts before b, as the game's list compare functions return.
 template <typename T, typename Compare>
 void ListQuickSort(std::vector<T>& items, Compare compare, std::ptrdiff_t left,
                    std::ptrdiff_t right) {

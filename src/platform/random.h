@@ -1,6 +1,6 @@
 #pragma once
-// The original runtime's linear congruential generator. Every draw order in the game depends
-// on it, so it is reproduced exactly: one global seed starting at 0, never seeded from a clock.
+// The game's linear congruential generator. Every draw order in the game depends on it, so it
+// is kept exactly: one global seed starting at 0, never seeded from a clock.
 #include <cstdint>
 
 namespace platform {

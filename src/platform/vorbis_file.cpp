@@ -38,7 +38,8 @@ size_t Read(void* dest, size_t size, size_t count, void* source) {
 }
 
 int Seek(void* source, int64_t offset, int origin) {
-    // The low 32 bits of the offset, and never a failure, as the original stream seek did.
+    // The low 32 bits of the offset, and never a failure: the game's streams seek by 32-bit
+    // offsets and report no errors.
     const int64_t low = static_cast<int32_t>(static_cast<uint32_t>(offset));
     return static_cast<int>(static_cast<MemoryReadStream*>(source)->Seek(low, origin));
 }

@@ -3,7 +3,9 @@
 #include "engine/archives.h"
 #include "engine/debug_log.h"
 #include "engine/stg_loaders.h"
+#include "platform/bare_file_name.h"
 #include "scenario/script_text.h"
+#include "scenario/xcript_statement.h"
 
 bool AddScriptSlot(GameStateRecord& State, const std::string& FileName) {
     for (const auto& slot : State.AddedScripts)
@@ -25,7 +27,7 @@ void AppendAddedScripts(const GameStateRecord& State, platform::StringList& Line
     for (const auto& slot : State.AddedScripts) {
         if (slot.Empty()) continue;
         const std::string name = slot.Get();
-        if (!IsBareFileName(name)) {
+        if (!platform::IsBareFileName(name, kXcriptFieldBytes)) {
             DebugLog("Script file name refused: " + name);
             continue;
         }

@@ -263,9 +263,9 @@ void TAdvMode::ScriptEnd() {
     // run on from the top). A whole pass from the top that ran no command and changed nothing
     // would run the same way for ever: such a script can never hand back, so the story hands
     // back here, at the top, where the next event starts.
-    const bool idlePass = EndedThisActivation && Script.Activity == ActivityAtEnd;
+    const bool idlePass = EndedThisActivation && Script.EffectCount == EffectCountAtEnd;
     EndedThisActivation = 1;
-    ActivityAtEnd = Script.Activity;
+    EffectCountAtEnd = Script.EffectCount;
     if (idlePass) {
         platform::Log("Script " + ScriptFileName + " never hands back; the story ends here");
         EndedThisActivation = 0;

@@ -90,9 +90,9 @@ class TAdvMode : public TMode {
     uint8_t BacklogRequest = 0;
     int32_t TypeCounter = 0;
     // Whether the script ran past its end since the mode was activated (so that the pass since
-    // then was a whole one from the top), and its activity then.
+    // then was a whole one from the top), and the script's effect count then.
     uint8_t EndedThisActivation = 0;
-    uint64_t ActivityAtEnd = 0;
+    uint64_t EffectCountAtEnd = 0;
     std::array<TModeSprite*, kSceneSpriteCount> SceneSprites{};
     TModeSprite* CaptureSprite = nullptr;
     uint32_t WaitStart = 0;

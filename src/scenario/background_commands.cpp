@@ -6,9 +6,11 @@
 #include "engine/compositor.h"
 #include "engine/gallery_list.h"
 #include "engine/picture_io.h"
+#include "engine/picture_source.h"
 #include "engine/records.h"
 #include "engine/sprite.h"
 #include "engine/stg_loaders.h"
+#include "platform/bare_file_name.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/file_resolver.h"
@@ -18,7 +20,6 @@
 #include "scenario/scene_command_support.h"
 #include "scenario/xcript_statement.h"
 
-#include <map>
 #include <string>
 #include <utility>
 
@@ -62,19 +63,9 @@ void DrawBg(TXcriptOperation& op, const XcriptFields& f) {
     op.Done();
 }
 
-struct KeptRules {
-    bool on = false;
-    std::map<std::pair<const void*, std::string>, TABitmap> rules; // by the archive and the name
-};
-
-KeptRules& Kept() {
-    static KeptRules kept;
-    return kept;
-}
-
 // The rule picture as one byte per pixel over the whole screen; a smaller one is stretched so
 // the transition never reads outside it. False when there is none: the change is then a cut.
-bool LoadRuleAnew(TAdvMode& adv, const std::string& mask) {
+bool LoadRuleAnew(const std::string& mask, TABitmap& out) {
     TStgMemoryStream stream;
     stream.Archive = GraphArchive;
     stream.Folder = "graph\\";
@@ -94,22 +85,19 @@ bool LoadRuleAnew(TAdvMode& adv, const std::string& mask) {
         CanvasStretchDraw(full, 0, 0, TABmpSprite::kWidth, TABmpSprite::kHeight, rule);
         rule = std::move(full);
     }
-    To8Bit(rule, *adv.RuleBitmap);
+    To8Bit(rule, out);
     return true;
 }
 
 bool LoadRule(TAdvMode& adv, const std::string& mask) {
     adv.RuleBitmap = std::make_unique<TABitmap>();
-    if (!scene::IsPlainFileName(mask + ".bmp", "DRAWTRANSBG")) return false;
-    KeptRules& kept = Kept();
-    if (!kept.on) return LoadRuleAnew(adv, mask);
-    const auto key = std::make_pair(static_cast<const void*>(GraphArchive), mask);
-    if (const auto found = kept.rules.find(key); found != kept.rules.end()) {
-        *adv.RuleBitmap = found->second;
-        return true;
-    }
-    if (!LoadRuleAnew(adv, mask)) return false;
-    kept.rules.emplace(key, *adv.RuleBitmap);
+    if (!scene::IsPlainFileName(mask, platform::NamePlace::Joined, "DRAWTRANSBG")) return false;
+    TMadePicture made;
+    const std::string key = "rule:" + (GraphArchive ? GraphArchive->FileName : "") + '\0' + mask;
+    if (!MakePicture(
+            key, [&](TMadePicture& out) { return LoadRuleAnew(mask, out.Picture); }, made))
+        return false;
+    *adv.RuleBitmap = std::move(made.Picture);
     return true;
 }
 
@@ -205,7 +193,9 @@ void DrawFadeSs(TAdvMode& adv, TXcriptOperation& op, const XcriptFields& f) {
     if (op.Phase != 0) return WaitForFadeOrBlend(adv, op, f[4]);
     const int32_t number = scene::DecimalOr(f[1], 0);
     AdvScreenState.Background = number;
-    if (!IsSafeGalleryKey(f[1], kXcriptFieldBytes)) { // as a missing file: nothing shown
+    if (!platform::IsBareFileName(
+            f[1], kXcriptFieldBytes,
+            platform::NamePlace::Joined)) { // as a missing file: nothing shown
         platform::Log("DRAWFADESS: refused the screenshot name " + f[1]);
         return op.Done();
     }
@@ -276,10 +266,6 @@ void CrossFadeBg(TAdvMode& adv, TXcriptOperation& op) {
 }
 
 } // namespace
-
-void KeepRulePictures() {
-    Kept().on = true;
-}
 
 void RegisterBackgroundCommands(TAdvMode& Adv) {
     TAdvMode* adv = &Adv;

@@ -5,11 +5,13 @@
 #include "engine/records.h"
 #include "engine/settings_file.h"
 #include "engine/sprite.h"
+#include "platform/bare_file_name.h"
 #include "platform/cp932.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
+#include "scenario/xcript_statement.h"
 
 #include <algorithm>
 #include <exception>
@@ -79,16 +81,8 @@ std::string StandingName(const std::string& Text) {
     return "std" + padded.substr(padded.size() - 5) + ".jpg";
 }
 
-bool IsPlainFileName(const std::string& Name, const char* Command) {
-    bool plain = !Name.empty() && Name != "." && Name != "..";
-    for (std::size_t i = 0; plain && i < Name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(Name[i]);
-        if (platform::SjisPairAt(Name, i)) {
-            ++i; // a trail byte is part of its character, "\" included
-            continue;
-        }
-        plain = c >= 32 && c != '\\' && c != '/' && c != ':';
-    }
+bool IsPlainFileName(const std::string& Name, platform::NamePlace Place, const char* Command) {
+    const bool plain = platform::IsBareFileName(Name, kXcriptFieldBytes, Place);
     if (!plain) platform::Log(std::string(Command) + ": refused the file name " + Name);
     return plain;
 }

@@ -2,6 +2,7 @@
 // What the picture, sprite and screen commands share: reading their arguments, finding the
 // scene sprite a number names, keeping the scene record in line with the sprites, the gallery's
 // seen marks, and a guard that ends a failing command instead of leaving it pending.
+#include "platform/bare_file_name.h"
 #include "scenario/xcript_operation.h"
 
 #include <cstdint>
@@ -44,9 +45,9 @@ std::optional<int32_t> BackgroundNumber(const std::string& Text);
 std::string BackgroundName(int32_t Number);
 // "std" + the last five characters of "00000" + Text + ".jpg".
 std::string StandingName(const std::string& Text);
-// Picture names built from script text stay inside their folder: no separator, no drive, no
-// "..". False, with a log line naming the command, for a name that would leave it.
-bool IsPlainFileName(const std::string& Name, const char* Command);
+// Picture names built from a script field stay inside their folder (platform::IsBareFileName
+// with the field's length). False, with a log line naming the command, for one that would not.
+bool IsPlainFileName(const std::string& Name, platform::NamePlace Place, const char* Command);
 
 // The background number, when it lies in 1..36, becomes GameProgress.CurrentBackground.
 void SetCurrentBackground(int32_t Number);

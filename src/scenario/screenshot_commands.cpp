@@ -4,6 +4,7 @@
 #include "engine/gallery_list.h"
 #include "engine/picture_io.h"
 #include "engine/settings_file.h"
+#include "platform/bare_file_name.h"
 #include "platform/log.h"
 #include "scenario/adv_mode.h"
 #include "scenario/scene_command_support.h"
@@ -46,7 +47,7 @@ TABitmap Shrunk(const TABitmap& frame, int width, int height) {
 
 bool WriteScreenshot(const std::string& name, std::size_t maxBytes, const std::string& suffix,
                      const TABitmap& picture) {
-    if (!IsSafeGalleryKey(name, maxBytes)) {
+    if (!platform::IsBareFileName(name, maxBytes, platform::NamePlace::Joined)) {
         platform::Log("Screenshot: refused the name " + name);
         return false;
     }

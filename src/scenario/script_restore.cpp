@@ -3,14 +3,16 @@
 #include "engine/app_state.h"
 #include "engine/archives.h"
 #include "engine/debug_log.h"
+#include "platform/bare_file_name.h"
 #include "scenario/added_scripts.h"
 #include "scenario/script_text.h"
+#include "scenario/xcript_statement.h"
 
 bool RebuildRestoredScript(TXcript& Script, const std::string& MainScript,
                            const std::string& HandBack) {
     TStgStringList& lines = *Script.Lines;
     lines.Clear();
-    if (IsBareFileName(MainScript)) {
+    if (platform::IsBareFileName(MainScript, kXcriptFieldBytes)) {
         if (!lines.Archive) lines.Archive = TextArchive;
         lines.LoadEntry(MainScript);
     } else {

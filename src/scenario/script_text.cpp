@@ -1,7 +1,5 @@
 #include "scenario/script_text.h"
 
-#include "platform/cp932.h"
-
 #include <charconv>
 
 namespace {
@@ -40,17 +38,4 @@ std::optional<int32_t> ParseScriptInt(std::string_view text) {
     const int64_t value =
         negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
     return static_cast<int32_t>(value);
-}
-
-bool IsBareFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (platform::SjisPairAt(name, i)) {
-            ++i; // the trail byte may be "\" and is part of the character
-            continue;
-        }
-        if (c == 0 || c == '\\' || c == '/' || c == ':') return false;
-    }
-    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Byte-level text routines of the script reader. Script text is CP932 bytes; these routines
-// work on bytes as the original's did (its upper-casing touches the trail bytes of double-byte
-// characters too, and labels only match because both sides get the same treatment).
+// work on bytes (upper-casing touches the trail bytes of double-byte characters too, and labels
+// only match because both sides get the same treatment).
 #include "engine/general_routines.h"
 
 #include <cstdint>
@@ -15,6 +15,3 @@ std::string TrimControl(std::string_view text);
 std::string TrimLeftControl(std::string_view text);
 // A decimal integer with an optional sign that fits in 32 bits; nullopt for anything else.
 std::optional<int32_t> ParseScriptInt(std::string_view text);
-// True for a plain file name that may be joined to the text folder: not empty, no path
-// separator (a "\" that is a trail byte does not count), no ":", no zero byte, not "." or "..".
-bool IsBareFileName(std::string_view name);

@@ -40,7 +40,7 @@ std::optional<StandingArgs> ReadStandingArgs(const XcriptFields& f) {
 void StartStanding(TAdvMode& adv, TXcriptOperation& op, const XcriptFields& f, TModeSprite& s) {
     const auto args = ReadStandingArgs(f);
     const std::string name = scene::StandingName(f[2]);
-    if (!args || !scene::IsPlainFileName(name, "DRAWFADESTD")) {
+    if (!args || !scene::IsPlainFileName(name, platform::NamePlace::Whole, "DRAWFADESTD")) {
         platform::Log("DRAWFADESTD: needs a picture, x, y, from and to: " + f[2]);
         return op.Done();
     }

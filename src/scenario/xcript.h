@@ -35,9 +35,9 @@ class TXcript {
     int32_t* PC = &GameState.ScriptPC;        // index of the next statement
     GameProgressRecord* Vars = &GameProgress; // the #N variables
     int32_t GosubReturn = 0;                  // index of the last GOSUB
-    // Counts the commands run, the variables changed and the files added: a pass over the
-    // statements that leaves it as it was would run the same way again.
-    uint64_t Activity = 0;
+    // Counts what the statements did: the commands run, the variables changed and the files
+    // added. A pass over the statements that leaves it as it was would run the same way again.
+    uint64_t EffectCount = 0;
     std::vector<std::pair<std::string, std::unique_ptr<TXcriptOperation>>> Operations;
     TXcriptOperation* Pending = nullptr; // the command dispatched last
     std::function<void()> OnEnd;         // run when execution passes the last statement

@@ -34,7 +34,7 @@ void TXcript::Store(const std::string& Dest, int32_t Value) {
     if (!index || !Vars->Set(*index, Value))
         Warn("cannot store into " + Dest);
     else if (Value != before)
-        ++Activity;
+        ++EffectCount;
 }
 
 int32_t TXcript::EvalOperand(const std::string& Text) {

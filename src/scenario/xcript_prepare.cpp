@@ -2,6 +2,7 @@
 // and appended files.
 #include "engine/archives.h"
 #include "engine/debug_log.h"
+#include "platform/bare_file_name.h"
 #include "scenario/script_text.h"
 #include "scenario/xcript.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 // Loads a named script text; a name that is not a plain file name counts as missing.
 bool LoadScriptText(TStgStringList& list, const std::string& FileName) {
-    if (!IsBareFileName(FileName)) {
+    if (!platform::IsBareFileName(FileName, kXcriptFieldBytes)) {
         DebugLog("Script file name refused: " + FileName);
         return false;
     }
@@ -109,12 +110,12 @@ void TXcript::LinkIfBlocks(int count) {
 }
 
 void TXcript::DoAdd(const std::string& FileName) {
-    if (!IsBareFileName(FileName)) {
+    if (!platform::IsBareFileName(FileName, kXcriptFieldBytes)) {
         DebugLog("Script file name refused: " + FileName);
         return;
     }
     if (!OnAdd || !OnAdd(FileName)) return;
-    ++Activity;
+    ++EffectCount;
     TStgStringList added;
     LoadScriptText(added, FileName);
     DebugLog(std::to_string(added.Count()) + " is Add");

@@ -49,7 +49,7 @@ bool TXcript::ExecStatement(TXcriptStatement& Statement) {
     }
     Pending = FindOperation(Statement.Name);
     if (Pending) {
-        ++Activity;
+        ++EffectCount;
         Pending->Execute(Statement.Fields());
     }
     return true;

@@ -29,8 +29,8 @@ class TMainForm : public TMainFormBase, public platform::LoopHandler {
     explicit TMainForm(platform::Window& window, TRootScreens screens = DefaultRootScreens());
     ~TMainForm() override;
 
-    // The whole start-up, in the original's order. Arguments exclude the program name. Missing
-    // optional data is logged and start-up goes on; any other failure throws.
+    // The whole start-up, each step after those it uses. Arguments exclude the program name.
+    // Missing optional data is logged and start-up goes on; any other failure throws.
     void FormCreate(const std::vector<std::string>& arguments);
     // Shut-down; runs once (the destructor calls it when nobody did).
     void FormDestroy();

@@ -10,9 +10,8 @@
 
 TSLGMode* NewStrategyMode(TMode* owner) {
     auto* mode = new TSLGMode(owner);
-    // Each library above the world installs its part here (SetScreen, SetDialogs, SetServices);
-    // the parts not yet built stay the mode's null ones. The front end's screens (menu, save,
-    // load, settings) sit over the war's dialogs.
+    // Each library above the world installs its part here (SetScreen, SetDialogs, SetServices).
+    // The front end's screens (menu, save, load, settings) sit over the war's dialogs.
     auto screen = std::make_unique<TStrategyScreen>(*mode);
     auto dialogs =
         std::make_unique<TStrategyMenuDialogs>(*mode, std::make_unique<TWarDialogs>(*mode));

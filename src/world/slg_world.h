@@ -18,7 +18,7 @@ class TSLGWorld {
     TSLGWorld(const TSLGWorld&) = delete;
     TSLGWorld& operator=(const TSLGWorld&) = delete;
 
-    // Process-wide in the original; one world keeps them here.
+    // The tables every rule reads: each world keeps its own, none is process-wide.
     WorldTables& Tables() { return *tables_; }
     const WorldTables& Tables() const { return *tables_; }
 

@@ -49,35 +49,17 @@ std::string_view AsStored(const std::string& text) {
     return std::string_view(text).substr(0, sizeof(TName32::bytes));
 }
 
-// What a value read from the tables may hold before a rule uses it as a bound, an index or a
-// term of int32 arithmetic.
-struct Range {
-    const char* What;
-    int32_t Lo, Hi;
-};
+namespace B = value_bounds;
 
-constexpr int32_t PointsBound = value_bounds::kPoints;
-constexpr int32_t AmountBound = value_bounds::kAmount;
-constexpr int32_t CostBound = value_bounds::kCost;
-constexpr int32_t TurnBound = value_bounds::kTurns;
-constexpr int32_t StrengthBound = value_bounds::kStrength;
-constexpr int32_t WeightBound = value_bounds::kWeight;
-
-constexpr Range Points(const char* what) {
-    return {what, -PointsBound, PointsBound};
-}
-constexpr Range Amount(const char* what) {
-    return {what, -AmountBound, AmountBound};
-}
-constexpr Range Cost(const char* what) {
-    return {what, 0, CostBound};
-}
-constexpr Range Turns(const char* what) {
-    return {what, 0, TurnBound};
-}
-constexpr Range Weight(const char* what) {
-    return {what, 0, WeightBound};
-}
+// The bounds a value read from the tables is refused outside (value_bounds.h says why).
+constexpr B::Bound Points{-B::kPoints, B::kPoints};
+constexpr B::Bound Amount{-B::kAmount, B::kAmount};
+constexpr B::Bound Cost{0, B::kCost};
+constexpr B::Bound Turns{0, B::kTurns};
+constexpr B::Bound Weight{0, B::kWeight};
+constexpr B::Bound Positive{0, B::kAmount};
+constexpr B::Bound Strength{0, B::kStrength};
+constexpr B::Bound LinkValue{-1, B::kLinkValue};
 
 struct Row {
     int Line;
@@ -87,8 +69,8 @@ struct Row {
     const std::string& operator[](std::size_t i) const { return Cols[i]; }
     // A whole number; a text that is none gives `def`, and the file logs it.
     int32_t Int(std::size_t i, int32_t def = 0) const;
-    // The same, refused outside `range`.
-    int32_t In(std::size_t i, const Range& range) const;
+    // The same, refused outside `bound`; `what` names the value where the file is blamed.
+    int32_t In(std::size_t i, const char* what, B::Bound bound) const;
     int32_t Hex(std::size_t i) const;
 };
 
@@ -162,13 +144,12 @@ int32_t Row::Int(std::size_t i, int32_t def) const {
     return value.value_or(def);
 }
 
-int32_t Row::In(std::size_t i, const Range& range) const {
+int32_t Row::In(std::size_t i, const char* what, B::Bound bound) const {
     const int32_t v = Int(i);
-    if (v < range.Lo || v > range.Hi)
+    if (!bound.Admits(v))
         File->Fail(Section, Line,
-                   std::string(range.What) + " (column " + std::to_string(i) + ") " +
-                       std::to_string(v) + " outside " + std::to_string(range.Lo) + ".." +
-                       std::to_string(range.Hi));
+                   std::string(what) + " (column " + std::to_string(i) + ") " + std::to_string(v) +
+                       " outside " + std::to_string(bound.Lo) + ".." + std::to_string(bound.Hi));
     return v;
 }
 
@@ -182,15 +163,16 @@ int32_t Row::Hex(std::size_t i) const {
 struct ArmsValue {
     int32_t TArmsRec::*Field;
     std::size_t Column;
-    Range Bound;
+    const char* What;
+    B::Bound Bound;
 };
 const ArmsValue ArmsValues[] = {
-    {&TArmsRec::DevCost, 7, Cost("development cost")},
-    {&TArmsRec::ProdFunds, 8, {"production funds", 0, AmountBound}},
-    {&TArmsRec::ProdIndus, 9, {"production industry", 0, AmountBound}},
-    {&TArmsRec::Range, 10, {"range", 0, 65535}},
-    {&TArmsRec::Defence, 11, Amount("defence")},
-    {&TArmsRec::Evasion, 12, Amount("evasion")},
+    {&TArmsRec::DevCost, 7, "development cost", Cost},
+    {&TArmsRec::ProdFunds, 8, "production funds", Positive},
+    {&TArmsRec::ProdIndus, 9, "production industry", Positive},
+    {&TArmsRec::Range, 10, "range", {0, 65535}},
+    {&TArmsRec::Defence, 11, "defence", B::kCombatValue},
+    {&TArmsRec::Evasion, 12, "evasion", B::kCombatValue},
 };
 
 class Loader {
@@ -218,11 +200,11 @@ class Loader {
             TAreaRec& a = t_.AreaRows[i];
             a.Name.Set(r[0]);
             a.OwnerName.Set(r[1]);
-            a.Anchor = {r.In(2, Amount("anchor x")), r.In(3, Amount("anchor y"))};
-            a.MiniAnchor = {r.In(4, Amount("minimap x")), r.In(5, Amount("minimap y"))};
-            a.PortMark = {r.In(6, Amount("port mark x")), r.In(7, Amount("port mark y"))};
-            t_.AreaMaskPosX[i] = r.In(8, Amount("mask x"));
-            t_.AreaMaskPosY[i] = r.In(9, Amount("mask y"));
+            a.Anchor = {r.In(2, "anchor x", Amount), r.In(3, "anchor y", Amount)};
+            a.MiniAnchor = {r.In(4, "minimap x", Amount), r.In(5, "minimap y", Amount)};
+            a.PortMark = {r.In(6, "port mark x", Amount), r.In(7, "port mark y", Amount)};
+            t_.AreaMaskPosX[i] = r.In(8, "mask x", Amount);
+            t_.AreaMaskPosY[i] = r.In(9, "mask y", Amount);
             a.ColdWave = r.Int(10);
             for (int k = 0; k < SlotCount; ++k)
                 a.SlotSpec[k].Set(r[11 + static_cast<std::size_t>(k)]);
@@ -245,7 +227,7 @@ class Loader {
                 a.ConnName[k].Set(r[4 + 2 * k]);
                 // It stands in for a distance, which the table keeps in 16 bits; -1 marks a link
                 // the route distances never take.
-                a.LinkValue[k] = r.In(5 + 2 * k, {"link value", -1, 65535});
+                a.LinkValue[k] = r.In(5 + 2 * k, "link value", LinkValue);
             }
             for (std::size_t k = 0; k < MaxConnections; ++k)
                 a.ConnIndex[k] = NeighbourIndex(f, r, a.ConnName[k].View(), 4 + 2 * k);
@@ -272,8 +254,8 @@ class Loader {
             for (std::size_t k = 0; k < MaxConnections; ++k) {
                 // The direction picks one of nine arrow pictures; the map draws no arrow for one
                 // that picks none of them, so any value is kept.
-                a.Arrow[k] = {r.In(4 * k + 2, Amount("arrow x")), r.Int(4 * k + 4),
-                              r.In(4 * k + 3, Amount("arrow y"))};
+                a.Arrow[k] = {r.In(4 * k + 2, "arrow x", Amount), r.Int(4 * k + 4),
+                              r.In(4 * k + 3, "arrow y", Amount)};
             }
         }
     }
@@ -288,14 +270,14 @@ class Loader {
             TCampRec& c = t_.CampRows[i];
             c.Id = static_cast<int32_t>(i);
             c.Name.Set(r[0]);
-            c.Money = r.In(1, Points("funds"));
-            c.Indus = r.In(2, Points("industry"));
-            c.Devel = r.In(3, Points("development points"));
-            c.ThreatReserve = r.In(4, Weight("threat reserve"));
-            c.InvadeMargin = r.In(5, Weight("invasion margin"));
-            c.FundsWeight = r.In(6, Weight("funds weight"));
-            c.IndusWeight = r.In(7, Weight("industry weight"));
-            c.DevelWeight = r.In(8, Weight("development weight"));
+            c.Money = r.In(1, "funds", Points);
+            c.Indus = r.In(2, "industry", Points);
+            c.Devel = r.In(3, "development points", Points);
+            c.ThreatReserve = r.In(4, "threat reserve", Weight);
+            c.InvadeMargin = r.In(5, "invasion margin", Weight);
+            c.FundsWeight = r.In(6, "funds weight", Weight);
+            c.IndusWeight = r.In(7, "industry weight", Weight);
+            c.DevelWeight = r.In(8, "development weight", Weight);
             c.Color = r.Hex(9);
             c.Capital.Set(r[10]);
             // Every production-request slot starts free.
@@ -332,7 +314,7 @@ class Loader {
              f.Section("#CAMPRELATION", static_cast<std::size_t>(t_.CampCount) + 1)) {
             TCampRec& c = CampRow(f, "#CAMPRELATION", r);
             for (int32_t j = 0; j < t_.CampCount; ++j)
-                c.Relation[j] = r.In(static_cast<std::size_t>(j) + 1, Amount("relation"));
+                c.Relation[j] = r.In(static_cast<std::size_t>(j) + 1, "relation", Amount);
         }
     }
 
@@ -346,19 +328,19 @@ class Loader {
             TInstRec& s = t_.InstTypeRows[i];
             s.Name.Set(r[0]);
             s.Features = r.Int(1);
-            s.FundsIncome = r.In(2, Amount("funds income"));
-            s.IndusIncome = r.In(3, Amount("industry income"));
-            s.DevelIncome = r.In(4, Amount("development income"));
-            s.Capacity = r.In(5, {"capacity", 0, StrengthBound});
-            s.Defence = r.In(6, Amount("defence"));
+            s.FundsIncome = r.In(2, "funds income", Amount);
+            s.IndusIncome = r.In(3, "industry income", Amount);
+            s.DevelIncome = r.In(4, "development income", Amount);
+            s.Capacity = r.In(5, "capacity", Strength);
+            s.Defence = r.In(6, "defence", B::kCombatValue);
             s.Flags = r.Int(7);
             s.Category = r.Int(8);
-            s.FundsCost = r.In(9, Cost("funds cost"));
-            s.IndusCost = r.In(10, Cost("industry cost"));
-            s.BuildTurns = r.In(11, Turns("build turns"));
+            s.FundsCost = r.In(9, "funds cost", Cost);
+            s.IndusCost = r.In(10, "industry cost", Cost);
+            s.BuildTurns = r.In(11, "build turns", Turns);
             s.UpgradeFrom.Set(r[12]);
             s.Remark.Set(r[13]);
-            s.MaxHP = r.In(14, {"maximum hit points", 0, AmountBound});
+            s.MaxHP = r.In(14, "maximum hit points", Positive);
             s.Reserved352 = r.Int(15);
             s.OnlyCamp = r.Int(16);
             s.Caption.Set(r[17]);
@@ -406,16 +388,17 @@ class Loader {
             w.ShortName.Set(r[5]);
             w.Icon.Set(r[6]);
             for (std::size_t k = 0; k < std::size(ArmsValues); ++k)
-                w.*ArmsValues[k].Field = r.In(ArmsValues[k].Column, ArmsValues[k].Bound);
+                w.*ArmsValues[k].Field =
+                    r.In(ArmsValues[k].Column, ArmsValues[k].What, ArmsValues[k].Bound);
             for (std::size_t k = 0; k < 5; ++k)
-                w.Atk[k] = r.In(13 + k, Amount("attack"));
-            w.FullCount = r.In(18, {"full strength", 1, StrengthBound});
-            w.ProdTurns = r.In(19, Turns("production turns"));
-            w.DevTurns = r.In(20, Turns("development turns"));
+                w.Atk[k] = r.In(13 + k, "attack", B::kCombatValue);
+            w.FullCount = r.In(18, "full strength", {1, B::kStrength});
+            w.ProdTurns = r.In(19, "production turns", Turns);
+            w.DevTurns = r.In(20, "development turns", Turns);
             w.CarryCapacity = r.Int(21);
             w.CargoKind = LetterNumber(r[22], KindLetters());
-            w.Speed = r.In(23, Amount("speed"));
-            w.Breakdown = r.In(24, Amount("breakdown"));
+            w.Speed = r.In(23, "speed", Amount);
+            w.Breakdown = r.In(24, "breakdown", Amount);
             w.Parent.Set(r[25]);
             for (std::size_t k = 0; k < 5; ++k)
                 w.RefitName[k].Set(r[26 + k]);
@@ -460,13 +443,14 @@ class Loader {
             if (given(2)) w.Kind = LetterNumber(r[2], KindLetters());
             // The overrides hold the weapon type's own bounds (columns 5-10 as 7-12).
             for (std::size_t k = 0; k < std::size(ArmsValues); ++k)
-                if (given(5 + k)) w.*ArmsValues[k].Field = r.In(5 + k, ArmsValues[k].Bound);
+                if (given(5 + k))
+                    w.*ArmsValues[k].Field = r.In(5 + k, ArmsValues[k].What, ArmsValues[k].Bound);
             for (std::size_t k = 0; k < 5; ++k)
-                if (given(11 + k)) w.Atk[k] = r.In(11 + k, Amount("attack"));
+                if (given(11 + k)) w.Atk[k] = r.In(11 + k, "attack", B::kCombatValue);
             // A unit of the transport type is a ship built as one: it never lands.
             TButaiRec u{};
             u.ArmsIndex = armsIndex;
-            if (given(16)) u.Count = r.In(16, {"count", 0, w.FullCount});
+            if (given(16)) u.Count = r.In(16, "count", {0, w.FullCount});
             if (given(17)) {
                 const auto fraction = StrToFloat(r[17]);
                 if (!fraction) f.Fail(sec, r.Line, "production fraction (column 17) is no number");
@@ -483,7 +467,7 @@ class Loader {
             u.SlotIndex = r.Int(21);
             u.Reserved192 = r.Int(22);
             u.Morale = r.Int(23, 100);
-            if (u.Morale < -AmountBound || u.Morale > AmountBound)
+            if (!Amount.Admits(u.Morale))
                 f.Fail(sec, r.Line, "morale (column 23) outside -1000000..1000000");
             if (!(u.CampName == "無所属"_sj) && t_.CampIndexByName(u.CampName.View()) < 0)
                 f.Fail(sec, r.Line, "faction (column 19) names no faction");

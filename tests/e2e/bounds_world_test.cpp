@@ -7,7 +7,7 @@
 #include "engine/app_state.h"
 #include "engine/records.h"
 #include "frontend/save_file.h"
-#include "fuzz/command_rounds.h"
+#include "support/command_rounds.h"
 #include "platform/cp932.h"
 #include "platform/file_resolver.h"
 #include "scenario/adv_mode.h"

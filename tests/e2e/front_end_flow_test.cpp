@@ -2,9 +2,11 @@
 // buttons, the side selection, the settings screen and the in-game menu.
 #include "engine/app_state.h"
 #include "engine/records.h"
+#include "engine/sprite.h"
 #include "frontend/front_end_children.h"
 #include "frontend/strategy_menu_dialogs.h"
 #include "game_harness.h"
+#include "strategy_ui/screen/strategy_screen.h"
 #include "title_menu.h"
 #include "world/slg_dialogs.h"
 #include "world/strategy_mode.h"
@@ -118,12 +120,13 @@ TEST_F(FrontEnd, TheSettingsScreenChangesTheSettingsAndAppliesThemOnOk) {
     EXPECT_EQ(Settings.BgmVolume(), 2000);
 }
 
-// The real strategy mode with the front end's screens over the null screen and the null war
-// dialogs and services, so that nothing but the menu acts on it.
+// The real strategy mode and screen with the front end's screens over the null war dialogs and
+// services, so that nothing but the menu acts on it.
 TRootScreens WithMenuOnly() {
     TRootScreens screens = DefaultRootScreens();
     screens.Strategy = [](TMode* owner) -> TStrategyMode* {
         auto* mode = new TSLGMode(owner);
+        mode->SetScreen(std::make_unique<TStrategyScreen>(*mode));
         mode->SetDialogs(std::make_unique<TStrategyMenuDialogs>(
             *mode, std::make_unique<TNullSLGDialogs>(*mode)));
         return mode;
@@ -146,11 +149,12 @@ TEST(FrontEndMenu, TheStrategyModeActsOnTheInGameMenusItem) {
         game.Frame();
     ASSERT_EQ(strategy->ModeState, mode_state::kRunning);
 
-    // As the menu button opens it: the mode waits for the menu and acts on its item.
+    // The menu button opens it: the mode waits for the menu and acts on its item.
+    const TButtonSprite* menu = static_cast<TStrategyScreen&>(strategy->Screen()).MenuButton;
+    ASSERT_TRUE(menu && menu->Image);
     auto menuItem = [&](int item) {
-        strategy->SavedModeState = strategy->ModeState;
-        strategy->Dialogs().OpenGameMenu();
-        strategy->ModeState = mode_state::kWaitChild;
+        ASSERT_TRUE(menu->Enabled);
+        ClickAt(game, menu->X + menu->Image->Width() / 2, menu->Y + menu->Image->Height() / 2);
         game.Frames(2);
         ASSERT_EQ(game.Stack(), (Strings{"Root", "SlgMode", "GameMenuMode"}));
         if (item)

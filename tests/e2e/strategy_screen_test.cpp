@@ -428,7 +428,7 @@ TEST_F(StrategyScreen, ARoutePlannedWithTwoClicksIsConfirmedAndItsArrowsLeaveThe
     EXPECT_EQ(unit->Rec.Route[0], to);
 }
 
-TEST_F(StrategyScreen, ADoubleClickOnACandidateCardPlacesItAndTheSecondClickTakesNothingOut) {
+TEST_F(StrategyScreen, ADoubleClickOnACardPlacesItAndKeepsItAndAClickOnTheTabTakesItOut) {
     TStrategyScreen& screen = Screen();
     ClickSprite(*screen.PhaseButton);
     ASSERT_TRUE(WaitForPhase(phase::kCommand));
@@ -457,9 +457,26 @@ TEST_F(StrategyScreen, ADoubleClickOnACandidateCardPlacesItAndTheSecondClickTake
     game.Frame();
     game.Click(x, y);
     game.Frames(2);
+    // The second click lands where the card was, on no tab: the unit stays placed.
     EXPECT_EQ(Mode().CurrentCombat.Front[d->PlayerSide][0], unit);
     EXPECT_EQ(unit->Placed, 1);
     EXPECT_TRUE(d->OkButton->Enabled);
+
+    // A click on the shown tab's own ear takes it out again.
+    const TButtonSprite* tab = d->Tabs[static_cast<std::size_t>(2 - d->CurrentClass)];
+    ASSERT_TRUE(tab->Image);
+    const TABitmap& ears = *tab->Image;
+    const int32_t earX = ears.Width() / 2;
+    int32_t earY = -1;
+    for (int32_t row = 0; row < ears.Height() && earY < 0; ++row)
+        if (ears.ScanLine(row)[4 * earX + 3] == 0) earY = row; // opaque
+    ASSERT_GE(earY, 0);
+    game.MoveMouse(tab->X + earX, tab->Y + earY + 10);
+    game.Frame();
+    game.Click(tab->X + earX, tab->Y + earY + 10);
+    game.Frames(2);
+    EXPECT_EQ(Mode().CurrentCombat.Front[d->PlayerSide][0], nullptr);
+    EXPECT_EQ(unit->Placed, 0);
 }
 
 } // namespace

@@ -95,7 +95,15 @@ TEST_F(ScreenChange, AReleaseWhosePressBelongedToAnotherScreenClicksNothing) {
         EXPECT_TRUE(next->log.empty());
         Down(110, 110, c.button);
         Up(110, 110, c.button);
-        EXPECT_EQ(clicks + static_cast<int>(next->log.size()) > 0, true) << "a whole click counts";
+        // The next whole click counts: on the sprite when one is there, else on the bare screen.
+        if (target) {
+            EXPECT_EQ(clicks, 1);
+        } else {
+            EXPECT_EQ(clicks, 0);
+            EXPECT_EQ(next->log,
+                      (std::vector<std::string>{
+                          c.button == TMouseButton::Left ? "mode click nil" : "mode right nil"}));
+        }
         if (c.opens) dialog->Free();
         screen->log.clear();
         button->SetVisible(true);

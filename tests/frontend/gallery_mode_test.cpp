@@ -243,45 +243,6 @@ TEST_F(Gallery, TheLastEventThumbnailDrawnDecidesWhetherTheScreenshotIsShown) {
     }
 }
 
-// A key always follows a prefix in its file name, so only what could take the name out of its
-// folder, or is no name, is refused.
-TEST(GalleryKeys, OnlyNamesThatCouldLeaveTheFolderAreRefused) {
-    const struct {
-        std::string key;
-        bool safe;
-    } cases[] = {
-        {"ev01", true},
-        {"A_b-9", true},
-        {"", true},                    // "Thm.jpg", "SSS.jpg"
-        {".", true},                   // "Thm..jpg"
-        {"..", true},                  // "SSS...jpg": still a name inside "Save"
-        {"ev 1.2", true},              // blanks and dots inside
-        {"~$#!()[]{}'", true},         // other printable bytes
-        {"\x83\x5C", true},            // a double-byte character whose trail is "\"
-        {"a\x83\\b", true},            // ... inside a key
-        {"\x83", true},                // a lone lead byte, as a key cut at its last byte
-        {"\xA0\xFF\x80", true},        // bytes no character has: no separator either
-        {std::string(32, 'a'), true},  // the whole cell
-        {std::string(33, 'a'), false}, // longer than a cell holds
-        {"a/b", false},
-        {"a\\b", false},
-        {"../x", false},
-        {"..\\x", false},
-        {"c:", false},
-        {"\x01", false},
-        {"a\tb", false},
-        {"a\x7F", false},
-        {std::string("a\0b", 3), false},
-        {"\x81/x", false},   // "/" is no trail byte: it stays a separator
-        {"\x81:", false},    // ... and ":" a drive mark
-        {"\x81\x1F", false}, // ... and a control byte a control byte
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsSafeGalleryKey(c.key), c.safe) << c.key;
-    EXPECT_TRUE(IsSafeGalleryKey(std::string(64, 'a'), 64)); // a script field holds 64 bytes
-    EXPECT_FALSE(IsSafeGalleryKey(std::string(65, 'a'), 64));
-}
-
 TEST_F(Gallery, AKeyWithBlanksAndDotsShowsItsScreenshot) {
     WriteShot(Path("Save/SSSev 0.2.jpg"), 320);
     EventTable[1][0] = "ev 0.2";

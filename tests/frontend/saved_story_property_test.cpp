@@ -1,7 +1,7 @@
 // Random rounds of the story's world commands over the sample game, a few turns, then a save read
 // back: every save the game writes loads, and comes back as it was written.
-#include "fuzz/command_rounds.h"
 #include "platform/file_resolver.h"
+#include "support/command_rounds.h"
 #include "support/sample_game_folder.h"
 #include "world/table_sources.h"
 

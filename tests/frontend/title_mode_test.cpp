@@ -4,6 +4,7 @@
 #include "frontend/front_end_children.h"
 #include "frontend/title_mode.h"
 #include "platform/cp932.h"
+#include "support/reporting_mode.h"
 
 #include <utility>
 #include <vector>

@@ -13,9 +13,9 @@
 #include "engine/mode_form.h"
 #include "engine/records.h"
 #include "fuzz_game_setup.h"
-#include "fuzz_turns.h"
 #include "scenario/adv_mode.h"
 #include "scenario/adventure_values.h"
+#include "support/strategy_turns.h"
 #include "world/strategy_mode.h"
 #include "world/table_sources.h"
 
@@ -35,7 +35,7 @@ class Stage {
         // A parent named as the strategy mode keeps the adventure for the next event.
         parent_ = new TMode(form_->RootMode.get());
         parent_->ModeName = "SlgMode";
-        tables_ = std::make_unique<fuzz::ReadTables>(LoadTableSources());
+        tables_ = std::make_unique<strategy_turns::ReadTables>(LoadTableSources());
         // A command that ends the story frees the mode; it says so to its parent as it goes.
         parent_->OnNotify = [this](TObject*, const TModeMessage& m) {
             if (m.Sender == adv_) adv_ = nullptr;
@@ -48,7 +48,7 @@ class Stage {
         NewStory();
         // The world commands and "@" queries work on a new sample world of their own.
         auto world = std::make_unique<TSLGMode>(nullptr);
-        world->SetServices(std::make_unique<fuzz::QueuedServices>(*world, posted_));
+        world->SetServices(std::make_unique<strategy_turns::QueuedServices>(*world, posted_));
         const bool built = tables_->StartNewGame(*world);
         if (adv_)
             fuzz::ActivateAgain(*adv_);
@@ -131,7 +131,7 @@ class Stage {
     TMode* parent_ = nullptr;
     TAdvMode* adv_ = nullptr;
     std::deque<uint32_t> posted_;
-    std::unique_ptr<fuzz::ReadTables> tables_;
+    std::unique_ptr<strategy_turns::ReadTables> tables_;
     int parsed_ = 0; // the most statements the input's script had at once
 };
 

@@ -5,9 +5,9 @@
 // "#N" destination). Then a turn of the computer players, a save and the save read back over a
 // world freshly built from the tables: every save the game writes must load and come back as it
 // was written.
-#include "command_rounds.h"
 #include "engine/app_state.h"
 #include "fuzz_game_setup.h"
+#include "support/command_rounds.h"
 #include "support/table_lines_world.h"
 
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include "engine/records.h"
 #include "frontend/save_file.h"
 #include "fuzz_game_setup.h"
-#include "fuzz_turns.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
+#include "support/strategy_turns.h"
 #include "support/table_lines_world.h"
 #include "world/slg_world.h"
 #include "world/strategy_mode.h"
@@ -29,7 +29,7 @@
 namespace {
 
 // The strategy mode's services with the input as the save file it reads.
-class SaveServices : public fuzz::QueuedServices {
+class SaveServices : public strategy_turns::QueuedServices {
   public:
     SaveServices(TSLGMode& mode, std::deque<uint32_t>& posted, std::span<const uint8_t> save)
         : QueuedServices(mode, posted), save_(save) {}
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::ResetGameRecords();
+    strategy_turns::ResetGameRecords();
     AdvScreenState = {};
     SavedIfResults = {};
     SavedIfLinks = {};
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         world.PlaceButai(true);
         GameProgress.EventCode() = event_code::kTurnStart;
         mode->ModeState = mode_state::kBuildScreen;
-        fuzz::Play(*mode, posted, 2);
+        strategy_turns::Play(*mode, posted, 2);
     }
     IsRestoring = 0;
     mode.reset();

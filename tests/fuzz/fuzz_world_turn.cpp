@@ -7,8 +7,8 @@
 #include "engine/app_state.h"
 #include "engine/records.h"
 #include "fuzz_table_input.h"
-#include "fuzz_turns.h"
 #include "platform/log.h"
+#include "support/strategy_turns.h"
 #include "world/strategy_mode.h"
 
 #include <cstdint>
@@ -20,12 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (platform::SetLogSink([](const std::string&) {}), true);
     (void)quiet;
     if (size == 0) return 0;
-    fuzz::ResetGameRecords();
+    strategy_turns::ResetGameRecords();
 
     std::deque<uint32_t> posted;
     auto mode = std::make_unique<TSLGMode>(nullptr);
-    mode->SetServices(std::make_unique<fuzz::QueuedServices>(*mode, posted));
-    if (fuzz::StartNewGame(*mode, fuzz::TablesFromInput(data, size))) fuzz::Play(*mode, posted, 2);
+    mode->SetServices(std::make_unique<strategy_turns::QueuedServices>(*mode, posted));
+    if (strategy_turns::StartNewGame(*mode, fuzz::TablesFromInput(data, size)))
+        strategy_turns::Play(*mode, posted, 2);
     mode.reset();
     TurnHistory.reset();
     return 0;

@@ -5,13 +5,13 @@
 #include "engine/settings_file.h"
 #include "engine/storage.h"
 #include "frontend/save_file.h"
-#include "fuzz_turns.h"
 #include "platform/memory_stream.h"
 #include "platform/picture.h"
 #include "platform/random.h"
 #include "support/archive_bytes.h"
 #include "support/bmp_bytes.h"
 #include "support/bounds_world.h"
+#include "support/strategy_turns.h"
 #include "support/table_lines_world.h"
 
 #include <cstdio>
@@ -63,20 +63,20 @@ void RaiseArmies(TSLGWorld& w) {
 // A seeded new game over the small world, `before` done to its world first, played for `turns`
 // turns with `atPlayerPhase` called in each of the player's phases.
 void PlaySmallWorld(int turns, const std::function<void(TSLGWorld&)>& before,
-                    const fuzz::PlayerPhaseHook& atPlayerPhase) {
+                    const strategy_turns::PlayerPhaseHook& atPlayerPhase) {
     GameProgress = {};
     GameState = {};
     TurnHistory = std::make_unique<platform::MemoryStream>();
     platform::SetRandSeed(20261219);
     std::deque<uint32_t> posted;
     auto mode = std::make_unique<TSLGMode>(nullptr);
-    mode->SetServices(std::make_unique<fuzz::QueuedServices>(*mode, posted));
-    if (!fuzz::StartNewGame(*mode, fixture::Sources())) {
+    mode->SetServices(std::make_unique<strategy_turns::QueuedServices>(*mode, posted));
+    if (!strategy_turns::StartNewGame(*mode, fixture::Sources())) {
         std::fprintf(stderr, "make_seeds: the small world does not load\n");
         return;
     }
     if (before) before(mode->World());
-    fuzz::Play(*mode, posted, turns, atPlayerPhase);
+    strategy_turns::Play(*mode, posted, turns, atPlayerPhase);
     mode.reset();
     TurnHistory.reset();
 }

@@ -134,7 +134,7 @@ TEST_F(BackgroundCommands, RuleTransitionWithoutItsRuleCutsAtTheEnd) {
     EXPECT_NE(log_.find("no rule picture missing.bmp"), std::string::npos);
     ASSERT_TRUE(Until([] { return AdvScreenState.Background == 2; }));
     EXPECT_TRUE(Near(Shown(), 400, 300, kGreen));
-    EXPECT_NE(log_.find("refused the file name ..\\x.bmp"), std::string::npos);
+    EXPECT_NE(log_.find("refused the file name ..\\x"), std::string::npos);
     EXPECT_TRUE(RunToEnd());
     EXPECT_TRUE(Near(Shown(), 400, 300, kBlue));
 }

@@ -141,11 +141,6 @@ TEST_F(ScriptTest, FileNamesFromScriptsStayInTheTextFolder) {
         x->LoadFile(name);
         EXPECT_EQ(x->Lines->Strings, (std::vector<std::string>{"MARK base"})) << name;
     }
-    // A "\" that is the trail byte of a double-byte character is part of the name.
-    EXPECT_TRUE(IsBareFileName("ソ.txt"_sj));
-    EXPECT_FALSE(IsBareFileName(std::string("a\0b", 3)));
-    // A lead byte before a "/" is no character of its own: the "/" still separates.
-    EXPECT_FALSE(IsBareFileName("a\x81/secret.txt"));
 }
 
 class AddTest : public ScriptTest {

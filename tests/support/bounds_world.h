@@ -3,7 +3,7 @@
 // five tables with their lowest and highest accepted values, the values a save may hold at its
 // bounds, and the story's world commands with extreme arguments. The bounds world test and the
 // fuzz targets' seeds share it.
-#include "fuzz/command_rounds.h"
+#include "support/command_rounds.h"
 #include "world/slg_world.h"
 #include "world/table_loader.h"
 #include "world/value_bounds.h"

@@ -15,16 +15,17 @@ namespace {
 using platform::operator""_sj;
 
 // The battle window: a paper title band (the title is written on it in black), the dark bed of
-// the two sides' rows on the left and a steel bed on the right for the report or the candidates.
+// the two sides' rows on the left and a steel bed on the right for the report or the candidate
+// grid, which the force selection's class tabs stand beside.
 TABitmap BattleWindow() {
     constexpr int W = 800, H = 410;
     TABitmap p = Blank(W, H, ink::Olive);
     Plate(p, 0, 0, W, H, ink::Olive);
     Well(p, 4, 2, W - 8, 28, ink::Paper);
     Text(p, W - 100, 9, 12, ink::BrassDark, "戦闘指揮所"_sj);
-    Well(p, 4, 32, 294, 334, {46, 52, 34});
-    Well(p, 300, 32, W - 304, 340, ink::SteelDark);
-    Rule(p, 10, 367, 286, ink::Olive);
+    Well(p, 4, 32, 240, 334, {46, 52, 34});
+    Well(p, 248, 32, W - 252, 340, ink::SteelDark);
+    Rule(p, 10, 367, 228, ink::Olive);
     return p;
 }
 
@@ -60,24 +61,22 @@ TABitmap Header(Rgb c, const char* text, int h = 11, int textY = 0) {
     return p;
 }
 
-// The class tabs of the force selection, stacked at one place: each a body behind the candidate
-// grid and its own ear on the left, at its own height; the rest of each picture is see-through.
+// The class tabs of the force selection, stacked at one place left of the candidate grid: each
+// only its own ear, at its own height, in the strip between the placement slots and the grid;
+// the rest of each picture is see-through, so no tab lies under a card.
 void ClassTabs(DataSink& sink) {
-    constexpr int W = 322, H = 330, EarW = 74, EarH = 50;
-    const Rgb bodies[3] = {{96, 120, 146}, {58, 80, 112}, ink::Olive};
+    constexpr int W = 70, EarH = 50, Gap = 4, FirstEarY = 100, H = FirstEarY + 3 * EarH + 2 * Gap;
+    const Rgb ears[3] = {{96, 120, 146}, {58, 80, 112}, ink::Olive};
     const char* names[3] = {"航空", "海軍", "陸軍"};
     for (int i = 0; i < 3; ++i) {
-        const Rgb c = bodies[i];
+        const Rgb c = ears[i];
         TABitmap p = Blank(W, H, c);
         TABitmap mask = Blank(W, H, {255, 255, 255});
-        const int earY = 100 + (EarH + 4) * i;
-        Plate(p, EarW - 4, 0, W - EarW + 4, H, c);
-        Plate(p, 0, earY, EarW + 2, EarH, c);
-        Box(p, EarW - 4, earY + 3, 8, EarH - 6, c); // the ear joins its body
-        CentredOutlined(p, 0, earY, EarW, EarH, 16, ink::Cream, ink::Black,
+        const int earY = FirstEarY + (EarH + Gap) * i;
+        Plate(p, 0, earY, W, EarH, c);
+        CentredOutlined(p, 0, earY, W, EarH, 16, ink::Cream, ink::Black,
                         platform::Utf8ToSjis(names[i]), true);
-        Box(mask, EarW - 4, 0, W - EarW + 4, H, {0, 0, 0});
-        Box(mask, 0, earY, EarW + 2, EarH, {0, 0, 0});
+        Box(mask, 0, earY, W, EarH, {0, 0, 0});
         PutMasked(sink, "Pnl_cp_tag" + std::to_string(i) + ".jpg", p, mask);
     }
 }

@@ -195,7 +195,7 @@ SdlWindow::SdlWindow(const std::string& sjisCaption) : impl_(std::make_unique<Im
     // The window's own surface (shared memory on X) rather than one SDL backs with a GL
     // texture: it shows a frame several times faster on a software GL such as llvmpipe.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Full screen stays up when another window takes the focus, as the original's did.
+    // Full screen stays up when another window (a message box, the debug window) takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
@@ -415,7 +415,7 @@ int32_t SdlWindow::CaptionHeight() {
     int top = 0, left = 0;
     if (SDL_GetWindowBordersSize(impl_->window, &top, &left, nullptr, nullptr) == 0 && top > left)
         return top - left;
-    return 19; // the classic caption of the original's desktop
+    return 19; // a classic Windows caption, when the window manager tells none
 }
 
 void SdlWindow::ShowGameCursor() {

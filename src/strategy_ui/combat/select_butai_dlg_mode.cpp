@@ -473,9 +473,6 @@ void TSelectButaiDlgMode::SlotRightClick(int32_t slot) {
 void TSelectButaiDlgMode::TabClick(int32_t tab) {
     if (tab < 0 || tab > 2) return;
     DebugLog("TabOnClick " + std::to_string(tab));
-    // The shown tab's body lies under the grid: a click where a card has just gone (the second
-    // click of a double click) lands on it and must not take the placed units out again.
-    if (2 - tab == CurrentClass) return;
     for (int32_t k = 0; k < kSlots; ++k)
         TakeOut(k);
     StackTabs(tab);

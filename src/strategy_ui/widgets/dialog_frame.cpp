@@ -171,7 +171,7 @@ void DrawValueChange(TABitmap& Dest, int32_t X, int32_t Y, const TABitmap& Strip
     DrawTextHard(Dest, X + 32, Y, Dest.Font, "⇒"_sj);
     DrawDigits(Dest, X + 48, Y, Strip, platform::Format("%3d", {New}));
     DrawTextHard(Dest, X + 80, Y, Dest.Font, "(");
-    // Wraps as the original's 32-bit subtraction did.
+    // Wraps as the game's 32-bit arithmetic does (platform/arith.h).
     const int32_t diff =
         static_cast<int32_t>(static_cast<uint32_t>(New) - static_cast<uint32_t>(Old));
     DrawDigits(Dest, X + 92, Y, Strip, platform::Format("%3d", {diff}));

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -264,26 +266,38 @@ TEST_F(SelectButai, TheSliderDragAndItsReleaseTruncate) {
     }
 }
 
-TEST_F(SelectButai, TheShownTabUnderTheGridKeepsThePlacedUnitsAndAnotherTabStillEmptiesThem) {
-    // A transport's attack on a sea zone: the sea tab alone can be used.
+TEST_F(SelectButai, EveryTabClickEmptiesTheSlotsTheShownTabsOwnToo) {
+    // A transport's attack on a sea zone, a fighter beside it.
     TButai* transport = Attacker(Transport);
-    Attacker(Fighter);
+    TButai* fighter = Attacker(Fighter);
     Attack(S1, C, 1);
     SelectDlg& d = Open();
+    const auto placed = [&] {
+        return std::count_if(std::begin(c.Front[0]), std::end(c.Front[0]),
+                             [](const TButai* u) { return u != nullptr; });
+    };
     ASSERT_EQ(d.CurrentClass, 1);
     ASSERT_FALSE(d.OkButton->Enabled);
     ClickFirstCandidate();
     ASSERT_EQ(c.Front[0][0], transport);
     ASSERT_TRUE(d.OkButton->Enabled);
-    // The second click of a double click on the card lands on the shown tab, now bare.
-    d.TabClick(1);
-    EXPECT_EQ(c.Front[0][0], transport);
-    EXPECT_EQ(transport->Placed, 1);
-    EXPECT_TRUE(d.OkButton->Enabled);
+    d.TabClick(1); // the sea tab, already shown
+    EXPECT_EQ(placed(), 0);
+    EXPECT_EQ(transport->Placed, 0);
+    EXPECT_EQ(d.CurrentClass, 1);
+    EXPECT_FALSE(d.OkButton->Enabled);
+    EXPECT_EQ(d.CandidateButtons[0]->Data, transport); // back in the grid
+    ClickFirstCandidate();
+    ASSERT_EQ(placed(), 1);
     d.TabClick(0); // air: the slots empty
-    EXPECT_EQ(c.Front[0][0], nullptr);
+    EXPECT_EQ(placed(), 0);
     EXPECT_EQ(transport->Placed, 0);
     EXPECT_EQ(d.CurrentClass, 2);
+    ClickFirstCandidate();
+    ASSERT_EQ(fighter->Placed, 1);
+    d.TabClick(0); // and the air tab again
+    EXPECT_EQ(placed(), 0);
+    EXPECT_EQ(fighter->Placed, 0);
 }
 
 TEST_F(SelectButai, DefendingAnOwnInstallationWithoutAPortLeavesTheSeaTabDarkAndOkOpen) {

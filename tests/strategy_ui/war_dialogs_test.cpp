@@ -1,6 +1,6 @@
-#include "dialog_fixture.h"
 #include "engine/mode_results.h"
 #include "strategy_ui/dialogs/confirm_dlg_mode.h"
+#include "strategy_ui/dialogs/dialog_fixture.h"
 #include "strategy_ui/dialogs/info_dlg_mode.h"
 #include "strategy_ui/war_dialogs.h"
 #include "world/slg_services.h"

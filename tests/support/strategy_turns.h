@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-namespace fuzz {
+namespace strategy_turns {
 
 // The services of a strategy mode on its own: messages queue up here, events return at once.
 class QueuedServices : public TNullSLGServices {
@@ -122,8 +122,8 @@ inline void Play(TSLGMode& mode, std::deque<uint32_t>& posted, int turns,
         }
     }
     // A turn machine that never settles is a fault of its own.
-    std::fprintf(stderr, "fuzz: the turn machine did not settle\n");
+    std::fprintf(stderr, "strategy turns: the turn machine did not settle\n");
     std::abort();
 }
 
-} // namespace fuzz
+} // namespace strategy_turns

@@ -8,11 +8,11 @@
 #include "engine/app_state.h"
 #include "engine/records.h"
 #include "frontend/save_file.h"
-#include "fuzz_turns.h"
 #include "platform/cp932.h"
 #include "scenario/adv_mode.h"
 #include "scenario/script_restore.h"
 #include "scenario/xcript.h"
+#include "support/strategy_turns.h"
 #include "world/slg_world.h"
 #include "world/strategy_mode.h"
 
@@ -257,7 +257,7 @@ struct Shared {
 // comes back as written; else what went wrong.
 inline std::string PlayRound(const TableSources& tables, const std::vector<std::string>& lines,
                              int turns, StoryEnd end, const Shared& shared = {}) {
-    fuzz::ResetGameRecords();
+    strategy_turns::ResetGameRecords();
     AdvScreenState = {};
     SavedIfResults = {};
     SavedIfLinks = {};
@@ -266,8 +266,8 @@ inline std::string PlayRound(const TableSources& tables, const std::vector<std::
     SerifFileName.clear();
     std::deque<uint32_t> posted;
     auto mode = std::make_unique<TSLGMode>(nullptr);
-    mode->SetServices(std::make_unique<fuzz::QueuedServices>(*mode, posted));
-    if (!fuzz::StartNewGame(*mode, tables)) return "the tables do not load";
+    mode->SetServices(std::make_unique<strategy_turns::QueuedServices>(*mode, posted));
+    if (!strategy_turns::StartNewGame(*mode, tables)) return "the tables do not load";
     // The resident adventure mode, handed back at once as the strategy mode's start leaves it.
     TAdvMode* adv = shared.Adv;
     if (adv) {
@@ -285,7 +285,7 @@ inline std::string PlayRound(const TableSources& tables, const std::vector<std::
     } unlend{shared.Adv};
     const WorldNames names(mode->World());
     bool ran = false;
-    fuzz::Play(*mode, posted, turns, [&](TSLGMode&) {
+    strategy_turns::Play(*mode, posted, turns, [&](TSLGMode&) {
         if (!ran)
             for (const std::string& line : lines)
                 RunStatement(*adv, line);

@@ -1,5 +1,5 @@
-#include "dialog_fixture.h"
 #include "engine/sprite.h"
+#include "strategy_ui/dialogs/dialog_fixture.h"
 #include "strategy_ui/widgets/dialog_frame.h"
 #include "strategy_ui/widgets/scroll_list.h"
 

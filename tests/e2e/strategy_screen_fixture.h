@@ -23,8 +23,9 @@ struct StrategyScreen : ::testing::Test {
 
     StrategyScreen() : StrategyScreen({}) {}
     // The game started with these switches (when SetUp runs).
-    explicit StrategyScreen(std::vector<std::string> arguments)
-        : game(std::move(arguments), DefaultRootScreens(), false) {}
+    explicit StrategyScreen(std::vector<std::string> arguments,
+                            TRootScreens screens = DefaultRootScreens())
+        : game(std::move(arguments), std::move(screens), false) {}
 
     void SetUp() override {
         game.Start();

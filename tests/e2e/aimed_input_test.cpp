@@ -141,7 +141,7 @@ struct AimedInputInGame : StrategyScreen {
 TEST_F(AimedInputInGame, ADoubleClickOnMenuLeavesTheGameRunningWithTheMenuOpen) {
     SdlPlayer player(game);
     DoubleClickOn(player, *Screen().MenuButton);
-    // The menu put the pointer on its last item (タイトルへ) as its Part says.
+    // The menu put the pointer on its last item, タイトルへ.
     EXPECT_EQ(game.window.cursorPos.x, 424);
     EXPECT_EQ(game.window.cursorPos.y, 216 - 19);
     ASSERT_NE(game.form->SLGMode, nullptr);

@@ -216,25 +216,11 @@ TEST(AimedInput, ADoubleClickOnOkOfTheTwoPageReportLeavesItsSecondPageShown) {
 }
 
 TEST_F(AimedInputInGame, ADoubleClickOnACandidateCardPlacesIt) {
-    ClickSprite(*Screen().PhaseButton);
-    ASSERT_TRUE(WaitForPhase(phase::kCommand));
-    ClickSprite(*Screen().PhaseButton);
-    TSelectButaiDlgMode* d = nullptr;
-    for (int i = 0; i < 20000 && !d; ++i) {
-        TMode* current = game.Current();
-        d = dynamic_cast<TSelectButaiDlgMode*>(current);
-        if (d && d->State != 2) d = nullptr;
-        if (!d && current && current != &Mode() && i % 4 == 0) game.Key(32);
-        if (!d) game.Frame();
-    }
+    TSelectButaiDlgMode* d = OpenForceSelection();
     ASSERT_TRUE(d) << "no force selection in the first turn";
-    const TButtonSprite* cell = nullptr;
-    for (const TButtonSprite* c : d->CandidateButtons)
-        if (c->Visible) {
-            cell = c;
-            break;
-        }
-    ASSERT_TRUE(cell);
+    const int32_t shown = FirstShownCandidate(*d);
+    ASSERT_GE(shown, 0);
+    const TButtonSprite* cell = d->CandidateButtons[static_cast<std::size_t>(shown)];
     TButai* unit = static_cast<TButai*>(cell->Data);
     SdlPlayer player(game);
     const uint32_t t = player.Now();

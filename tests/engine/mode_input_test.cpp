@@ -20,6 +20,18 @@ struct ScreenChange : SpriteTest {
         Frame(); // the button is under the mouse
         ASSERT_EQ(form.HoverSprite, button);
     }
+    // A later click of a multi-click, as the window counts them.
+    void LaterClick(int x, int y, TMouseButton b = TMouseButton::Left) {
+        form.DoMouseDown(nullptr, b, platform::kShiftDouble, x, y);
+        Up(x, y, b);
+    }
+    // A first click, a frame, and the second click of the same double click.
+    void DoubleClick(int x, int y, TMouseButton b = TMouseButton::Left) {
+        Down(x, y, b);
+        Up(x, y, b);
+        Frame();
+        LaterClick(x, y, b);
+    }
 };
 
 TEST_F(ScreenChange, AClickThatOpensADialogDoesNotAlsoClickTheDialog) {
@@ -139,11 +151,6 @@ TEST_F(ScreenChange, AScreenTakesNoPressOrKeyBeforeItsFirstTick) {
     }
 }
 
-// The second and later presses of a multi-click, as the window counts them.
-void LaterDown(TModeForm& form, int x, int y, TMouseButton b = TMouseButton::Left) {
-    form.DoMouseDown(nullptr, b, platform::kShiftDouble, x, y);
-}
-
 // A double click whose first click opened a dialog or closed it lands its second click nowhere,
 // for either button, whatever lies under the pointer; the next click of its own counts.
 TEST_F(ScreenChange, TheRestOfAMultiClickWhoseFirstClickChangedTheScreenReachesNobody) {
@@ -171,14 +178,9 @@ TEST_F(ScreenChange, TheRestOfAMultiClickWhoseFirstClickChangedTheScreenReachesN
                 button->OnClick = button->OnRightClick = count;
                 Frame();
             }
+            DoubleClick(110, 110, b);
             ScreenMode* next = opens ? dialog : screen;
-            Down(110, 110, b);
-            Up(110, 110, b);
-            if (opens) next = dialog;
             ASSERT_EQ(form.CurrentMode, next);
-            Frame();
-            LaterDown(form, 110, 110, b);
-            Up(110, 110, b);
             EXPECT_EQ(clicks, 0);
             EXPECT_TRUE(next->log.empty());
             Frame();
@@ -198,24 +200,15 @@ TEST_F(ScreenChange, TheRestOfAMultiClickWhoseFirstClickChangedTheScreenReachesN
 TEST_F(ScreenChange, TheRestOfAMultiClickReachesTheScreenAndPageItsFirstClickReached) {
     int clicks = 0;
     button->OnClick = [&](TObject*) { ++clicks; };
-    Down(110, 110);
-    Up(110, 110);
-    Frame();
-    LaterDown(form, 110, 110);
-    Up(110, 110);
-    LaterDown(form, 110, 110); // a third
-    Up(110, 110);
+    DoubleClick(110, 110);
+    LaterClick(110, 110); // a third
     EXPECT_EQ(clicks, 3);
     button->OnClick = [&](TObject*) {
         ++clicks;
         form.PageTurned();
     };
     clicks = 0;
-    Down(110, 110);
-    Up(110, 110);
-    Frame();
-    LaterDown(form, 110, 110);
-    Up(110, 110);
+    DoubleClick(110, 110);
     EXPECT_EQ(clicks, 1);
     // Each button has its multi-click: a right click between keeps the left one's.
     button->OnClick = [&](TObject*) { ++clicks; };
@@ -224,8 +217,7 @@ TEST_F(ScreenChange, TheRestOfAMultiClickReachesTheScreenAndPageItsFirstClickRea
     Up(110, 110);
     Down(110, 110, TMouseButton::Right);
     Up(110, 110, TMouseButton::Right);
-    LaterDown(form, 110, 110);
-    Up(110, 110);
+    LaterClick(110, 110);
     EXPECT_EQ(clicks, 2);
 }
 
@@ -236,11 +228,7 @@ TEST_F(ScreenChange, TheRestOfAMultiClickWhoseFirstPressReachedNoScreenReachesNo
         dialog->AddSpriteImage(new TModeSprite, &picture, 100, 100, 0, 255, false, true);
     int clicks = 0;
     there->OnClick = [&](TObject*) { ++clicks; };
-    Down(110, 110);
-    Up(110, 110);
-    Frame();
-    LaterDown(form, 110, 110);
-    Up(110, 110);
+    DoubleClick(110, 110); // the first press while the dialog has not ticked yet
     EXPECT_EQ(clicks, 0);
     EXPECT_TRUE(dialog->log.empty());
     Down(110, 110);

@@ -1,6 +1,7 @@
 #include "engine/mode_form.h"
 
 #include "engine/sprite.h"
+#include "platform/event_loop.h"
 #include "platform/window.h"
 
 TModeForm::TModeForm(platform::Window& window) : window_(window) {
@@ -35,6 +36,16 @@ void TModeForm::ForgetSprites() {
     RightDown = 0;
     pressedHere_ = 0;
     screenSettled_ = false;
+    ++screenTurn_;
+}
+
+void TModeForm::DropPendingInput() {
+    TMode* const screen = CurrentMode;
+    const bool settled = screenSettled_;
+    screenSettled_ = false;
+    platform::ProcessAppMessages();
+    // A screen that came up meanwhile waits for its own first tick.
+    if (CurrentMode == screen) screenSettled_ = settled;
 }
 
 void TModeForm::ForgetSprite(TModeSprite* Sprite) {
@@ -110,11 +121,24 @@ void TModeForm::DoMouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32
     if (InputEnabled && CurrentMode) CurrentMode->MouseMove(Sender, Shift, X, Y);
 }
 
+bool TModeForm::TakesClick(TMouseButton Button, TShiftState Shift) {
+    FirstClick& first = firstClicks_[ButtonIndex(Button)];
+    if (Shift & platform::kShiftDouble) return first.Taken && first.Turn == screenTurn_;
+    first = FirstClick{screenSettled_, screenTurn_};
+    return true;
+}
+
 void TModeForm::DoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
                             int32_t Y) {
     DownX = X;
     DownY = Y;
-    if (!screenSettled_) return; // the press belongs to no screen
+    if (!TakesClick(Button, Shift)) return; // the rest of a click meant for what went away
+    if (!screenSettled_) return;            // the press belongs to no screen
+    // Hit-tested where it is made, also when the pointer jumped there with it (a touch screen, a
+    // tablet, a move and a press in one instant) and no frame has seen the pointer there yet.
+    MouseX = X;
+    MouseY = Y;
+    UpdateHover();
     // Set before the handlers run: a press that changes the screen belongs to the old one.
     pressedHere_ |= ButtonBit(Button);
     if (InputEnabled && HoverSprite) {

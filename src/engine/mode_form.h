@@ -7,6 +7,8 @@
 #include "engine/mode.h"
 #include "engine/object.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -46,6 +48,14 @@ class TModeForm : public TObject {
 
     // The pressed, dragged and hovered sprites never outlive a change of the current mode.
     void ForgetSprites();
+    // The current screen shows another page of itself (the turn report's second page): what was
+    // under the pointer is gone as after a change of screen, and the rest of a multi-click whose
+    // first click came before reaches nobody.
+    void PageTurned() { ++screenTurn_; }
+    // Handles the window's pending messages now, their presses and keys reaching nobody as before
+    // a screen's first tick: input made during a long load (a save read) does not act on what
+    // was loaded.
+    void DropPendingInput();
     // Nor a sprite that is freed.
     void ForgetSprite(TModeSprite* Sprite);
     // Every mode still on the stack, freed from the top down to (not including) the root.
@@ -76,6 +86,14 @@ class TModeForm : public TObject {
     static uint8_t ButtonBit(TMouseButton Button) {
         return Button == TMouseButton::Left ? 1 : Button == TMouseButton::Right ? 2 : 4;
     }
+    static std::size_t ButtonIndex(TMouseButton Button) {
+        return Button == TMouseButton::Left ? 0 : Button == TMouseButton::Right ? 1 : 2;
+    }
+    // Whether a press goes on to the screen as far as its place in a multi-click goes: the
+    // first click of one is remembered with the screen and page it reached, and a later click
+    // reaches only that same screen and page (a double click a screen uses itself); one whose
+    // first click went to another screen, turned this one's page or reached nobody is dropped.
+    bool TakesClick(TMouseButton Button, TShiftState Shift);
 
     platform::Window& window_;
     bool frameShowedScreen_ = false;
@@ -86,4 +104,13 @@ class TModeForm : public TObject {
     // closed by a right click before it showed, or a screen opened over a result not yet read,
     // would lose the result its parent waits for).
     bool screenSettled_ = true;
+    // Counts the changes of the current screen and of its page.
+    uint32_t screenTurn_ = 0;
+    // For each button (left, right, middle), the screen turn the first click of its latest
+    // multi-click reached, if it reached a screen.
+    struct FirstClick {
+        bool Taken = false;
+        uint32_t Turn = 0;
+    };
+    std::array<FirstClick, 3> firstClicks_{};
 };

@@ -5,7 +5,7 @@
 namespace platform {
 
 bool HeadlessWindow::PollEvent(InputEvent& event) {
-    if (events_.empty()) return false;
+    if (events_.empty()) return eventSource && eventSource(event);
     event = events_.front();
     events_.pop_front();
     return true;

@@ -3,7 +3,9 @@
 // every request the game makes of the window is recorded. The tests and the harness use it.
 #include "platform/window.h"
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -31,6 +33,7 @@ class HeadlessWindow : public Window {
     void ShowGameCursor() override { gameCursor = true; }
     void PlaceCursor(int32_t frameX, int32_t frameY) override {
         cursorPos = WindowPoint{frameX, frameY};
+        if (cursorPlaced) cursorPlaced(frameX, frameY);
     }
 
     bool KeyHeld(uint16_t virtualKey) override { return held.count(virtualKey) != 0; }
@@ -46,6 +49,10 @@ class HeadlessWindow : public Window {
     WindowPoint position{112, 84};
     WindowPoint cursorPos{-1, -1}; // in the frame
     std::set<uint16_t> held, toggled;
+    // Set by a test that drives the game through another window: where events come from once
+    // the queue is empty, and what a pointer placement does there too.
+    std::function<bool(InputEvent&)> eventSource;
+    std::function<void(int32_t frameX, int32_t frameY)> cursorPlaced;
     // The client area as last presented, 800x600 values 0x00RRGGBB, and how many frames were
     // presented.
     std::vector<uint32_t> screen = std::vector<uint32_t>(kFrameWidth * kFrameHeight, 0);

@@ -14,6 +14,8 @@ constexpr ShiftState kShiftCtrl = 0x04;
 constexpr ShiftState kShiftLeft = 0x08;
 constexpr ShiftState kShiftRight = 0x10;
 constexpr ShiftState kShiftMiddle = 0x20;
+// On a press: the second or later click of a multi-click, as the window system counts them (a
+// pointer the game placed in between counts as not moved).
 constexpr ShiftState kShiftDouble = 0x40;
 
 enum class MouseButton : uint8_t { Left, Right, Middle };

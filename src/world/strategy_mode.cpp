@@ -100,6 +100,12 @@ void TSLGMode::Tick(TObject* Sender, int32_t Lag) {
     default:
         break; // 99 runs on messages and input; 999 is halted after the ending
     }
+    // Keys and clicks made while the save was read were meant for the screens before it, not
+    // for the loaded game: they go, as during the save screen's reading of its saves.
+    if (saveRead_) {
+        saveRead_ = false;
+        if (Form) Form->DropPendingInput();
+    }
 }
 
 void TSLGMode::ResetNewGame() {
@@ -199,6 +205,7 @@ bool TSLGMode::RestoreFromFile() {
 
 bool TSLGMode::Restore(bool running) {
     TSLGWorld& w = *world_;
+    saveRead_ = true;
     // The reader checks the whole file before it empties the world of its units and reads the
     // save over it: a refused file leaves the game as it was.
     if (!services_->ReadSaveFile(LoadFileName)) {

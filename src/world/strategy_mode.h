@@ -178,6 +178,8 @@ class TSLGMode : public TStrategyMode {
     void RepairArea(TArea* area);
     // The restore sequence; `running` marks the load chosen in a running game.
     bool Restore(bool running);
+    // A save was read in this Tick: what the player pressed meanwhile is dropped at its end.
+    bool saveRead_ = false;
 
     std::unique_ptr<TSLGScreen> screen_;
     std::unique_ptr<TSLGDialogs> dialogs_;

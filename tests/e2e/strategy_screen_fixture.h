@@ -24,8 +24,9 @@ struct StrategyScreen : ::testing::Test {
 
     StrategyScreen() : StrategyScreen({}) {}
     // The game started with these switches (when SetUp runs).
-    explicit StrategyScreen(std::vector<std::string> arguments)
-        : game(std::move(arguments), DefaultRootScreens(), false) {}
+    explicit StrategyScreen(std::vector<std::string> arguments,
+                            TRootScreens screens = DefaultRootScreens())
+        : game(std::move(arguments), std::move(screens), false) {}
 
     void SetUp() override {
         game.Start();
@@ -64,12 +65,31 @@ struct StrategyScreen : ::testing::Test {
         return false;
     }
 
-    static void PlaceFirstCandidate(TSelectButaiDlgMode& dlg) {
+    // The first turn's force selection, reached by ending the player's phases; null when none
+    // came.
+    TSelectButaiDlgMode* OpenForceSelection() {
+        ClickSprite(*Screen().PhaseButton);
+        if (!WaitForPhase(phase::kCommand)) return nullptr;
+        ClickSprite(*Screen().PhaseButton);
+        for (int i = 0; i < 20000; ++i) {
+            TMode* current = game.Current();
+            auto* d = dynamic_cast<TSelectButaiDlgMode*>(current);
+            if (d && d->State == 2) return d;
+            if (!d && current && current != &Mode() && i % 4 == 0) game.Key(32);
+            game.Frame();
+        }
+        return nullptr;
+    }
+
+    // The first candidate card the grid shows, -1 for none.
+    static int32_t FirstShownCandidate(const TSelectButaiDlgMode& dlg) {
         for (int32_t i = 0; i < TSelectButaiDlgMode::kCells; ++i)
-            if (dlg.CandidateButtons[static_cast<std::size_t>(i)]->Visible) {
-                dlg.CandidateClick(i);
-                break;
-            }
+            if (dlg.CandidateButtons[static_cast<std::size_t>(i)]->Visible) return i;
+        return -1;
+    }
+
+    static void PlaceFirstCandidate(TSelectButaiDlgMode& dlg) {
+        if (const int32_t i = FirstShownCandidate(dlg); i >= 0) dlg.CandidateClick(i);
         for (int32_t s = 0; s < 5; ++s)
             if (const TButtonSprite* icon = dlg.InstIcons[static_cast<std::size_t>(s)])
                 if (icon->Visible && icon->Enabled) {

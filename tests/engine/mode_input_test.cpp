@@ -1,5 +1,7 @@
-// Input around a change of screen: a release belongs to the screen it was pressed on, and no
-// pressed or hovered sprite outlives its screen.
+// Input around a change of screen: a release belongs to the screen it was pressed on, the rest of
+// a multi-click to the screen and page its first click reached, a press to the sprite where it is
+// made, and no pressed or hovered sprite outlives its screen.
+#include "platform/event_loop.h"
 #include "sprite_fixture.h"
 
 namespace {
@@ -17,6 +19,18 @@ struct ScreenChange : SpriteTest {
         Move(110, 110);
         Frame(); // the button is under the mouse
         ASSERT_EQ(form.HoverSprite, button);
+    }
+    // A later click of a multi-click, as the window counts them.
+    void LaterClick(int x, int y, TMouseButton b = TMouseButton::Left) {
+        form.DoMouseDown(nullptr, b, platform::kShiftDouble, x, y);
+        Up(x, y, b);
+    }
+    // A first click, a frame, and the second click of the same double click.
+    void DoubleClick(int x, int y, TMouseButton b = TMouseButton::Left) {
+        Down(x, y, b);
+        Up(x, y, b);
+        Frame();
+        LaterClick(x, y, b);
     }
 };
 
@@ -143,6 +157,178 @@ TEST_F(ScreenChange, AScreenTakesNoPressOrKeyBeforeItsFirstTick) {
         screen->OnKeyDown = nullptr;
         Frame();
     }
+}
+
+// A double click whose first click opened a dialog or closed it lands its second click nowhere,
+// for either button, whatever lies under the pointer; the next click of its own counts.
+TEST_F(ScreenChange, TheRestOfAMultiClickWhoseFirstClickChangedTheScreenReachesNobody) {
+    TABitmap cover;
+    cover.SetSize(50, 20);
+    cover.Fill(10, 20, 30, 255);
+    for (TMouseButton b : {TMouseButton::Left, TMouseButton::Right}) {
+        for (bool opens : {true, false}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(b)) + std::to_string(opens));
+            ScreenMode* dialog = nullptr;
+            int clicks = 0;
+            auto count = [&](TObject*) { ++clicks; };
+            auto open = [&](TObject*) {
+                dialog = new ScreenMode(screen);
+                TModeSprite* there =
+                    dialog->AddSpriteImage(new TModeSprite, &cover, 100, 100, 0, 255, false, true);
+                there->OnClick = there->OnRightClick = count;
+            };
+            if (opens) {
+                button->OnClick = button->OnRightClick = open;
+            } else {
+                open(nullptr);
+                dialog->Sprites.front()->OnClick =
+                    dialog->Sprites.front()->OnRightClick = [&](TObject*) { dialog->Free(); };
+                button->OnClick = button->OnRightClick = count;
+                Frame();
+            }
+            DoubleClick(110, 110, b);
+            ScreenMode* next = opens ? dialog : screen;
+            ASSERT_EQ(form.CurrentMode, next);
+            EXPECT_EQ(clicks, 0);
+            EXPECT_TRUE(next->log.empty());
+            Frame();
+            Down(110, 110, b);
+            Up(110, 110, b);
+            EXPECT_EQ(clicks, 1) << "a click of its own counts";
+            if (opens) dialog->Free();
+            screen->log.clear();
+            button->OnClick = button->OnRightClick = nullptr;
+            Frame();
+        }
+    }
+}
+
+// A double click a screen uses itself reaches it whole; one whose first click turned the page
+// does not reach the new page.
+TEST_F(ScreenChange, TheRestOfAMultiClickReachesTheScreenAndPageItsFirstClickReached) {
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    DoubleClick(110, 110);
+    LaterClick(110, 110); // a third
+    EXPECT_EQ(clicks, 3);
+    button->OnClick = [&](TObject*) {
+        ++clicks;
+        form.PageTurned();
+    };
+    clicks = 0;
+    DoubleClick(110, 110);
+    EXPECT_EQ(clicks, 1);
+    // Each button has its multi-click: a right click between keeps the left one's.
+    button->OnClick = [&](TObject*) { ++clicks; };
+    clicks = 0;
+    Down(110, 110);
+    Up(110, 110);
+    Down(110, 110, TMouseButton::Right);
+    Up(110, 110, TMouseButton::Right);
+    LaterClick(110, 110);
+    EXPECT_EQ(clicks, 2);
+}
+
+// A multi-click whose first press reached no screen (one not yet ticked) reaches nobody later.
+TEST_F(ScreenChange, TheRestOfAMultiClickWhoseFirstPressReachedNoScreenReachesNobody) {
+    ScreenMode* dialog = new ScreenMode(screen);
+    TModeSprite* there =
+        dialog->AddSpriteImage(new TModeSprite, &picture, 100, 100, 0, 255, false, true);
+    int clicks = 0;
+    there->OnClick = [&](TObject*) { ++clicks; };
+    DoubleClick(110, 110); // the first press while the dialog has not ticked yet
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(dialog->log.empty());
+    Down(110, 110);
+    Up(110, 110);
+    EXPECT_EQ(clicks, 1);
+    dialog->Free();
+}
+
+// A press is hit-tested where it is made, though no frame saw the pointer there: a touch, or a
+// motion and a press in one instant.
+TEST_F(ScreenChange, APressIsHitTestedWhereItIsMade) {
+    TABitmap other;
+    other.SetSize(40, 40);
+    other.Fill(0, 200, 0, 255);
+    TModeSprite* far = Place(new TModeSprite, other, 300, 300);
+    far->Tag = 8;
+    int nearClicks = 0, farClicks = 0;
+    button->OnClick = [&](TObject*) { ++nearClicks; };
+    far->OnClick = [&](TObject*) { ++farClicks; };
+    ASSERT_EQ(form.HoverSprite, button);
+    Move(310, 310);
+    Down(310, 310);
+    Up(310, 310);
+    EXPECT_EQ(farClicks, 1);
+    EXPECT_EQ(nearClicks, 0);
+    Down(110, 110); // without a motion at all
+    Up(110, 110);
+    EXPECT_EQ(nearClicks, 1);
+    Down(500, 500); // on nothing: the screen's own click
+    Up(500, 500);
+    EXPECT_EQ(screen->log, std::vector<std::string>{"mode click nil"});
+    EXPECT_EQ(farClicks + nearClicks, 2);
+}
+
+// The form under a message loop, as the main form is: the window's events reach it.
+struct FormLoop : platform::LoopHandler {
+    explicit FormLoop(TModeForm& f) : form(f) {}
+    void HandleInput(const platform::InputEvent& e) override {
+        uint16_t key = e.key;
+        switch (e.type) {
+        case platform::InputEvent::Type::MouseMove:
+            form.DoMouseMove(nullptr, e.shift, e.x, e.y);
+            break;
+        case platform::InputEvent::Type::MouseDown:
+            form.DoMouseDown(nullptr, e.button, e.shift, e.x, e.y);
+            break;
+        case platform::InputEvent::Type::MouseUp:
+            form.DoMouseUp(nullptr, e.button, e.shift, e.x, e.y);
+            break;
+        case platform::InputEvent::Type::KeyDown:
+            form.DoKeyDown(nullptr, key, e.shift);
+            break;
+        default:
+            break;
+        }
+    }
+    TModeForm& form;
+};
+
+// Input pending at the end of a long load goes to nobody, motions aside; the screen takes what
+// comes after.
+TEST_F(ScreenChange, InputPendingWhenALoadEndsIsDropped) {
+    FormLoop handler(form);
+    platform::EventLoop loop(window, handler);
+    int clicks = 0, keys = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    screen->OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { ++keys; };
+    auto queue = [&](platform::InputEvent::Type type, int x, int y) {
+        platform::InputEvent e;
+        e.type = type;
+        e.x = x;
+        e.y = y;
+        e.key = 'E';
+        window.Queue(e);
+    };
+    auto press = [&] {
+        queue(platform::InputEvent::Type::MouseMove, 115, 112);
+        queue(platform::InputEvent::Type::MouseDown, 115, 112);
+        queue(platform::InputEvent::Type::MouseUp, 115, 112);
+        queue(platform::InputEvent::Type::KeyDown, 0, 0);
+    };
+    press();
+    form.DropPendingInput();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(keys, 0);
+    EXPECT_EQ(form.MouseX, 115);
+    EXPECT_EQ(window.PendingEvents(), 0u);
+    press();
+    loop.ProcessMessages();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(keys, 1);
+    screen->OnKeyDown = nullptr;
 }
 
 } // namespace

@@ -282,4 +282,61 @@ TEST(SdlWindow, TheApplicationIsActiveAfterTheWindowEventsOfADisplaySwitch) {
     }
 }
 
+// A press is told as the second or later click of a multi-click as SDL counts them, and also when
+// SDL counts it as a first only because the game placed the pointer elsewhere between the clicks
+// (a menu putting it on an item): the player's hand stayed where it was.
+TEST(SdlWindow, APointerPlacedByTheGameBetweenTwoClicksLeavesThemADoubleClick) {
+    platform::SdlWindow window("Tolvek");
+    platform::InputEvent event;
+    while (window.PollEvent(event)) {
+    }
+    // Whether the press at (x, y) at time t, with SDL's click count, came as a later click.
+    auto later = [&](uint32_t t, int x, int y, uint8_t clicks, uint8_t button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.timestamp = t;
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PeepEvents(&e, 1, SDL_ADDEVENT, 0, 0);
+        for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            e = SDL_Event{};
+            e.type = type;
+            e.button.timestamp = t;
+            e.button.button = button;
+            e.button.clicks = clicks;
+            e.button.x = x;
+            e.button.y = y;
+            SDL_PeepEvents(&e, 1, SDL_ADDEVENT, 0, 0);
+        }
+        bool seen = false, isLater = false;
+        while (window.PollEvent(event))
+            if (event.type == platform::InputEvent::Type::MouseDown) {
+                seen = true;
+                isLater = (event.shift & platform::kShiftDouble) != 0;
+            }
+        EXPECT_TRUE(seen);
+        return isLater;
+    };
+    // SDL's own count.
+    EXPECT_FALSE(later(1000, 45, 567, 1));
+    EXPECT_TRUE(later(1080, 45, 567, 2));
+    EXPECT_TRUE(later(1160, 45, 567, 3));
+    // The game places the pointer between two clicks: SDL counts the second as a first.
+    EXPECT_FALSE(later(3000, 45, 567, 1));
+    window.PlaceCursor(424, 197);
+    EXPECT_TRUE(later(3080, 424, 197, 1));
+    EXPECT_TRUE(later(3160, 430, 190, 1)); // within the radius, a third
+    // Not once the double-click time has passed, nor when the hand moved on, nor for another
+    // button.
+    EXPECT_FALSE(later(5000, 45, 567, 1));
+    window.PlaceCursor(424, 197);
+    EXPECT_FALSE(later(5600, 424, 197, 1));
+    EXPECT_FALSE(later(7000, 45, 567, 1));
+    window.PlaceCursor(424, 197);
+    EXPECT_FALSE(later(7080, 500, 197, 1));
+    EXPECT_FALSE(later(9000, 45, 567, 1));
+    window.PlaceCursor(424, 197);
+    EXPECT_FALSE(later(9080, 424, 197, 1, SDL_BUTTON_RIGHT));
+}
+
 } // namespace

@@ -9,9 +9,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -150,6 +152,12 @@ SDL_Cursor* MakeGameCursor() {
     return cursor;
 }
 
+// A number a hint of SDL's holds, or the default SDL takes without one.
+int HintOr(const char* name, int fallback) {
+    const char* hint = SDL_GetHint(name);
+    return hint && *hint ? SDL_atoi(hint) : fallback;
+}
+
 ShiftState ModifierShift(uint16_t modifiers) {
     ShiftState s = 0;
     if (modifiers & KMOD_SHIFT) s |= kShiftShift;
@@ -168,6 +176,16 @@ struct SdlWindow::Impl {
     ShiftState buttons = 0;
     float wheel = 0;
     bool fullScreen = false;
+    // Where the pointer is in window pixels, as the events and the game's placements left it.
+    WindowPoint pointer;
+    // The last press of each button (left, right, middle), for the click count of the next.
+    struct Press {
+        bool valid = false;
+        uint32_t time = 0;
+        WindowPoint at;
+        uint8_t clicks = 0;
+    };
+    std::array<Press, 3> presses;
 
     std::function<void(const void*)> otherWindows;
 
@@ -186,7 +204,33 @@ struct SdlWindow::Impl {
         return FrameFromWindow({x, y}, Letterbox(w, h));
     }
     bool Translate(const SDL_Event& e);
+    uint8_t Clicks(const SDL_MouseButtonEvent& press, Press& last) const;
+    void PointerPlaced(WindowPoint at);
 };
+
+// SDL counts a press as the next click of a multi-click only while the pointer stays within a
+// few pixels of the last press, and a pointer the game placed (a menu or a dialog putting it on
+// its first item) has left them although the player's hand has not moved: the placement moves
+// the last presses along with the pointer, and a press near where they went, within the
+// double-click time, is counted as the next click all the same.
+uint8_t SdlWindow::Impl::Clicks(const SDL_MouseButtonEvent& press, Press& last) const {
+    uint8_t clicks = std::max<uint8_t>(press.clicks, 1);
+    const int radius = HintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, 32);
+    const uint32_t time = static_cast<uint32_t>(HintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, 500));
+    if (last.valid && press.timestamp - last.time < time &&
+        std::abs(press.x - last.at.x) <= radius && std::abs(press.y - last.at.y) <= radius)
+        clicks = std::max<uint8_t>(clicks, last.clicks == 255 ? 255 : last.clicks + 1);
+    last = Press{true, press.timestamp, {press.x, press.y}, clicks};
+    return clicks;
+}
+
+void SdlWindow::Impl::PointerPlaced(WindowPoint at) {
+    for (Press& p : presses) {
+        p.at.x += at.x - pointer.x;
+        p.at.y += at.y - pointer.y;
+    }
+    pointer = at;
+}
 
 SdlWindow::SdlWindow(const std::string& sjisCaption) : impl_(std::make_unique<Impl>()) {
     // Events posted while the queue is drained come out in the same drain.
@@ -263,6 +307,7 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
         if (!Ours(e.motion.windowID, e)) return false;
         out.type = InputEvent::Type::MouseMove;
+        pointer = {e.motion.x, e.motion.y};
         const WindowPoint at = ToFrame(e.motion.x, e.motion.y);
         out.x = at.x;
         out.y = at.y;
@@ -273,15 +318,16 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
         if (!Ours(e.button.windowID, e)) return false;
         ShiftState bit = 0;
+        std::size_t index = 0;
         switch (e.button.button) {
         case SDL_BUTTON_LEFT:
-            out.button = MouseButton::Left, bit = kShiftLeft;
+            out.button = MouseButton::Left, bit = kShiftLeft, index = 0;
             break;
         case SDL_BUTTON_RIGHT:
-            out.button = MouseButton::Right, bit = kShiftRight;
+            out.button = MouseButton::Right, bit = kShiftRight, index = 1;
             break;
         case SDL_BUTTON_MIDDLE:
-            out.button = MouseButton::Middle, bit = kShiftMiddle;
+            out.button = MouseButton::Middle, bit = kShiftMiddle, index = 2;
             break;
         default:
             return false;
@@ -289,10 +335,13 @@ bool SdlWindow::Impl::Translate(const SDL_Event& e) {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         buttons = down ? (buttons | bit) : (buttons & ~bit);
         out.type = down ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
+        pointer = {e.button.x, e.button.y};
         const WindowPoint at = ToFrame(e.button.x, e.button.y);
         out.x = at.x;
         out.y = at.y;
-        out.shift = Shift() | (down && e.button.clicks >= 2 ? kShiftDouble : 0);
+        // The second and later clicks of a multi-click are told apart.
+        const bool later = down && Clicks(e.button, presses[index]) >= 2;
+        out.shift = Shift() | (later ? kShiftDouble : 0);
         break;
     }
     case SDL_MOUSEWHEEL: {
@@ -430,6 +479,7 @@ void SdlWindow::PlaceCursor(int32_t frameX, int32_t frameY) {
         SDL_GetWindowSize(impl_->window, &w, &h);
         at = WindowFromFrame(at, Letterbox(w, h));
     }
+    impl_->PointerPlaced(at);
     SDL_WarpMouseInWindow(impl_->window, at.x, at.y);
 }
 

@@ -1,5 +1,6 @@
 #include "strategy_ui/dialogs/confirm_dlg_mode.h"
 
+#include "engine/mode_form.h"
 #include "engine/text_draw.h"
 #include "world/strategy_mode.h"
 
@@ -66,6 +67,8 @@ void TConfirmDlgMode::OkClick(TButtonSprite* Button) {
     PlayClick();
     if (Paged && MessageLines.Count() > 0) {
         State = kNextLine;
+        // The rest of a double click on OK is not taken for the next line's OK.
+        if (Form) Form->PageTurned();
         return;
     }
     Answer(Button->Tag);

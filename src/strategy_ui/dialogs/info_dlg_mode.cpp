@@ -1,5 +1,6 @@
 #include "strategy_ui/dialogs/info_dlg_mode.h"
 
+#include "engine/mode_form.h"
 #include "engine/text_draw.h"
 #include "platform/cp932.h"
 #include "platform/format.h"
@@ -72,6 +73,8 @@ void TInfoDlgMode::OkClick() {
     PlayClick();
     if (MorePages) {
         State = kNextPage;
+        // The rest of a double click on OK is not taken for the next page's OK.
+        if (Form) Form->PageTurned();
         return;
     }
     MessageLines.Clear();

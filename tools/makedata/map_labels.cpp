@@ -145,7 +145,7 @@ std::vector<std::string> SplitInTwo(const std::string& sjis) {
 
 class Placer {
   public:
-    explicit Placer(const WorldMap& m) : m_(m), blocked_(m.Owner.size(), 0) {
+    explicit Placer(const WorldMap& m) : blocked_(m.Owner.size(), 0) {
         // Where the screen fills, writes the range figures and draws port marks.
         for (std::size_t a = 0; a < m.Areas.size(); ++a) {
             Block(m.Areas[a].X - 3, m.Areas[a].Y - 3, 21, 19);
@@ -217,7 +217,6 @@ class Placer {
     }
 
   private:
-    const WorldMap& m_;
     std::vector<uint8_t> blocked_;
 };
 

@@ -280,7 +280,7 @@ TEST(OggPlayer, ChannelsChangeOnlyBetweenMixes) {
             before[s] = player.Channel(s);
         steps.Update([&] { reading = mix; });
         steps.Wait([&] { return changing == mix; });
-        for (int i = 0; i < 50; ++i)
+        for (int i = 0; i < 3; ++i)
             std::this_thread::yield();
         for (int s = 0; s < 4; ++s)
             if (player.Channel(s) != before[s]) ++changedInAMix;

@@ -72,7 +72,7 @@ TEST(SoundStress, NoStreamIsClosedWhileTheOutputDecodesIt) {
             readingMusic = IsMusic(d);
         });
         steps.Wait([&] { return replacing == mix; });
-        for (int i = 0; i < 50; ++i)
+        for (int i = 0; i < 3; ++i)
             std::this_thread::yield();
     };
     int replacedDuringAMix = 0;

@@ -120,6 +120,7 @@ TEST_F(EconomyDialogs, TwoClicksOnARowOrderAUnitChargedAtOnceThatIsReadyAfterIts
     EXPECT_EQ(game.Current(), &Mode());
     EXPECT_EQ(Mode().ModeState, mode_state::kRunning);
 
+    QuickBattles();
     for (int32_t t = 0; t < row.ProdTurns && unit->Rec.State == 3; ++t)
         EndTurn();
     EXPECT_NE(unit->Rec.State, 3);
@@ -230,6 +231,7 @@ TEST_F(EconomyDialogs, AStartedConstructionIsChargedAndCompletesAfterItsTurns) {
     EXPECT_EQ(Player().Money, 100000 - target.FundsCost);
     EXPECT_EQ(Player().Indus, 100000 - target.IndusCost);
 
+    QuickBattles();
     for (int32_t turn = 0; turn < target.BuildTurns && inst->Data.Countdown > 0; ++turn)
         EndTurn();
     EXPECT_EQ(inst->Data.Countdown, 0);
@@ -374,6 +376,7 @@ TEST_F(EconomyDialogs, AStartedDevelopmentIsChargedAndTheTypeIsDevelopedAfterIts
     // The busy site offers the tool no more.
     EXPECT_FALSE(InstToolsFor(World(), phase::kPrepare, *inst->Area, *inst).Develop);
 
+    QuickBattles();
     for (int32_t t = 0; t < row.DevTurns && row.DevState == 2; ++t)
         EndTurn();
     EXPECT_EQ(row.DevState, 1);

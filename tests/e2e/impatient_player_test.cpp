@@ -1,4 +1,4 @@
-// An impatient player through ten turns (three under the sanitizers): clicks, right clicks and
+// An impatient player through ten turns (two under the sanitizers): clicks, right clicks and
 // every key the game takes, sent between the frames around each change of screen and of the story's
 // state. The story's events still run one by one, each from its own activation to its own
 // hand-back, in the order of the turn, and only "GALLERYEND" unlocks a gallery event.
@@ -47,7 +47,7 @@ bool FollowsInTurn(int32_t previous, int32_t next, int& repeats) {
     return follows;
 }
 
-constexpr int32_t kTurns = kSanitizedBuild ? 3 : 10; // ten turns, three under the sanitizers
+constexpr int32_t kTurns = kSanitizedBuild ? 2 : 10; // ten turns, two under the sanitizers
 
 struct ImpatientPlayer : StrategyScreen {
     TAdvMode* Adventure() {

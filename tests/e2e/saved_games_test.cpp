@@ -196,6 +196,7 @@ struct SavedGames : StrategyScreen {
 };
 
 TEST_F(SavedGames, SavedFromTheMenuAndLoadedFromTheTitleAndFromAnotherRunningGame) {
+    QuickBattles();
     // Saved in two phases of a turn that is not the new game's first.
     PlayTo(2, phase::kPrepare);
     const Bytes prepare2 = SaveNew("Tolvek000.sav");

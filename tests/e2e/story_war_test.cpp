@@ -49,6 +49,7 @@ class StoryInTheWar : public StrategyScreen {
 };
 
 TEST_F(StoryInTheWar, ThreeTurnsPlayTheirScenesAndTheScriptChangesTheWorld) {
+    QuickBattles();
     ASSERT_NE(Adventure(), nullptr);
     EXPECT_GE(Shown(400), 0); // the first turn's report, read over the map
     ASSERT_TRUE(EndPhase(phase::kCommand));
@@ -145,6 +146,7 @@ TEST_F(StoryInTheWar, AWonWarEndsTheStoryAndTheMenuLeavesForTheTitle) {
     for (TArea* area : w.Areas)
         if (area && area->Index >= 28) area->SetOwnerCamp(w.PlayerCamp);
     ASSERT_TRUE(EndPhase(phase::kCommand));
+    QuickBattles();
     ClickSprite(*Screen().PhaseButton);
     for (int i = 0; i < 6000 && game.form->SLGMode && Mode().ModeState != mode_state::kHalted;
          ++i) {

@@ -29,6 +29,7 @@ Date DateOfTurn(int32_t t) {
 }
 
 TEST_F(StrategyScreen, ThreeTurnsPlayedWithThePhaseButtonAdvanceTheDate) {
+    QuickBattles();
     for (int turn = 0; turn < 3; ++turn) {
         const int32_t t = GameProgress.Turn();
         EXPECT_EQ(t, turn + 1);
@@ -51,6 +52,7 @@ TEST_F(StrategyScreen, ThreeTurnsPlayedWithThePhaseButtonAdvanceTheDate) {
 }
 
 TEST_F(StrategyScreen, TheDateIsDrawnWhollyInsideItsPanel) {
+    QuickBattles();
     TStgBitmap blank;
     ASSERT_TRUE(blank.LoadImage("Pnl_Top.jpg"));
     for (int half = 0; half < 2; ++half) {

@@ -65,6 +65,11 @@ struct StrategyScreen : ::testing::Test {
         return false;
     }
 
+    // Caps Lock on, as a player who only wants the turns to pass: the battles run without their
+    // dialogs' pauses, the message boxes close themselves and the computer players plan unseen.
+    // For tests whose turns of war are not what they check; the battle tests read every dialog.
+    void QuickBattles() { game.window.toggled.insert(platform::kVkCapital); }
+
     // The first turn's force selection, reached by ending the player's phases; null when none
     // came.
     TSelectButaiDlgMode* OpenForceSelection() {

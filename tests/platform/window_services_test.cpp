@@ -1,3 +1,4 @@
+#include "platform/headless_window.h"
 #include "platform/instance_lock.h"
 #include "platform/png_writer.h"
 #include "platform/sdl/window.h"
@@ -69,6 +70,43 @@ TEST(PngWriter, WritesAPictureFile) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     std::filesystem::remove(path);
     EXPECT_FALSE(platform::WritePng(path, pixels.data(), 0, 3, 16));
+}
+
+TEST(HeadlessWindow, PresentsTheFrameAtItsOffsetWithoutAlphaAndKeepsTheUncoveredStrip) {
+    using platform::kFrameHeight;
+    using platform::kFrameWidth;
+    platform::HeadlessWindow window;
+    // Frame pixel (x, y) is B = x, G = y, R = 0x5A, A = 0xFF, as bytes.
+    std::vector<uint8_t> frame(kFrameWidth * kFrameHeight * 4);
+    for (int32_t y = 0; y < kFrameHeight; ++y)
+        for (int32_t x = 0; x < kFrameWidth; ++x) {
+            uint8_t* p = &frame[(static_cast<size_t>(y) * kFrameWidth + x) * 4];
+            p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(y), p[2] = 0x5A,
+            p[3] = 0xFF;
+        }
+    auto at = [&](int32_t x, int32_t y) {
+        return window.screen[static_cast<size_t>(y) * kFrameWidth + x];
+    };
+    auto pixel = [](int32_t x, int32_t y) {
+        return 0x5A0000u | (uint32_t(y & 0xFF) << 8) | uint32_t(x & 0xFF);
+    };
+    window.Present(frame.data(), 0, 0);
+    EXPECT_EQ(at(0, 0), pixel(0, 0));
+    EXPECT_EQ(at(799, 599), pixel(799, 599));
+    std::vector<uint8_t> black(frame.size(), 0);
+    window.Present(black.data(), 4, -4);
+    EXPECT_EQ(at(4, 0), 0u);
+    EXPECT_EQ(at(799, 595), 0u);
+    EXPECT_EQ(at(3, 300), pixel(3, 300));     // the strip left of the shifted frame
+    EXPECT_EQ(at(400, 596), pixel(400, 596)); // and below it
+    window.Present(frame.data(), -3, 2);
+    EXPECT_EQ(at(0, 2), pixel(3, 0));
+    EXPECT_EQ(at(796, 599), pixel(799, 597));
+    EXPECT_EQ(at(797, 2), 0u);
+    EXPECT_EQ(at(10, 1), 0u);
+    window.Present(black.data(), -900, 0); // covers nothing
+    EXPECT_EQ(at(0, 2), pixel(3, 0));
+    EXPECT_EQ(window.presentCount, 4);
 }
 
 TEST(SdlWindow, OpensAndPresentsOnTheDummyDriver) {

@@ -422,6 +422,45 @@ TEST_F(SampleWarStory, TheStorySpeaksToTheSideThePlayerLeads) {
     }
 }
 
+// Each side's briefing names its enemies as the map shows them: every faction that holds land
+// and is hostile to the side when the war begins is named on the page, or stands in a bloc with
+// one that is ("and its allies").
+TEST_F(SampleWarStory, TheBriefingNamesEveryEnemyTheMapShows) {
+    TSLGWorld& w = slg->World();
+    TStgStringList lines;
+    ASSERT_TRUE(lines.LoadEntry("mainsrf.txt"));
+    auto page = [&](int32_t id) {
+        std::string text;
+        for (int i = 0; i < lines.Count(); ++i)
+            if (SplitSerifLine(lines[i]).Id == id) text += SplitSerifLine(lines[i]).Rest;
+        return text;
+    };
+    auto holdsLand = [&](const TCamp* c) {
+        for (int32_t a = 28; a < w.Tables().AreaCount; ++a)
+            if (w.AreaAt(a) && w.AreaAt(a)->Owner == c) return true;
+        return false;
+    };
+    for (const auto& [side, id] : {std::pair{3, 111}, std::pair{8, 121}}) {
+        const TCamp* player = w.CampAt(side);
+        const std::string text = page(id);
+        ASSERT_FALSE(text.empty()) << id;
+        std::vector<const TCamp*> named;
+        for (int32_t c = 3; c < w.Tables().CampCount; ++c)
+            if (const TCamp* camp = w.CampAt(c);
+                camp && text.find(camp->Row->Name.View()) != std::string::npos)
+                named.push_back(camp);
+        for (int32_t c = 3; c < w.Tables().CampCount; ++c) {
+            const TCamp* enemy = w.CampAt(c);
+            if (!enemy || w.GetRelation(player, enemy) != 0 || !holdsLand(enemy)) continue;
+            const bool told = std::any_of(named.begin(), named.end(), [&](const TCamp* n) {
+                return n == enemy || (n->Row->Doumei & enemy->Row->Doumei);
+            });
+            EXPECT_TRUE(told) << "page " << id << " leaves out "
+                              << platform::SjisToUtf8(std::string(enemy->Row->Name.View()));
+        }
+    }
+}
+
 // What the script and the world hold, as bytes: the records, the script's flags, every faction,
 // area, installation and unit row. The frame's random draw is left out.
 std::string WorldBytes(TSLGWorld& w) {

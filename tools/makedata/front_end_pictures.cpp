@@ -62,14 +62,16 @@ Side SideOf(const std::filesystem::path& dataDir, int faction) {
     for (const auto& a : areas)
         s.Areas += a[1] == s.Name && a[2] != "S";
     const int bloc = std::stoi(c[11]), pact = std::stoi(c[12]);
-    // Only factions that hold land: the governments in exile stand behind their allies.
+    // Only factions that hold land: the governments in exile stand behind their allies. The
+    // enemies are those the game finds hostile: no bloc and no pact shared, neither neutral
+    // (pact bit 8), so Vichy and Denmark, in no bloc, are enemies too.
     for (std::size_t k = 3; k < camps.size(); ++k) {
         const auto& d = camps[k];
         if (static_cast<int>(k) == faction || d[10] == "-1") continue;
-        const int otherBloc = std::stoi(d[11]);
+        const int otherBloc = std::stoi(d[11]), otherPact = std::stoi(d[12]);
         if (bloc & otherBloc)
             s.Allies.push_back(d[0]);
-        else if (otherBloc && !(pact & std::stoi(d[12])))
+        else if (!((pact | otherPact) & 8) && !(pact & otherPact))
             s.Enemies.push_back(d[0]);
     }
     return s;
@@ -116,7 +118,7 @@ TABitmap SelectionBackground(Rgb sky, Rgb land, const Side& side, Emblem a, Embl
     const std::string lines[3] = {
         "首都" + side.Capital + "、" + std::to_string(side.Areas) + "地域を領有。資金" +
             side.Money + "・工業" + side.Industry + "で開戦を迎える。",
-        NameList("同盟　", side.Allies, 14, W - 40), NameList("敵国　", side.Enemies, 14, W - 40)};
+        NameList("同盟　", side.Allies, 14, W - 52), NameList("敵国　", side.Enemies, 14, W - 52)};
     for (int i = 0; i < 3; ++i)
         Outlined(p, X + 20, Y + 106 + 21 * i, 14, i ? ink::Paper : ink::Cream, ink::Black,
                  platform::Utf8ToSjis(lines[i]));

@@ -15,6 +15,7 @@ bool HeadlessWindow::PollEvent(InputEvent& event) {
 
 void HeadlessWindow::Present(const uint8_t* pixels, int32_t outX, int32_t outY) {
     ++presentCount;
+    if (screen.size() != static_cast<size_t>(kFrameWidth) * kFrameHeight) return;
     // The uncovered strip keeps its old pixels, as the window's own surface does.
     const int32_t x0 = std::max(0, outX), x1 = std::min(kFrameWidth, kFrameWidth + outX);
     if (x0 >= x1) return;

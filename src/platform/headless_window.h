@@ -53,9 +53,11 @@ class HeadlessWindow : public Window {
     // the queue is empty, and what a pointer placement does there too.
     std::function<bool(InputEvent&)> eventSource;
     std::function<void(int32_t frameX, int32_t frameY)> cursorPlaced;
-    // The client area as last presented, 800x600 values 0x00RRGGBB, and how many frames were
-    // presented.
-    std::vector<uint32_t> screen = std::vector<uint32_t>(kFrameWidth * kFrameHeight, 0);
+    // How many frames were presented, and the client area as last presented, 800x600 values
+    // 0x00RRGGBB. The frames are kept only once a caller has sized `screen` (KeepScreen): a
+    // harness that steps thousands of frames and never reads them back copies nothing.
+    std::vector<uint32_t> screen;
+    void KeepScreen() { screen.assign(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0); }
     int presentCount = 0;
 
   private:

@@ -249,6 +249,7 @@ TEST_F(Stack, OverlayChildLetsTheDialogDrawOverItsParent) {
 TEST_F(Stack, AFrameIsComposedOnlyWhenARedrawIsAskedFor) {
     auto& compositor = *form.Compositor;
     compositor.BackColor = RGBColor(10, 20, 30);
+    window.KeepScreen();
     Frame(); // full redraw is on at creation
     EXPECT_EQ(window.presentCount, 1);
     EXPECT_EQ(window.screen[0], 0x000A141Eu);

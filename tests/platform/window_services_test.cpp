@@ -84,6 +84,9 @@ TEST(HeadlessWindow, PresentsTheFrameAtItsOffsetWithoutAlphaAndKeepsTheUncovered
             p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(y), p[2] = 0x5A,
             p[3] = 0xFF;
         }
+    window.Present(frame.data(), 0, 0); // counted, kept nowhere
+    EXPECT_TRUE(window.screen.empty());
+    window.KeepScreen();
     auto at = [&](int32_t x, int32_t y) {
         return window.screen[static_cast<size_t>(y) * kFrameWidth + x];
     };
@@ -106,7 +109,7 @@ TEST(HeadlessWindow, PresentsTheFrameAtItsOffsetWithoutAlphaAndKeepsTheUncovered
     EXPECT_EQ(at(10, 1), 0u);
     window.Present(black.data(), -900, 0); // covers nothing
     EXPECT_EQ(at(0, 2), pixel(3, 0));
-    EXPECT_EQ(window.presentCount, 4);
+    EXPECT_EQ(window.presentCount, 5);
 }
 
 TEST(SdlWindow, OpensAndPresentsOnTheDummyDriver) {

@@ -200,14 +200,25 @@ class Battles : public StrategyScreen {
     std::map<TArea*, int> ordered_;
 };
 
-// Twenty turns; one under the sanitizers. The first turn already has every kind of battle: the
-// player's attacks and defences with their force selections, animated battles and the computers'
-// quick ones.
-constexpr int kWarTurns = kSanitizedBuild ? 1 : 20;
+// A war of twenty turns in five parts of four that run side by side: the first from a new game,
+// each later one from the war the computer players fought on their own up to its first turn,
+// loaded from the title. One turn under the sanitizers: the first turn already has every kind of
+// battle, the player's attacks and defences with their force selections, animated battles and the
+// computers' quick ones.
+constexpr int kPartTurns = kSanitizedBuild ? 1 : 4;
 
-TEST_F(Battles, AWarFightsEveryBattleThroughItsDialogs) {
+class BattlesOfAWar : public ::testing::WithParamInterface<int32_t>,
+                      public WarFromTurn,
+                      public Battles {
+  protected:
+    BattlesOfAWar() : WarFromTurn(GetParam()) {}
+    void SetUp() override { StartAt(*this); }
+};
+
+TEST_P(BattlesOfAWar, FightEveryBattleThroughItsDialogs) {
+    ASSERT_EQ(GameProgress.Turn(), first);
     int turnsWithOrders = 0;
-    for (int turn = 0; turn < kWarTurns; ++turn) {
+    for (int turn = 0; turn < kPartTurns; ++turn) {
         const int32_t t = GameProgress.Turn();
         ClickSprite(*Screen().PhaseButton);
         ASSERT_TRUE(PlayTo(phase::kCommand)) << "turn " << t;
@@ -232,6 +243,12 @@ TEST_F(Battles, AWarFightsEveryBattleThroughItsDialogs) {
     EXPECT_GT(defences, 0);
     EXPECT_GT(losses, 0);
 }
+
+const std::vector<int32_t> kFirstTurns =
+    kSanitizedBuild ? std::vector<int32_t>{1} : std::vector<int32_t>{1, 5, 9, 13, 17};
+
+INSTANTIATE_TEST_SUITE_P(TwentyTurns, BattlesOfAWar, ::testing::ValuesIn(kFirstTurns),
+                         WarFromTurn::Name);
 
 // Six units a side, the player attacking an installation of the other side and defending one of
 // his own: every unit card and the installation card stand clear of one another.

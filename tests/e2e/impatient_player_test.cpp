@@ -1,7 +1,8 @@
-// An impatient player through ten turns (two under the sanitizers): clicks, right clicks and
-// every key the game takes, sent between the frames around each change of screen and of the story's
-// state. The story's events still run one by one, each from its own activation to its own
-// hand-back, in the order of the turn, and only "GALLERYEND" unlocks a gallery event.
+// An impatient player through ten turns, in five parts of two that run side by side (the first
+// alone under the sanitizers): clicks, right clicks and every key the game takes, sent between the
+// frames around each change of screen and of the story's state. The story's events still run one by
+// one, each from its own activation to its own hand-back, in the order of the turn, and only
+// "GALLERYEND" unlocks a gallery event.
 #include "strategy_screen_fixture.h"
 
 #include "engine/gallery_list.h"
@@ -47,9 +48,14 @@ bool FollowsInTurn(int32_t previous, int32_t next, int& repeats) {
     return follows;
 }
 
-constexpr int32_t kTurns = kSanitizedBuild ? 2 : 10; // ten turns, two under the sanitizers
+constexpr int32_t kTurns = 2;
 
-struct ImpatientPlayer : StrategyScreen {
+// The first part from a new game, each later one from the war the computer players fought on their
+// own up to its first turn, loaded from the title.
+struct ImpatientPlayer : ::testing::WithParamInterface<int32_t>, WarFromTurn, StrategyScreen {
+    ImpatientPlayer() : WarFromTurn(GetParam()) {}
+    void SetUp() override { StartAt(*this); }
+
     TAdvMode* Adventure() {
         for (TMode* m : Mode().OwnedModes())
             if (m->ModeName == "AdvMode") return static_cast<TAdvMode*>(m);
@@ -66,7 +72,7 @@ struct ImpatientPlayer : StrategyScreen {
     }
 };
 
-TEST_F(ImpatientPlayer, InputAroundEverySceneChangeLeavesTheEventsInOrder) {
+TEST_P(ImpatientPlayer, InputAroundEverySceneChangeLeavesTheEventsInOrder) {
     TAdvMode* adv = Adventure();
     ASSERT_NE(adv, nullptr);
     game.MoveMouse(3, 3);
@@ -97,7 +103,7 @@ TEST_F(ImpatientPlayer, InputAroundEverySceneChangeLeavesTheEventsInOrder) {
     int sinceChange = 0;
     // The turns, up to the hand-back of the next turn's first event.
     auto done = [&] {
-        return GameProgress.Turn() > kTurns && !story.empty() && story.back().first != 'A';
+        return GameProgress.Turn() >= first + kTurns && !story.empty() && story.back().first != 'A';
     };
     int frame = 0;
     for (; frame < 60000 && !done(); ++frame) {
@@ -133,8 +139,8 @@ TEST_F(ImpatientPlayer, InputAroundEverySceneChangeLeavesTheEventsInOrder) {
     EXPECT_EQ(Mode().GameEnded, 0);
 
     // One hand-back for each activation, with its code, and the codes in the turn's order.
-    int repeats = 1; // the fixture has seen the prepare phase's first event
-    int32_t previous = 1, turn = 1;
+    int repeats = 1; // the Prepare phase's first event has run, in the new game or the saved one
+    int32_t previous = 1, turn = first;
     ASSERT_FALSE(story.empty());
     for (std::size_t i = 0; i + 1 < story.size(); i += 2) {
         SCOPED_TRACE(i);
@@ -147,5 +153,11 @@ TEST_F(ImpatientPlayer, InputAroundEverySceneChangeLeavesTheEventsInOrder) {
     }
     EXPECT_EQ(turn, GameProgress.Turn());
 }
+
+const std::vector<int32_t> kFirstTurns =
+    kSanitizedBuild ? std::vector<int32_t>{1} : std::vector<int32_t>{1, 3, 5, 7, 9};
+
+INSTANTIATE_TEST_SUITE_P(TenTurns, ImpatientPlayer, ::testing::ValuesIn(kFirstTurns),
+                         WarFromTurn::Name);
 
 } // namespace

@@ -1,9 +1,13 @@
 #pragma once
-// A new game started with the mouse and run to the player's prepare phase, with the strategy
-// screen at hand.
+// A new game started with the mouse (or a war's save loaded from the title) and run to the
+// player's prepare phase, with the strategy screen at hand.
+#include "computer_war.h"
 #include "engine/app_state.h"
 #include "engine/records.h"
 #include "engine/sprite.h"
+#include "frontend/save_file.h"
+#include "frontend/save_load_mode.h"
+#include "frontend/title_mode.h"
 #include "game_harness.h"
 #include "platform/cp932.h"
 #include "strategy_ui/combat/select_butai_dlg_mode.h"
@@ -15,8 +19,36 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
 constexpr int32_t kNewGameX = 680, kNewGameY = 374;
 constexpr int32_t kFirstSideX = 34 + 28, kSideY = 543 + 28;
+
+// Where a test of a war starts: turn 1 is a new game; a later turn is the save of the war at that
+// turn's Prepare phase, fought from a new game by the computer players on their own (the player's
+// side, the first, idle and every battle the quick way). Listed as a base before the fixture, so
+// that the war is over before the harness is made and resets what the war left in the process.
+struct WarFromTurn {
+    explicit WarFromTurn(int32_t turn) : first(turn) {
+        if (first <= 1) return;
+        ComputerWar war(SampleGameData(), 1, false);
+        // A turn's start counts it only as it ends.
+        while (war.Turn() + 1 < first)
+            if (!war.PlayTurn()) return;
+        if (war.PlayToPrepare())
+            save = BuildSaveBytes(war.World(), MakeSaveHeader(war.World(), std::tm{}));
+    }
+    // "FromTurn5", for the parts of a war that a test plays from several turns.
+    static std::string Name(const ::testing::TestParamInfo<int32_t>& part) {
+        return "FromTurn" + std::to_string(part.param);
+    }
+
+    const int32_t first;
+    std::vector<uint8_t> save;
+};
 
 struct StrategyScreen : ::testing::Test {
     using MouseButton = platform::MouseButton;
@@ -34,6 +66,28 @@ struct StrategyScreen : ::testing::Test {
         ClickAt(game, kNewGameX, kNewGameY);
         game.Frames(2);
         ClickAt(game, kFirstSideX, kSideY);
+        ASSERT_TRUE(WaitForPhase(phase::kPrepare));
+    }
+
+    // In place of SetUp: a new game for turn 1, else the war's save written as the game's first
+    // and loaded from the title with two clicks on its panel, up to the loaded Prepare phase.
+    void StartAt(const WarFromTurn& war) {
+        if (war.first <= 1) return StrategyScreen::SetUp();
+        const std::vector<uint8_t>& save = war.save;
+        ASSERT_FALSE(save.empty()) << "the war ended before turn " << war.first;
+        std::ofstream(game.gameFolder / "Save/Tolvek000.sav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(save.data()),
+                   static_cast<std::streamsize>(save.size()));
+        game.Start();
+        ASSERT_TRUE(ReachTitleMenu(game));
+        const TButtonSprite* load = static_cast<TTitleMode*>(game.Current())->Buttons[1];
+        ClickAt(game, load->X + 5, load->Y + 5);
+        game.Frames(2);
+        auto* screen = dynamic_cast<TSaveLoadMode*>(game.Current());
+        ASSERT_TRUE(screen && screen->Slots.Count() > 0);
+        const TButtonSprite* panel = screen->Panels[0];
+        ClickAt(game, panel->X + 200, panel->Y + 60);
+        ClickAt(game, panel->X + 200, panel->Y + 60);
         ASSERT_TRUE(WaitForPhase(phase::kPrepare));
     }
 

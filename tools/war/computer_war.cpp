@@ -131,21 +131,33 @@ int32_t ComputerWar::EndReason() const {
 }
 
 bool ComputerWar::PlayTurn() {
-    if (ended_) return false;
     aiNanoseconds_ = 0;
     const int32_t last = GameProgress.Turn() + 1;
+    // Left queued, so that the next turn starts from it.
+    return PlayUntil([&] {
+        return !posted_.empty() && posted_.front() == WM_SLGCOMMAND &&
+               mode_->Phase == phase::kTurnStart && GameProgress.Turn() == last;
+    });
+}
+
+bool ComputerWar::PlayToPrepare() {
+    return PlayUntil([&] {
+        return posted_.empty() && mode_->ModeState == mode_state::kRunning &&
+               mode_->Phase == phase::kPrepare;
+    });
+}
+
+bool ComputerWar::PlayUntil(const std::function<bool()>& stop) {
+    if (ended_) return false;
     for (int guard = 0; guard < 100000; ++guard) {
+        if (stop()) return true;
         if (!posted_.empty()) {
             const uint32_t m = posted_.front();
-            if (m == WM_SLGCOMMAND) {
-                // Left queued, so that the next turn starts from it.
-                if (mode_->Phase == phase::kTurnStart && GameProgress.Turn() == last) return true;
-                posted_.pop_front();
+            posted_.pop_front();
+            if (m == WM_SLGCOMMAND)
                 mode_->StepPhase();
-            } else {
-                posted_.pop_front();
+            else
                 mode_->CombatStep();
-            }
             continue;
         }
         const int32_t s = mode_->ModeState;

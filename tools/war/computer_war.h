@@ -32,6 +32,9 @@ class ComputerWar {
 
     // Plays one whole turn; false when the game has ended (or the turn machine stalled).
     bool PlayTurn();
+    // Plays on into the player's Prepare phase, where a save of his is made, and stops there
+    // with the phase running; false as PlayTurn.
+    bool PlayToPrepare();
 
     TSLGMode& Mode() { return *mode_; }
     TSLGWorld& World() { return mode_->World(); }
@@ -55,6 +58,9 @@ class ComputerWar {
 
   private:
     void Start(const std::filesystem::path& gameFolder, uint32_t seed, bool autoPlay);
+    // Runs the turn machine until `stop` holds, ending the player's phases unless it stops in
+    // one; false when the game ended or the machine stalled first.
+    bool PlayUntil(const std::function<bool()>& stop);
 
     SaveReader readSave_;
     std::unique_ptr<TSLGMode> mode_;

@@ -40,7 +40,7 @@ struct AutoPlayGame : ::testing::Test {
     }
 };
 
-constexpr int32_t kTurns = kSanitizedBuild ? 2 : 4;
+constexpr int32_t kTurns = kSanitizedBuild ? 1 : 4; // a whole turn of war costs minutes there
 
 TEST_F(AutoPlayGame, TheReportsOkAndThePhaseButtonPlayTurnAfterTurn) {
     ASSERT_TRUE(ReachTitleMenu(game));

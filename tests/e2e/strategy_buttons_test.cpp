@@ -174,7 +174,9 @@ TEST_F(StrategyScreen, TheUnitChartStaysOpenWhileUnitsAreDisbandedAndTurnsPassAn
     EXPECT_EQ(charts.ChartButaiList.size(), before - 2);
     EXPECT_TRUE(live(charts.ChartButaiList));
 
-    // Whole turns with the chart open: the move phase frees units too.
+    // Whole turns with the chart open: the move phase frees units too, and so do the battles,
+    // which run here without their pauses.
+    QuickBattles();
     for (int turn = 0; turn < 2; ++turn) {
         ClickSprite(*screen.PhaseButton);
         ASSERT_TRUE(WaitForPhase(phase::kCommand));

@@ -82,30 +82,6 @@ struct SavedGames : StrategyScreen {
         return ReadFile(game.gameFolder / "Save" / file);
     }
 
-    // The panel of a listed save on the open load screen.
-    TButtonSprite* SavePanel(const std::string& file) {
-        auto* screen = dynamic_cast<TSaveLoadMode*>(game.Current());
-        if (!screen) return nullptr;
-        for (int32_t i = 0; i < screen->Slots.Count() && i < kSlotPanels; ++i)
-            if (screen->Slots.FileNames[static_cast<std::size_t>(i)] == "Save\\" + file)
-                return screen->Panels[static_cast<std::size_t>(i)];
-        return nullptr;
-    }
-
-    // Chooses a listed save on the open load screen with two clicks on its panel, at a point of
-    // the panel (its middle unless given).
-    void ChooseSave(const std::string& file, int32_t x = -1, int32_t y = -1) {
-        ASSERT_EQ(game.Current()->ModeName, "SaveLoadMode");
-        TButtonSprite* panel = SavePanel(file);
-        ASSERT_TRUE(panel);
-        if (x < 0) {
-            x = panel->X + 200;
-            y = panel->Y + 60;
-        }
-        ClickAt(game, x, y);
-        ClickAt(game, x, y);
-    }
-
     void LoadFromMenu(const std::string& file) {
         MenuItem(2);
         ChooseSave(file);
@@ -118,11 +94,7 @@ struct SavedGames : StrategyScreen {
     }
 
     void LoadFromTitle(const std::string& file) {
-        auto* title = static_cast<TTitleMode*>(game.Current());
-        TButtonSprite* load = title->Buttons[1];
-        ClickAt(game, load->X + 5, load->Y + 5);
-        game.Frames(2);
-        ChooseSave(file);
+        ChooseFromTitle(file);
         ASSERT_TRUE(WaitForPlayer());
     }
 

@@ -70,7 +70,7 @@ struct StrategyScreen : ::testing::Test {
     }
 
     // In place of SetUp: a new game for turn 1, else the war's save written as the game's first
-    // and loaded from the title with two clicks on its panel, up to the loaded Prepare phase.
+    // and loaded from the title, up to the loaded Prepare phase.
     void StartAt(const WarFromTurn& war) {
         if (war.first <= 1) return StrategyScreen::SetUp();
         const std::vector<uint8_t>& save = war.save;
@@ -80,15 +80,40 @@ struct StrategyScreen : ::testing::Test {
                    static_cast<std::streamsize>(save.size()));
         game.Start();
         ASSERT_TRUE(ReachTitleMenu(game));
+        ChooseFromTitle("Tolvek000.sav");
+        ASSERT_TRUE(WaitForPhase(phase::kPrepare));
+    }
+
+    // The panel of a listed save on the open load screen.
+    TButtonSprite* SavePanel(const std::string& file) {
+        auto* screen = dynamic_cast<TSaveLoadMode*>(game.Current());
+        if (!screen) return nullptr;
+        for (int32_t i = 0; i < screen->Slots.Count() && i < kSlotPanels; ++i)
+            if (screen->Slots.FileNames[static_cast<std::size_t>(i)] == "Save\\" + file)
+                return screen->Panels[static_cast<std::size_t>(i)];
+        return nullptr;
+    }
+
+    // Chooses a listed save on the open load screen with two clicks on its panel, at a point of
+    // the panel (its middle unless given).
+    void ChooseSave(const std::string& file, int32_t x = -1, int32_t y = -1) {
+        ASSERT_EQ(game.Current()->ModeName, "SaveLoadMode");
+        TButtonSprite* panel = SavePanel(file);
+        ASSERT_TRUE(panel);
+        if (x < 0) {
+            x = panel->X + 200;
+            y = panel->Y + 60;
+        }
+        ClickAt(game, x, y);
+        ClickAt(game, x, y);
+    }
+
+    // The title's load button, then the save chosen on the load screen.
+    void ChooseFromTitle(const std::string& file) {
         const TButtonSprite* load = static_cast<TTitleMode*>(game.Current())->Buttons[1];
         ClickAt(game, load->X + 5, load->Y + 5);
         game.Frames(2);
-        auto* screen = dynamic_cast<TSaveLoadMode*>(game.Current());
-        ASSERT_TRUE(screen && screen->Slots.Count() > 0);
-        const TButtonSprite* panel = screen->Panels[0];
-        ClickAt(game, panel->X + 200, panel->Y + 60);
-        ClickAt(game, panel->X + 200, panel->Y + 60);
-        ASSERT_TRUE(WaitForPhase(phase::kPrepare));
+        ChooseSave(file);
     }
 
     TSLGMode& Mode() { return *static_cast<TSLGMode*>(game.form->SLGMode); }

@@ -183,3 +183,43 @@ TEST(SamplePictures, UnitCardsLeaveTheirCountAndNameOnThePlainBody) {
 }
 
 } // namespace
+
+namespace {
+
+// The American side selection names the governments in exile among its friends, as the
+// briefing does: their line stands between the allies and the enemies, in the light ink of the
+// plate's lines. The picture is a JPEG, so its strokes are told by their mean against the line's.
+TEST(SamplePictures, TheAmericanSideSelectionNamesTheGovernmentsInExile) {
+    const SampleArchives archives;
+    TSprImageList images;
+    const TStgBitmap& picture = images.Items(images.Add("PlSelBG05.jpg"));
+    ASSERT_EQ(picture.Width(), 800);
+    ASSERT_EQ(picture.Height(), 600);
+    TFont font;
+    font.Height = 14;
+    font.Color = clBlack;
+    const std::string line =
+        platform::Utf8ToSjis("　　　国を追われた自由フランスと亡命政府も味方。");
+    constexpr int kX = 150, kY = 188; // the plate's third line
+    const int width = TextWidth(font, line);
+    TABitmap ink;
+    ink.SetSize(800, 14);
+    ink.Fill(255, 255, 255, 255);
+    DrawTextAAAlpha(ink, kX, 0, font, line);
+    int64_t strokes = 0, strokeSum = 0, rest = 0, restSum = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = kX; x < kX + width; ++x) {
+            uint8_t r = 0, g = 0, b = 0;
+            ink.GetRGB(x, y, r, g, b);
+            const bool stroke = r < 64;
+            picture.GetRGB(x, kY + y, r, g, b);
+            (stroke ? strokes : rest) += 1;
+            (stroke ? strokeSum : restSum) += r + g + b;
+        }
+    ASSERT_GT(strokes, 200);
+    ASSERT_GT(rest, 0);
+    const int64_t strokeMean = strokeSum / 3 / strokes, restMean = restSum / 3 / rest;
+    EXPECT_GT(strokeMean, restMean + 40) << "strokes " << strokeMean << ", the rest " << restMean;
+}
+
+} // namespace

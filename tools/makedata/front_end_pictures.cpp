@@ -52,28 +52,46 @@ struct Side {
     int Areas = 0;
     std::string Money, Industry;
     std::vector<std::string> Allies, Enemies;
+    // The governments in exile of its bloc, told apart from the allies that hold land, as the
+    // briefing tells them: "自由フランスと亡命政府".
+    std::string Exiles;
 };
 
 Side SideOf(const std::filesystem::path& dataDir, int faction) {
     const auto camps = ReadSourceRows(dataDir / "world" / "camps.csv");
     const auto areas = ReadSourceRows(dataDir / "world" / "areas.csv");
     const auto& c = camps.at(static_cast<std::size_t>(faction));
-    Side s{faction, c[0], c[10], HexColour(c[9]), 0, c[1], c[2], {}, {}};
+    Side s{faction, c[0], c[10], HexColour(c[9]), 0, c[1], c[2], {}, {}, {}};
     for (const auto& a : areas)
         s.Areas += a[1] == s.Name && a[2] != "S";
     const int bloc = std::stoi(c[11]), pact = std::stoi(c[12]);
-    // Only factions that hold land: the governments in exile stand behind their allies. The
-    // enemies are those the game finds hostile: no bloc and no pact shared, neither neutral
-    // (pact bit 8), so Vichy and Denmark, in no bloc, are enemies too.
+    // The allies and enemies that hold land; the governments in exile of the bloc are named
+    // after the allies. The enemies are those the game finds hostile: no bloc and no pact
+    // shared, neither neutral (pact bit 8), so Vichy and Denmark, in no bloc, are enemies too.
+    const std::string exile = "亡命政府";
+    std::vector<std::string> exiles;
+    bool governments = false;
     for (std::size_t k = 3; k < camps.size(); ++k) {
         const auto& d = camps[k];
-        if (static_cast<int>(k) == faction || d[10] == "-1") continue;
+        if (static_cast<int>(k) == faction) continue;
         const int otherBloc = std::stoi(d[11]), otherPact = std::stoi(d[12]);
+        if (d[10] == "-1") {
+            if (!(bloc & otherBloc)) continue;
+            if (d[0].size() > exile.size() &&
+                d[0].compare(d[0].size() - exile.size(), exile.size(), exile) == 0)
+                governments = true;
+            else
+                exiles.push_back(d[0]);
+            continue;
+        }
         if (bloc & otherBloc)
             s.Allies.push_back(d[0]);
         else if (!((pact | otherPact) & 8) && !(pact & otherPact))
             s.Enemies.push_back(d[0]);
     }
+    if (governments) exiles.push_back(exile);
+    for (std::size_t i = 0; i < exiles.size(); ++i)
+        s.Exiles += (i ? "と" : "") + exiles[i];
     return s;
 }
 
@@ -106,7 +124,8 @@ TABitmap SelectionBackground(Rgb sky, Rgb land, const Side& side, Emblem a, Embl
     Grain(p, 0, 0, 800, 600, 4);
     DrawEmblem(p, 70, 300, 3.4, a, Shade(land, -60));
     DrawEmblem(p, 540, 250, 4.2, b, Shade(land, -45));
-    constexpr int X = 130, Y = 40, W = 540, H = 176;
+    constexpr int X = 130, Y = 40, W = 540;
+    const int H = side.Exiles.empty() ? 176 : 197;
     Plate(p, X, Y, W, H, ink::OliveDark);
     Outlined(p, X + 16, Y + 9, 14, ink::BrassLight, ink::Black, "陣営選択"_sj, true);
     Well(p, X + 16, Y + 32, 84, 54, Shade(ink::OliveDark, -24));
@@ -115,11 +134,13 @@ TABitmap SelectionBackground(Rgb sky, Rgb land, const Side& side, Emblem a, Embl
     Outlined(p, X + 118 + TextWidthOf(32, platform::Utf8ToSjis(side.Name), true), Y + 56, 14,
              ink::BrassLight, ink::Black, "を率いる"_sj);
     Rule(p, X + 16, Y + 96, W - 32, ink::OliveDark);
-    const std::string lines[3] = {
-        "首都" + side.Capital + "、" + std::to_string(side.Areas) + "地域を領有。資金" +
-            side.Money + "・工業" + side.Industry + "で開戦を迎える。",
-        NameList("同盟　", side.Allies, 14, W - 52), NameList("敵国　", side.Enemies, 14, W - 52)};
-    for (int i = 0; i < 3; ++i)
+    std::vector<std::string> lines = {"首都" + side.Capital + "、" + std::to_string(side.Areas) +
+                                          "地域を領有。資金" + side.Money + "・工業" +
+                                          side.Industry + "で開戦を迎える。",
+                                      NameList("同盟　", side.Allies, 14, W - 52)};
+    if (!side.Exiles.empty()) lines.push_back("　　　国を追われた" + side.Exiles + "も味方。");
+    lines.push_back(NameList("敵国　", side.Enemies, 14, W - 52));
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i)
         Outlined(p, X + 20, Y + 106 + 21 * i, 14, i ? ink::Paper : ink::Cream, ink::Black,
                  platform::Utf8ToSjis(lines[i]));
     Outlined(p, 34, 512, 16, ink::Cream, ink::Black, "率いる陣営"_sj, true);

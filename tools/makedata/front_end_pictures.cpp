@@ -77,8 +77,7 @@ Side SideOf(const std::filesystem::path& dataDir, int faction) {
         const int otherBloc = std::stoi(d[11]), otherPact = std::stoi(d[12]);
         if (d[10] == "-1") {
             if (!(bloc & otherBloc)) continue;
-            if (d[0].size() > exile.size() &&
-                d[0].compare(d[0].size() - exile.size(), exile.size(), exile) == 0)
+            if (d[0].size() > exile.size() && d[0].ends_with(exile))
                 governments = true;
             else
                 exiles.push_back(d[0]);
@@ -125,7 +124,14 @@ TABitmap SelectionBackground(Rgb sky, Rgb land, const Side& side, Emblem a, Embl
     DrawEmblem(p, 70, 300, 3.4, a, Shade(land, -60));
     DrawEmblem(p, 540, 250, 4.2, b, Shade(land, -45));
     constexpr int X = 130, Y = 40, W = 540;
-    const int H = side.Exiles.empty() ? 176 : 197;
+    std::vector<std::string> lines = {"首都" + side.Capital + "、" + std::to_string(side.Areas) +
+                                          "地域を領有。資金" + side.Money + "・工業" +
+                                          side.Industry + "で開戦を迎える。",
+                                      NameList("同盟　", side.Allies, 14, W - 52)};
+    if (!side.Exiles.empty()) lines.push_back("　　　国を追われた" + side.Exiles + "も味方。");
+    lines.push_back(NameList("敵国　", side.Enemies, 14, W - 52));
+    // The plate holds the lines below its rule, 21 pixels each.
+    const int H = 113 + 21 * static_cast<int>(lines.size());
     Plate(p, X, Y, W, H, ink::OliveDark);
     Outlined(p, X + 16, Y + 9, 14, ink::BrassLight, ink::Black, "陣営選択"_sj, true);
     Well(p, X + 16, Y + 32, 84, 54, Shade(ink::OliveDark, -24));
@@ -134,12 +140,6 @@ TABitmap SelectionBackground(Rgb sky, Rgb land, const Side& side, Emblem a, Embl
     Outlined(p, X + 118 + TextWidthOf(32, platform::Utf8ToSjis(side.Name), true), Y + 56, 14,
              ink::BrassLight, ink::Black, "を率いる"_sj);
     Rule(p, X + 16, Y + 96, W - 32, ink::OliveDark);
-    std::vector<std::string> lines = {"首都" + side.Capital + "、" + std::to_string(side.Areas) +
-                                          "地域を領有。資金" + side.Money + "・工業" +
-                                          side.Industry + "で開戦を迎える。",
-                                      NameList("同盟　", side.Allies, 14, W - 52)};
-    if (!side.Exiles.empty()) lines.push_back("　　　国を追われた" + side.Exiles + "も味方。");
-    lines.push_back(NameList("敵国　", side.Enemies, 14, W - 52));
     for (int i = 0; i < static_cast<int>(lines.size()); ++i)
         Outlined(p, X + 20, Y + 106 + 21 * i, 14, i ? ink::Paper : ink::Cream, ink::Black,
                  platform::Utf8ToSjis(lines[i]));

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class FakeOggDecoder : public TOggDecoder {
@@ -73,43 +74,54 @@ inline std::unique_ptr<TOggDecoder> OpenFakeOgg(std::vector<uint8_t> bytes, size
     return std::make_unique<FakeOggDecoder>(d[0], static_cast<int>(u32(1)), u32(5));
 }
 
-// What the threaded tests watch of their decoders: the reads that ran, those that were still
-// running when their decoder was closed, and a step that runs on the reading thread in the
-// middle of each read (given the decoder read), where a test holds the read while another
-// thread acts.
+// What the threaded tests watch of their decoders: the reads that ran, the decoders closed or
+// sought by another thread while one of their reads ran, and a step that runs on the reading
+// thread in the middle of each read (given the decoder read), where a test holds the read while
+// another thread acts.
 struct DecoderWatch {
     std::atomic<int> reads{0};
     std::atomic<int> closedWhileReading{0};
+    std::atomic<int> soughtWhileReading{0};
     std::function<void(const TOggDecoder&)> duringRead;
 };
 
-// A fake decoder that reports its reads to a watch.
+// A fake decoder that reports its reads to a watch. A read keeps the decoder it reads alive, so
+// that one closed under a held read is counted, and the read still ends on a live decoder.
 class WatchedOggDecoder : public TOggDecoder {
   public:
     WatchedOggDecoder(std::unique_ptr<TOggDecoder> inner, DecoderWatch& watch)
-        : inner_(std::move(inner)), watch_(watch) {}
+        : state_(std::make_shared<State>(std::move(inner))), watch_(watch) {}
     ~WatchedOggDecoder() override {
-        if (reading_) ++watch_.closedWhileReading;
+        if (state_->reading) ++watch_.closedWhileReading;
     }
-    int Channels() const override { return inner_->Channels(); }
-    int Rate() const override { return inner_->Rate(); }
-    double TimeTotal() override { return inner_->TimeTotal(); }
-    bool Seekable() override { return inner_->Seekable(); }
-    void TimeSeek(double s) override { inner_->TimeSeek(s); }
-    double TimeTell() override { return inner_->TimeTell(); }
+    int Channels() const override { return state_->inner->Channels(); }
+    int Rate() const override { return state_->inner->Rate(); }
+    double TimeTotal() override { return state_->inner->TimeTotal(); }
+    bool Seekable() override { return state_->inner->Seekable(); }
+    void TimeSeek(double s) override {
+        if (state_->reading) ++watch_.soughtWhileReading;
+        state_->inner->TimeSeek(s);
+    }
+    double TimeTell() override { return state_->inner->TimeTell(); }
     long Read(uint8_t* dest, int bytes) override {
-        reading_ = true;
-        ++watch_.reads;
-        if (watch_.duringRead) watch_.duringRead(*inner_);
-        const long n = inner_->Read(dest, bytes);
-        reading_ = false;
+        const std::shared_ptr<State> state = state_; // this decoder may be gone after the step
+        DecoderWatch& watch = watch_;
+        state->reading = true;
+        ++watch.reads;
+        if (watch.duringRead) watch.duringRead(*state->inner);
+        const long n = state->inner->Read(dest, bytes);
+        state->reading = false;
         return n;
     }
 
   private:
-    std::unique_ptr<TOggDecoder> inner_;
+    struct State {
+        explicit State(std::unique_ptr<TOggDecoder> d) : inner(std::move(d)) {}
+        std::unique_ptr<TOggDecoder> inner;
+        std::atomic<bool> reading{false};
+    };
+    std::shared_ptr<State> state_;
     DecoderWatch& watch_;
-    std::atomic<bool> reading_{false};
 };
 
 inline TOggDecoderFactory WatchedFakeOgg(DecoderWatch& watch) {

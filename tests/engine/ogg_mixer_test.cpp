@@ -3,6 +3,7 @@
 #include "engine/ogg_player.h"
 #include "fake_ogg_decoder.h"
 #include "support/handshake.h"
+#include "support/waiting_call.h"
 
 #include <gtest/gtest.h>
 
@@ -256,40 +257,46 @@ TEST(OggPlayer, MixesFourSlotsWithSaturation) {
 }
 
 // The main thread changes slots, volumes and streams while another thread mixes: a mix sees the
-// same slots from its start to its end (a channel change waits for it), and a stream is never
-// replaced while the mix decodes it. Each mix runs when the main thread lets it; when it reads,
-// it holds its first read until the main thread is about to change the slots, and looks at them
-// again a little later: a change that does not wait lands inside the mix.
+// same slots from its start to its end, and a stream is never sought, stopped or replaced while
+// the mix decodes it. Each mix runs when the main thread lets it, and its first read is held
+// while the main thread makes the round's change on a thread of its own, until the change has
+// gone through or waits on the player's or the source's lock. A change that does not wait for
+// the mix so lands inside the held read.
 TEST(OggPlayer, ChannelsChangeOnlyBetweenMixes) {
     constexpr int kMixes = 400;
+    enum Change { kSlot, kSeek, kStop, kLoad, kChanges };
+    const char* const kNames[kChanges] = {"SetChannel", "Seek", "Stop", "LoadFromStream"};
     TOggPlayer player(0x2000, 4);
-    DecoderWatch watch;
-    Handshake steps;
-    int allowed = 0;  // mixes the main thread let run
-    int reading = 0;  // the last mix that reached a read
-    int finished = 0; // mixes done
-    int changing = 0; // the last mix the main thread changes the slots in
-    int mix = 0;      // the mix running, on the mixer thread
-    int held = 0;     // the last mix whose read was held, on the mixer thread
-    std::atomic<int> changedInAMix{0};
-    watch.duringRead = [&](const TOggDecoder&) {
-        if (held == mix) return;
-        held = mix;
-        TOggData* before[4];
-        for (int s = 0; s < 4; ++s)
-            before[s] = player.Channel(s);
-        steps.Update([&] { reading = mix; });
-        steps.Wait([&] { return changing == mix; });
-        for (int i = 0; i < 3; ++i)
-            std::this_thread::yield();
-        for (int s = 0; s < 4; ++s)
-            if (player.Channel(s) != before[s]) ++changedInAMix;
-    };
+    DecoderWatch watches[3];
     std::vector<std::unique_ptr<TOggData>> sources;
     for (int i = 0; i < 3; ++i) {
-        sources.push_back(std::make_unique<TOggData>(0x2000, WatchedFakeOgg(watch)));
+        sources.push_back(std::make_unique<TOggData>(0x2000, WatchedFakeOgg(watches[i])));
         sources[i]->LoadFromStream(FakeOggFile(i == 1 ? 1 : 2, i == 2 ? 22050 : 44100, 3000));
     }
+    Handshake steps;
+    int allowed = 0;              // mixes the main thread let run
+    int reading = 0;              // the last mix that reached a read
+    TOggData* readFrom = nullptr; // the source it reads
+    int released = 0;             // the last mix whose held read may go on
+    int finished = 0;             // mixes done
+    int mix = 0;                  // the mix running, on the mixer thread
+    int held = 0;                 // the last mix whose read was held, on the mixer thread
+    int changedInAMix = 0;        // on the mixer thread
+    for (int i = 0; i < 3; ++i)
+        watches[i].duringRead = [&, i](const TOggDecoder&) {
+            if (held == mix) return;
+            held = mix;
+            TOggData* before[4];
+            for (int s = 0; s < 4; ++s)
+                before[s] = player.Channel(s);
+            steps.Update([&] {
+                reading = mix;
+                readFrom = sources[static_cast<size_t>(i)].get();
+            });
+            steps.Wait([&] { return released == mix; });
+            for (int s = 0; s < 4; ++s)
+                if (player.Channel(s) != before[s]) ++changedInAMix;
+        };
     std::thread mixer([&] {
         for (mix = 1; mix <= kMixes; ++mix) {
             steps.Wait([&] { return allowed >= mix; });
@@ -297,31 +304,63 @@ TEST(OggPlayer, ChannelsChangeOnlyBetweenMixes) {
             steps.Update([&] { finished = mix; });
         }
     });
-    int changedDuringAMix = 0;
+    int heldChanges[kChanges] = {}; // changes made while a read was held
+    int wentThrough[kChanges] = {}; // of those, the ones that did not wait for the mix
     for (int round = 0; round < kMixes; ++round) {
         const int m = round + 1;
-        bool inMix = false;
+        TOggData* read = nullptr; // the source whose read is held
         steps.Update([&] { allowed = m; });
         steps.Wait([&] { return reading == m || finished == m; });
         steps.Update([&] {
-            inMix = finished < m;
-            changing = m;
+            if (finished < m) read = readFrom;
         });
-        changedDuringAMix += inMix;
-        TOggData& d = *sources[static_cast<size_t>(round % 3)];
-        player.SetChannel(round % 4, &d);
-        player.SetVolume(round % 4, (round % 7) / 3.0);
-        player.SetLoop(round % 4, round % 2 == 0);
-        if (round % 5 == 0) d.Seek(0.01 * (round % 9));
-        if (round % 11 == 0) player.Stop(round % 4);
-        if (round % 13 == 0) d.LoadFromStream(FakeOggFile(2, 44100, 500 + round));
-        (void)d.GetStatus();
+        const auto change = static_cast<Change>(round % kChanges);
+        // The stream changes act on the source being read, when a read is held.
+        TOggData& d = read ? *read : *sources[static_cast<size_t>(round % 3)];
+        const auto act = [&] {
+            switch (change) {
+            case kSlot:
+                player.SetChannel(round / kChanges % 4,
+                                  sources[static_cast<size_t>(round % 3)].get());
+                break;
+            case kSeek:
+                d.Seek(0.01 * (round % 9));
+                break;
+            case kStop:
+                d.Stop();
+                break;
+            default:
+                d.LoadFromStream(FakeOggFile(round % 3 == 1 ? 1 : 2, 44100, 500 + round));
+            }
+        };
+        const auto retune = [&] { // changes that need not wait
+            player.SetVolume(round % 4, (round % 7) / 3.0);
+            player.SetLoop((round + 1) % 4, round % 5 != 0);
+            (void)d.GetStatus();
+        };
+        if (read) {
+            WaitingCall call(act);
+            ++heldChanges[change];
+            wentThrough[change] +=
+                change == kSlot ? call.ReturnsOrWaitsOn(player) : call.ReturnsOrWaitsOn(d);
+            retune();
+            steps.Update([&] { released = m; });
+        } else {
+            act();
+            retune();
+        }
         steps.Wait([&] { return finished == m; });
     }
     mixer.join();
-    EXPECT_GE(changedDuringAMix, kMixes / 2); // most changes came while a mix was reading
+    for (int c = 0; c < kChanges; ++c) {
+        EXPECT_GE(heldChanges[c], kMixes / kChanges / 2) << kNames[c]; // half met a held read
+        EXPECT_EQ(wentThrough[c], 0) << kNames[c] << " went through while a mix read";
+    }
     EXPECT_EQ(changedInAMix, 0);
-    EXPECT_EQ(watch.closedWhileReading, 0);
+    for (const DecoderWatch& w : watches) {
+        EXPECT_EQ(w.closedWhileReading, 0);
+        EXPECT_EQ(w.soughtWhileReading, 0);
+    }
 }
 
 } // namespace

@@ -105,7 +105,8 @@ struct MapDrags : StrategyScreen {
         return x > 60 && x < 480 && y > 60 && y < 500 && Screen().PickAt(x, y) == area.Index + 1;
     }
 
-    // A drag from (x, y) that the map can follow: the map moved by it, and nothing was picked.
+    // A drag from (x, y) that the map can follow: the map moved by it, nothing was picked, and
+    // the selected area's mask, which hides while the map moves, is back on its area.
     void ExpectADragMovesTheMap(int32_t x, int32_t y) {
         TStrategyScreen& screen = Screen();
         const int32_t w = screen.MapSprite->Image->Width();
@@ -113,12 +114,20 @@ struct MapDrags : StrategyScreen {
         const int32_t dx = screen.MapX - 30 >= TStrategyScreen::kMapWindowWidth - w ? -30 : 30;
         const int32_t dy = screen.MapY - 15 >= TStrategyScreen::kMapWindowHeight - h ? -15 : 15;
         const int32_t mapX = screen.MapX, mapY = screen.MapY;
+        const bool masked = screen.HoverMask->Visible;
+        const int32_t maskArea = screen.HoverMask->Tag;
         Drag(x, y, dx, dy);
         EXPECT_EQ(screen.MapDragging, 0);
         EXPECT_EQ(screen.MapX, mapX + dx);
         EXPECT_EQ(screen.MapY, mapY + dy);
         EXPECT_EQ(screen.MapSprite->X, screen.MapX);
         EXPECT_EQ(screen.RangeSprite->X, screen.MapX);
+        ASSERT_EQ(screen.HoverMask->Visible, masked);
+        ASSERT_EQ(screen.HoverMask->Tag, maskArea);
+        if (!masked) return;
+        const WorldTables& t = Mode().World().Tables();
+        EXPECT_EQ(screen.HoverMask->X, t.AreaMaskPosX[maskArea] + screen.MapX);
+        EXPECT_EQ(screen.HoverMask->Y, t.AreaMaskPosY[maskArea] + screen.MapY);
     }
 };
 
@@ -138,6 +147,7 @@ TEST_F(MapDrags, APreparationDragFromTheSelectedAreaOrAnotherSelectsNothingAndAS
         }
     ASSERT_TRUE(marked);
     ASSERT_TRUE(marked->Marked);
+    ASSERT_TRUE(screen.HoverMask->Visible);
 
     // From the selected area, under its mask.
     int32_t x = 0, y = 0;

@@ -161,10 +161,18 @@ void TStrategyScreen::MapMouseDown(int32_t x, int32_t y) {
     pressX_ = x;
     pressY_ = y;
     mapDragged_ = false;
+    maskBeforeDrag_ = HoverMask && HoverMask->Visible;
 }
 
 void TStrategyScreen::MapMouseUp() {
+    // The mask leaves while the map moves; once the map stops, the selected area, which the
+    // panels still show, is highlighted again where it now lies.
+    if (MapDragging && maskBeforeDrag_ && HoverMask && !hoverMaskWaiting_) {
+        HoverMask->SetVisible(true);
+        if (mode_.Compositor) mode_.Compositor->Dirty = 1;
+    }
     MapDragging = 0;
+    maskBeforeDrag_ = false;
 }
 
 void TStrategyScreen::MouseMove(int32_t x, int32_t y) {

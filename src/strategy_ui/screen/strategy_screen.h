@@ -193,6 +193,8 @@ class TStrategyScreen : public TSLGScreen, public TChartHost {
     // Where the map's press went down, and whether the pointer has left it since: a drag.
     int32_t pressX_ = 0, pressY_ = 0;
     bool mapDragged_ = false;
+    // The selected area's mask was showing when the press went down.
+    bool maskBeforeDrag_ = false;
     // The hover mask was hidden when the minimap replaced the map, to come back with the map.
     bool hoverMaskWaiting_ = false;
 };

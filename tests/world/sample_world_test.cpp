@@ -2,6 +2,7 @@
 // and its map pictures agree with its tables.
 #include "engine/records.h"
 #include "engine/storage.h"
+#include "makedata/name_lines.h"
 #include "platform/cp932.h"
 #include "platform/picture.h"
 #include "support/sample_game_folder.h"
@@ -14,7 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -318,6 +321,57 @@ TEST_F(SampleWorld, AreaNamesStayClearOfTheAnchors) {
     }
 }
 
+// A place name the map sets on two lines is cut between its words, never inside one: every
+// sample name of several words is cut where the table says, every other name stays whole (and
+// shrinks where it is crowded).
+TEST_F(SampleWorld, AMapNameGoesOntoTwoLinesOnlyBetweenItsWords) {
+    const std::map<std::string, std::pair<std::string, std::string>> words = {
+        {"北大西洋北部", {"北大西洋", "北部"}},
+        {"北大西洋中部", {"北大西洋", "中部"}},
+        {"北大西洋西部", {"北大西洋", "西部"}},
+        {"サルガッソー海", {"サルガッソー", "海"}},
+        {"アゾレス海域", {"アゾレス", "海域"}},
+        {"大西洋東部", {"大西洋", "東部"}},
+        {"ビスケー湾", {"ビスケー", "湾"}},
+        {"ポルトガル沖", {"ポルトガル", "沖"}},
+        {"ティレニア海", {"ティレニア", "海"}},
+        {"アドリア海", {"アドリア", "海"}},
+        {"イオニア海", {"イオニア", "海"}},
+        {"エーゲ海", {"エーゲ", "海"}},
+        {"イギリス海峡", {"イギリス", "海峡"}},
+        {"アイリッシュ海", {"アイリッシュ", "海"}},
+        {"北海南部", {"北海", "南部"}},
+        {"北海北部", {"北海", "北部"}},
+        {"スカゲラク海峡", {"スカゲラク", "海峡"}},
+        {"バルト海西部", {"バルト海", "西部"}},
+        {"バルト海東部", {"バルト海", "東部"}},
+        {"ボスニア湾", {"ボスニア", "湾"}},
+        {"ラブラドル海", {"ラブラドル", "海"}},
+        {"デンマーク海峡", {"デンマーク", "海峡"}},
+        {"ノルウェー海", {"ノルウェー", "海"}},
+        {"バレンツ海", {"バレンツ", "海"}},
+        {"バフィン湾", {"バフィン", "湾"}},
+        {"カナリア諸島", {"カナリア", "諸島"}}};
+    const WorldTables& t = T();
+    std::set<std::string> met;
+    for (int a = 0; a < t.AreaCount; ++a) {
+        const std::string name = platform::SjisToUtf8(t.AreaRows[a].Name.Str());
+        SCOPED_TRACE(name);
+        std::vector<std::string> lines = makedata::NameOnTwoLines(t.AreaRows[a].Name.Str());
+        for (std::string& line : lines)
+            line = platform::SjisToUtf8(line);
+        const auto cut = words.find(name);
+        if (cut == words.end()) {
+            EXPECT_TRUE(lines.empty()) << lines.front() << " / " << lines.back();
+            continue;
+        }
+        met.insert(name);
+        EXPECT_EQ(lines, (std::vector<std::string>{cut->second.first, cut->second.second}));
+    }
+    // Every word break of the table belongs to a name the sample still has.
+    EXPECT_EQ(met.size(), words.size());
+}
+
 // The overview the computer turn shows leaves black the land that only the area being thought
 // over fills (the far north and a few areas' detached pieces): its key shows that black, a
 // swatch of the fill colour in a frame of another.
@@ -375,7 +429,7 @@ double Median(std::vector<double> v) {
 // colours the screen ORs in, and the sea is deep blue) that lies on the area or that the mask
 // covers; it is seen as the mask blends it. The tint around it is seen over whatever the map
 // shows there, which the owner colours and the black hatching lines can make anything from black
-// to white, so it is taken at the worse of the two. The names are 10 and 11 pixels high, below
+// to white, so it is taken at the worse of the two. The names are 9 to 11 pixels high, below
 // what WCAG counts as large text, so their strokes as a whole (the medians) must reach its 4.5:1
 // for normal text, and nearly every pixel of them at least its 3:1 for large text.
 TEST_F(SampleWorld, TheSelectedAreasMaskLeavesEveryNameLegible) {

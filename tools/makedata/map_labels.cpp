@@ -2,6 +2,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/text_draw.h"
+#include "name_lines.h"
 #include "platform/cp932.h"
 #include "sample_drawing.h"
 
@@ -136,11 +137,28 @@ std::vector<std::string> Downwards(const std::string& sjis) {
     return chars;
 }
 
-std::vector<std::string> SplitInTwo(const std::string& sjis) {
-    const std::vector<std::size_t> starts = CharStarts(sjis);
-    if (starts.size() < 4) return {sjis};
-    const std::size_t cut = starts[(starts.size() + 1) / 2];
-    return {sjis.substr(0, cut), sjis.substr(cut)};
+// One way to set a name: its lines, the face's height and the space between characters.
+struct NameLook {
+    std::vector<std::string> Lines;
+    int Height, Spacing;
+};
+
+struct Setting {
+    int Height, Spacing;
+    bool TwoLines = false;
+};
+
+// The settings tried in turn, as looks of one name: a setting on two lines is left out for a
+// name of one word, which shrinks instead of being cut.
+std::vector<NameLook> Looks(const std::string& name, const std::vector<Setting>& settings) {
+    const std::vector<std::string> two = NameOnTwoLines(name);
+    std::vector<NameLook> looks;
+    for (const Setting& s : settings)
+        if (!s.TwoLines)
+            looks.push_back({{name}, s.Height, s.Spacing});
+        else if (!two.empty())
+            looks.push_back({two, s.Height, s.Spacing});
+    return looks;
 }
 
 class Placer {
@@ -369,13 +387,9 @@ NameLayer DrawAreaNames(const WorldMap& m, platform::Picture& map, platform::Pic
         placer.Block(x0 - 2, y0 - 2, l.W + 4, l.H + 4);
     };
     // Tries the looks in turn; each at the cheapest place that keeps the regions whole.
-    struct Look {
-        std::vector<std::string> Lines;
-        int Height, Spacing;
-    };
-    const auto place = [&](std::size_t a, const std::vector<Look>& looks, int reach, Rgb fill,
+    const auto place = [&](std::size_t a, const std::vector<NameLook>& looks, int reach, Rgb fill,
                            Rgb edge, const auto& price) {
-        for (const Look& k : looks) {
+        for (const NameLook& k : looks) {
             const Label l = MakeLabel(k.Lines, k.Height, k.Spacing, fill, edge);
             const auto places = placer.Find(l.W, l.H, 1, shapes[a].CX, shapes[a].CY, reach, price);
             for (std::size_t i = 0; i < places.size() && i < 400; ++i)
@@ -393,8 +407,8 @@ NameLayer DrawAreaNames(const WorldMap& m, platform::Picture& map, platform::Pic
         const auto inside = [&](int x, int y) {
             return m.Inside(static_cast<int>(a), x, y) ? 0 : -1;
         };
-        if (!place(a, {{{name}, 11, 0}, {{name}, 10, 0}, {SplitInTwo(name), 10, 0}},
-                   shapes[a].Reach, kLandFill, kLandEdge, inside))
+        if (!place(a, Looks(name, {{11, 0}, {10, 0}, {10, 0, true}, {9, 0}}), shapes[a].Reach,
+                   kLandFill, kLandEdge, inside))
             crowded.push_back(a);
     }
     // Small areas: the name reaches over the water or a neighbour's edge, as near as it can.
@@ -405,8 +419,8 @@ NameLayer DrawAreaNames(const WorldMap& m, platform::Picture& map, platform::Pic
             if (o == static_cast<int>(a)) return m.Inside(o, x, y) ? 0 : 4;
             return o < 0 || sea(o) ? 3 : 8;
         };
-        if (!place(a, {{{name}, 10, 0}, {SplitInTwo(name), 10, 0}}, shapes[a].Reach + 40, kLandFill,
-                   kLandEdge, price))
+        if (!place(a, Looks(name, {{10, 0}, {10, 0, true}, {9, 0}}), shapes[a].Reach + 40,
+                   kLandFill, kLandEdge, price))
             throw std::runtime_error("map names: no place for " + m.Areas[a].Name);
     }
     for (std::size_t a = 0; a < m.Areas.size(); ++a) {
@@ -417,9 +431,9 @@ NameLayer DrawAreaNames(const WorldMap& m, platform::Picture& map, platform::Pic
             return m.Inside(static_cast<int>(a), x, y) ? 0 : 3;
         };
         const auto own = [&](int x, int y) { return m.Inside(static_cast<int>(a), x, y) ? 0 : -1; };
-        const std::vector<Look> across = {
-            {{name}, 11, 2}, {{name}, 11, 0}, {SplitInTwo(name), 11, 1}, {SplitInTwo(name), 10, 0}};
-        const std::vector<Look> down = {{Downwards(name), 11, 0}, {Downwards(name), 10, 0}};
+        const std::vector<NameLook> across =
+            Looks(name, {{11, 2}, {11, 0}, {11, 1, true}, {10, 0, true}, {10, 0}, {9, 0}});
+        const std::vector<NameLook> down = {{Downwards(name), 11, 0}, {Downwards(name), 10, 0}};
         if (!place(a, across, shapes[a].Reach, kSeaFill, kSeaEdge, own) &&
             (Downwards(name).empty() ||
              !place(a, down, shapes[a].Reach, kSeaFill, kSeaEdge, own)) &&

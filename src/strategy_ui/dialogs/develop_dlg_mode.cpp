@@ -162,10 +162,14 @@ void TDevelopDlgMode::ShowMiniIcon(TModeSprite& Icon, int32_t Arms) {
     Icon.SetVisible(true);
     if (!Window->Image) return;
     TABitmap& picture = *Window->Image;
-    picture.Font.Height = kMiniNameHeight;
+    TFont font = picture.Font;
+    font.Height = kMiniNameHeight;
+    font.Style = fsBold;
     const int32_t x = Icon.X - WindowX() - 4, y = Icon.Y - WindowY();
-    DrawTextHard(picture, x, y + 22, picture.Font, WrappedLine(arms.Name.Str(), 0));
-    DrawTextHard(picture, x, y + 30, picture.Font, WrappedLine(arms.Name.Str(), 1));
+    // Smoothed and bold: at this size a hard-edged face loses the strokes that tell one kana
+    // from another, and a thin smoothed one fades to grey.
+    DrawTextAA(picture, x, y + 22, font, WrappedLine(arms.Name.Str(), 0));
+    DrawTextAA(picture, x, y + 30, font, WrappedLine(arms.Name.Str(), 1));
 }
 
 void TDevelopDlgMode::DrawEvolutionChart(int32_t Arms) {

@@ -112,6 +112,31 @@ TEST_F(DevelopDialog, TheChartShowsFiveSuccessorsInRowOrderTheRefitTargetsAndThe
     EXPECT_EQ(Shown(dlg->RefitIcons), (std::array<bool, 5>{}));
 }
 
+// The names under the chart's small icons are set smoothed, so the few pixels of their strokes
+// keep the shapes that tell one letter from another: besides the black of the ink, their edges
+// blend into the paper.
+TEST_F(DevelopDialog, TheNamesUnderTheChartsIconsAreSetSmoothed) {
+    WritePicture("Dlg_Develop.jpg", 320, 400, 230);
+    TDevelopDlgMode* dlg = Open();
+    ASSERT_TRUE(dlg);
+    dlg->RowClick(0); // T2: the tank before it, whose name stands under the predecessor icon
+    ASSERT_TRUE(dlg->PredecessorIcon->Visible);
+    const TABitmap& picture = *dlg->Window->Image;
+    const int32_t x0 = dlg->PredecessorIcon->X - dlg->Window->X - 4;
+    const int32_t y0 = dlg->PredecessorIcon->Y - dlg->Window->Y + 22;
+    int ink = 0, edge = 0;
+    for (int32_t y = y0; y < y0 + 16; ++y)
+        for (int32_t x = x0; x < x0 + 40; ++x) {
+            uint8_t r = 0, g = 0, b = 0;
+            picture.GetRGB(x, y, r, g, b);
+            const int grey = (r + g + b) / 3;
+            ink += grey < 64;
+            edge += grey >= 64 && grey < 200;
+        }
+    EXPECT_GE(ink, 8);
+    EXPECT_GE(edge, 8);
+}
+
 TEST_F(DevelopDialog, StartingChargesTheFactionAndPutsTheTypeInDevelopmentAtTheSite) {
     Player().Money = 1000;
     Player().Devel = 500;

@@ -102,8 +102,7 @@ TEST(ComputerWars, PlayOnTablesWithAnUnusableLinkAndNamesThatNameNothing) {
     EXPECT_EQ(berlin.ConnIndex[1], -1);
     EXPECT_TRUE(t.CampRows[static_cast<std::size_t>(t.CampIndexByName("ソ連"_sj))].Capital ==
                 nowhere);
-    EXPECT_EQ(t.ArmsRows[static_cast<std::size_t>(t.ArmsIndexByName("ティーガーI"_sj))].TreeCost,
-              -1);
+    EXPECT_EQ(t.ArmsRows[static_cast<std::size_t>(t.ArmsIndexByName("タイガーI"_sj))].TreeCost, -1);
     while (war.Turn() < 10)
         ASSERT_TRUE(war.PlayTurn()) << "turn " << war.Turn();
     EXPECT_GT(war.Battles(), 0);

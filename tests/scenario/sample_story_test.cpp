@@ -750,7 +750,7 @@ TEST_F(SampleStoryWar, AWonLandAttackShowsTheFirstBattleAndTheVictory) {
             w.DeleteButai(u);
         for (int i = 0; i < 3; ++i) {
             TButai* u = w.NewButai(from->Slots[0],
-                                   w.Tables().ArmsIndexByName(platform::Utf8ToSjis("ティーガーI")));
+                                   w.Tables().ArmsIndexByName(platform::Utf8ToSjis("タイガーI")));
             ASSERT_NE(u, nullptr);
             u->SetCamp(w.PlayerCamp);
             u->OrderMove(target->Index, 0);

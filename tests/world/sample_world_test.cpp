@@ -1,5 +1,6 @@
 // The generated sample world: it loads, its indexes and names are those the rules hard-code,
 // and its map pictures agree with its tables.
+#include "engine/general_routines.h"
 #include "engine/records.h"
 #include "engine/storage.h"
 #include "makedata/name_lines.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -370,6 +372,67 @@ TEST_F(SampleWorld, AMapNameGoesOntoTwoLinesOnlyBetweenItsWords) {
     }
     // Every word break of the table belongs to a name the sample still has.
     EXPECT_EQ(met.size(), words.size());
+}
+
+// The development dialog's chart writes a weapon's name under its small icon in pieces of ten
+// bytes, two lines. Every name the chart can show to a side the player leads breaks there between
+// words: not inside a run of katakana or of letters and digits, and no single character is left
+// alone on the second line.
+TEST_F(SampleWorld, TheEvolutionChartBreaksEveryNameItShowsBetweenWords) {
+    const WorldTables& t = T();
+    const auto katakana = [](const std::string& c) {
+        const auto b0 = static_cast<unsigned char>(c[0]);
+        return c.size() == 2
+                   ? (b0 == 0x83 && static_cast<unsigned char>(c[1]) <= 0x96) || c == "ー"_sj
+                   : b0 >= 0xA6 && b0 <= 0xDF;
+    };
+    const auto alnum = [](const std::string& c) {
+        return c.size() == 1 && std::isalnum(static_cast<unsigned char>(c[0]));
+    };
+    const auto chars = [](const std::string& sjis) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < sjis.size(); ++i) {
+            const bool lead = platform::IsSjisLeadByte(static_cast<unsigned char>(sjis[i]));
+            out.push_back(sjis.substr(i, lead ? 2 : 1));
+            if (lead) ++i;
+        }
+        return out;
+    };
+    const auto trimmed = [](std::string s) {
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        while (!s.empty() && s.front() == ' ')
+            s.erase(s.begin());
+        return s;
+    };
+    std::set<int32_t> shown;
+    for (const char* side : {"ドイツ", "アメリカ"}) {
+        const TCampRec& camp = t.CampRows[t.CampIndexByName(platform::Utf8ToSjis(side))];
+        for (const TName32& product : camp.Products) {
+            const int32_t a = t.ArmsIndexByName(product.View());
+            if (a < 0 || t.ArmsRows[a].OwnerCamp.View() != camp.Name.View()) continue;
+            const TArmsRec& row = t.ArmsRows[a];
+            for (int32_t i = 0; i < t.ArmsCount; ++i)
+                if (t.ArmsRows[i].Parent.View() == row.Name.View()) shown.insert(i);
+            for (const TName32& refit : row.RefitName)
+                if (const int32_t r = t.ArmsIndexByName(refit.View()); r >= 0) shown.insert(r);
+            if (const int32_t p = t.ArmsIndexByName(row.Parent.View()); p >= 0) shown.insert(p);
+        }
+    }
+    ASSERT_FALSE(shown.empty());
+    for (const int32_t a : shown) {
+        const std::string name = t.ArmsRows[a].Name.Str();
+        SCOPED_TRACE(platform::SjisToUtf8(name));
+        const std::vector<std::string> first = chars(trimmed(WrappedLine(name, 0)));
+        const std::vector<std::string> second = chars(trimmed(WrappedLine(name, 1)));
+        if (second.empty()) continue;
+        ASSERT_FALSE(first.empty());
+        EXPECT_GE(second.size(), 2u) << platform::SjisToUtf8(second.front());
+        const std::string& before = first.back();
+        const std::string& after = second.front();
+        EXPECT_FALSE(katakana(before) && katakana(after));
+        EXPECT_FALSE(alnum(before) && alnum(after));
+    }
 }
 
 // The overview the computer turn shows leaves black the land that only the area being thought

@@ -228,7 +228,7 @@ TABitmap MinimapFrame(const WorldMap& m) {
                 {{36, 68, 128}, "海域"},
                 // The far north and the detached pieces of a few areas: the screen fills them
                 // only for the area being thought over.
-                {{1, 1, 1}, "思考中のときだけ色が付く土地（極北・飛び地）"}};
+                {{1, 1, 1}, "色分けのない土地（極北・飛び地）"}};
     for (int k = 0; k < static_cast<int>(std::size(keys)); ++k) {
         // The last line stands below the battle notices, which open over the key's middle.
         const int x = m.MiniMapX + 14 + (k % 2) * 262, y = keyTop + 12 + (k < 4 ? k / 2 : 3) * 22;

@@ -79,6 +79,8 @@ TAdvMode::TAdvMode(TMode* Owner) : TMode(Owner) {
     Script.PC = &GameState.ScriptPC;
     if (Compositor) Compositor->FullRedraw = 0;
     InParentheses = false;
+    // Skip mode ends with the story it was set in (the opening, a replay): this one is read.
+    CtrlSkip = 0;
     Script.OnAdd = [this](const std::string& name) { return AddScriptFile(name); };
     if (IsRestoring) AppendAddedScripts(GameState, ScriptLines);
     TrimLeadingControls(ScriptLines);

@@ -252,6 +252,57 @@ TEST_F(AdvModeTest, ClicksAndCtrlDriveTheSkipAndClickCount) {
     EXPECT_EQ(ClickCount, 1);
 }
 
+// Skip mode belongs to the story it was set in: the next one, in a new adventure mode or the
+// resident one activated again, waits for the player's clicks.
+TEST_F(AdvModeTest, EveryStoryStartsWithSkipModeOff) {
+    Write("text/mainsrf.txt", "1\t\t\t\tpage\r\n");
+    const std::string story = "EV:\r\nDISPLAYMSGG 1\r\nSYSTEMMESSAGE read\r\n";
+    Script("opening.txt", story + "EXITADV\r\n");
+    Script("replay.txt", story + "GALLERYEND EV\r\n");
+    Script("mainscr.txt", story + "RETURN2TITLE\r\n");
+    StartLabel = "EV";
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* next;
+        bool activatedAgain;
+    };
+    const Case cases[] = {
+        {"a new game after the opening", "opening.txt", "mainscr.txt", false},
+        {"a replay after another", "replay.txt", "replay.txt", false},
+        {"the war's next event", "mainscr.txt", "mainscr.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.FreeModeStack();
+        parent = new TMode(form.RootMode.get());
+        SystemMessages.Clear();
+        CtrlSkip = 0;
+        ScriptFileName = c.first;
+        Start();
+        Frames(3);
+        adv->SkipButtonClick();
+        ASSERT_TRUE(RunUntil([&] { return form.CurrentMode == parent; }, 50));
+        EXPECT_EQ(Messages(), "read"); // skipped through without a click
+
+        SystemMessages.Clear();
+        if (c.activatedAgain) {
+            adv->Activate();
+        } else {
+            ScriptFileName = c.next;
+            Start();
+        }
+        Frames(30);
+        EXPECT_EQ(Messages(), "") << "the page went by unread";
+        EXPECT_EQ(CtrlSkip, 0);
+        for (int i = 0; i < 10 && Messages().empty(); ++i) {
+            adv->BackgroundClick();
+            Frames(1);
+        }
+        EXPECT_EQ(Messages(), "read");
+    }
+}
+
 TEST_F(AdvModeTest, OpeningDisablesBacklogAndSettingsAndARightClickOnTheHiddenWindowLeaves) {
     ScriptFileName = "opening.txt";
     Script("opening.txt", "WAIT 100000\r\n");

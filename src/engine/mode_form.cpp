@@ -1,7 +1,6 @@
 #include "engine/mode_form.h"
 
 #include "engine/sprite.h"
-#include "platform/event_loop.h"
 #include "platform/window.h"
 
 TModeForm::TModeForm(platform::Window& window) : window_(window) {
@@ -39,13 +38,9 @@ void TModeForm::ForgetSprites() {
     ++screenTurn_;
 }
 
-void TModeForm::DropPendingInput() {
-    TMode* const screen = CurrentMode;
-    const bool settled = screenSettled_;
-    screenSettled_ = false;
-    platform::ProcessAppMessages();
-    // A screen that came up meanwhile waits for its own first tick.
-    if (CurrentMode == screen) screenSettled_ = settled;
+void TModeForm::ScreenReplaced() {
+    ForgetSprites();
+    screenReplaced_ = true;
 }
 
 void TModeForm::ForgetSprite(TModeSprite* Sprite) {
@@ -66,9 +61,11 @@ void TModeForm::DoFrame(TObject* Sender, int32_t Lag) {
 
 void TModeForm::TickCurrentMode(TObject* Sender, int32_t Lag) {
     TMode* const ticked = CurrentMode;
+    screenReplaced_ = false;
     if (CurrentMode) CurrentMode->Tick(Sender, Lag); // may free the mode
-    // A screen that opened or came back in this Tick has not run one of its own yet.
-    if (CurrentMode == ticked) screenSettled_ = true;
+    // A screen that opened, came back or was replaced in this Tick has not run one of its own
+    // yet.
+    if (CurrentMode == ticked && !screenReplaced_) screenSettled_ = true;
 }
 
 bool TModeForm::Render() {

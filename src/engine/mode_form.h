@@ -52,10 +52,11 @@ class TModeForm : public TObject {
     // under the pointer is gone as after a change of screen, and the rest of a multi-click whose
     // first click came before reaches nobody.
     void PageTurned() { ++screenTurn_; }
-    // Handles the window's pending messages now, their presses and keys reaching nobody as before
-    // a screen's first tick: input made during a long load (a save read) does not act on what
-    // was loaded.
-    void DropPendingInput();
+    // The current screen shows something else from this Tick on (a game loaded over it, or the
+    // game a new strategy screen read): it is a new screen, and presses and keys reach nobody
+    // until it has run a Tick of its own, as after a change of screen. Input made with the
+    // click that loaded it, or while the save was read, does not act on what was loaded.
+    void ScreenReplaced();
     // Nor a sprite that is freed.
     void ForgetSprite(TModeSprite* Sprite);
     // Every mode still on the stack, freed from the top down to (not including) the root.
@@ -104,6 +105,8 @@ class TModeForm : public TObject {
     // closed by a right click before it showed, or a screen opened over a result not yet read,
     // would lose the result its parent waits for).
     bool screenSettled_ = true;
+    // ScreenReplaced was called during the Tick that is running.
+    bool screenReplaced_ = false;
     // Counts the changes of the current screen and of its page.
     uint32_t screenTurn_ = 0;
     // For each button (left, right, middle), the screen turn the first click of its latest

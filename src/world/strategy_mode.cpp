@@ -100,11 +100,12 @@ void TSLGMode::Tick(TObject* Sender, int32_t Lag) {
     default:
         break; // 99 runs on messages and input; 999 is halted after the ending
     }
-    // Keys and clicks made while the save was read were meant for the screens before it, not
-    // for the loaded game: they go, as during the save screen's reading of its saves.
+    // Keys and clicks made with the click that loaded the save, or while it was read, were meant
+    // for the screens before it: the loaded game takes input from its own first frame on, from
+    // the title and in a running game alike.
     if (saveRead_) {
         saveRead_ = false;
-        if (Form) Form->DropPendingInput();
+        if (Form) Form->ScreenReplaced();
     }
 }
 

@@ -2,8 +2,9 @@
 // events a player's hand makes: a double click whose first click opened or closed a screen, or
 // turned a page, lands its second click nowhere, also when the new screen put the pointer on one
 // of its buttons (SDL then counts the second click as a first, the pointer having jumped); a
-// screen's own double clicks still count; keys and clicks made while a save is read do not act
-// on the loaded game; and a press that comes with the pointer's jump is hit-tested where it is.
+// screen's own double clicks still count; keys and clicks made with the click that loads a save,
+// or while it is read, do not act on the loaded game; and a press that comes with the pointer's
+// jump is hit-tested where it is.
 #include "frontend/game_menu_mode.h"
 #include "frontend/save_load_mode.h"
 #include "frontend/saved_game_services.h"
@@ -238,20 +239,23 @@ TEST_F(AimedInputInGame, ADoubleClickOnACandidateCardPlacesIt) {
 // the test does meanwhile happens at the read's start.
 struct SlowSaveRead : TSavedGameServices {
     static constexpr uint32_t kReadMs = 400;
-    SlowSaveRead(TSLGMode& mode, platform::ManualClock& clock, std::function<void()>& during)
+    SlowSaveRead(TSLGMode& mode, platform::ManualClock& clock, const uint32_t& readMs,
+                 std::function<void()>& during)
         : TSavedGameServices(mode, std::make_unique<TAdventureServices>(mode)), clock_(clock),
-          during_(during) {}
+          readMs_(readMs), during_(during) {}
     bool ReadSaveFile(const std::string& fileName) override {
         if (during_) during_();
-        clock_.Advance(kReadMs);
+        clock_.Advance(readMs_);
         return TSavedGameServices::ReadSaveFile(fileName);
     }
     platform::ManualClock& clock_;
+    const uint32_t& readMs_;
     std::function<void()>& during_;
 };
 
 struct InputDuringALoad : AimedInputInGame {
     std::function<void()> duringRead;
+    uint32_t readMs = SlowSaveRead::kReadMs;
     int reads = 0;
     InputDuringALoad() : AimedInputInGame(SlowScreens()) {}
 
@@ -259,7 +263,8 @@ struct InputDuringALoad : AimedInputInGame {
         TRootScreens screens = DefaultRootScreens();
         screens.Strategy = [this](TMode* owner) -> TStrategyMode* {
             TSLGMode* mode = NewStrategyMode(owner);
-            mode->SetServices(std::make_unique<SlowSaveRead>(*mode, game.clock, duringRead));
+            mode->SetServices(
+                std::make_unique<SlowSaveRead>(*mode, game.clock, readMs, duringRead));
             return mode;
         };
         return screens;
@@ -276,9 +281,9 @@ struct InputDuringALoad : AimedInputInGame {
         ASSERT_EQ(game.Current(), &Mode());
     }
 
-    // On the open load screen, the newest save chosen and 決定 clicked through the window, and
-    // while the save is read, E and a click on the phase button's place.
-    void LoadWithInputDuringTheRead(SdlPlayer& player) {
+    // On the open load screen, the newest save chosen and 決定 clicked through the window; when
+    // the save is read, `act` gets the clock and the loading game's phase button.
+    void LoadAndAct(SdlPlayer& player, const std::function<void(uint32_t, SDL_Point)>& act) {
         for (int i = 0; i < 10 && !(game.Current() && game.Current()->ModeName == "SaveLoadMode" &&
                                     game.Current()->State == 2);
              ++i)
@@ -295,11 +300,7 @@ struct InputDuringALoad : AimedInputInGame {
             ASSERT_NE(loading, nullptr);
             const auto& view = static_cast<TStrategyScreen&>(loading->Screen());
             ASSERT_NE(view.PhaseButton, nullptr);
-            const SDL_Point phaseButton = CentreOf(*view.PhaseButton);
-            const uint32_t t = player.Now();
-            player.Key(t + 100, SDLK_e);
-            player.MoveTo(t + 200, phaseButton.x, phaseButton.y);
-            player.Click(t + 250);
+            act(player.Now(), CentreOf(*view.PhaseButton));
         };
         uint32_t t = player.Now();
         player.MoveTo(t + 1, panel.x, panel.y);
@@ -309,6 +310,42 @@ struct InputDuringALoad : AimedInputInGame {
         player.Play(350 + 200 + SlowSaveRead::kReadMs + 1000);
         EXPECT_TRUE(player.Done());
         EXPECT_EQ(reads, 1);
+    }
+
+    // While the save is read, E and a click on the phase button's place.
+    void LoadWithInputDuringTheRead(SdlPlayer& player) {
+        LoadAndAct(player, [&](uint32_t t, SDL_Point phaseButton) {
+            player.Key(t + 100, SDLK_e);
+            player.MoveTo(t + 200, phaseButton.x, phaseButton.y);
+            player.Click(t + 250);
+        });
+    }
+
+    // A quick read, and in the moments after it, before the loaded game's first frame, the keys
+    // and a click that a hand sends with the click on 決定 ("click 1 key e Return e").
+    void LoadWithInputRightAfterTheRead(SdlPlayer& player) {
+        readMs = 0;
+        LoadAndAct(player, [&](uint32_t t, SDL_Point phaseButton) {
+            player.Key(t + 1, SDLK_e);
+            player.Key(t + 2, SDLK_RETURN);
+            player.Key(t + 3, SDLK_e);
+            player.MoveTo(t + 4, phaseButton.x, phaseButton.y);
+            player.Click(t + 5);
+        });
+    }
+
+    // From the game's menu, タイトルへ and the title's つづきから.
+    void OpenTheLoadScreenFromTheTitle(SdlPlayer& player) {
+        ClickSprite(*Screen().MenuButton);
+        ASSERT_EQ(game.Current()->ModeName, "GameMenuMode");
+        ClickSprite(*static_cast<TGameMenuMode*>(game.Current())->ItemButtons[4]);
+        ASSERT_TRUE(ReachTitleMenu(game));
+        auto* title = static_cast<TTitleMode*>(game.Current());
+        const SDL_Point load = CentreOf(*title->Buttons[1]);
+        const uint32_t t = player.Now();
+        player.MoveTo(t + 1, load.x, load.y);
+        player.Click(t + 50);
+        player.Play(100);
     }
 
     void ExpectThePreparePhaseWaits() {
@@ -333,18 +370,28 @@ TEST_F(InputDuringALoad, AKeyAndAClickDuringALoadInARunningGameDoNothingInTheLoa
 
 TEST_F(InputDuringALoad, AKeyAndAClickDuringALoadFromTheTitleDoNothingInTheLoadedGame) {
     SaveNow();
-    ClickSprite(*Screen().MenuButton);
-    ASSERT_EQ(game.Current()->ModeName, "GameMenuMode");
-    ClickSprite(*static_cast<TGameMenuMode*>(game.Current())->ItemButtons[4]);
-    ASSERT_TRUE(ReachTitleMenu(game));
-    auto* title = static_cast<TTitleMode*>(game.Current());
     SdlPlayer player(game);
-    const SDL_Point load = CentreOf(*title->Buttons[1]);
-    const uint32_t t = player.Now();
-    player.MoveTo(t + 1, load.x, load.y);
-    player.Click(t + 50);
-    player.Play(100);
+    OpenTheLoadScreenFromTheTitle(player);
     LoadWithInputDuringTheRead(player);
+    ExpectThePreparePhaseWaits();
+}
+
+// The loaded game is a screen of its own: input made before its first frame was meant for the
+// screens before it, whichever way the load came.
+TEST_F(InputDuringALoad, KeysAndAClickMadeWithALoadInARunningGameDoNothingInTheLoadedGame) {
+    SaveNow();
+    SdlPlayer player(game);
+    player.Key(player.Now() + 1, SDLK_l);
+    player.Play(20);
+    LoadWithInputRightAfterTheRead(player);
+    ExpectThePreparePhaseWaits();
+}
+
+TEST_F(InputDuringALoad, KeysAndAClickMadeWithALoadFromTheTitleDoNothingInTheLoadedGame) {
+    SaveNow();
+    SdlPlayer player(game);
+    OpenTheLoadScreenFromTheTitle(player);
+    LoadWithInputRightAfterTheRead(player);
     ExpectThePreparePhaseWaits();
 }
 

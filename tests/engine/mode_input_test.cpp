@@ -296,9 +296,9 @@ struct FormLoop : platform::LoopHandler {
     TModeForm& form;
 };
 
-// Input pending at the end of a long load goes to nobody, motions aside; the screen takes what
-// comes after.
-TEST_F(ScreenChange, InputPendingWhenALoadEndsIsDropped) {
+// A screen replaced in its Tick (a game loaded over it) is a new screen: the input pending then,
+// and what comes before its next Tick, goes to nobody, motions aside; it takes what comes after.
+TEST_F(ScreenChange, InputBeforeTheFirstTickOfAReplacedScreenIsDropped) {
     FormLoop handler(form);
     platform::EventLoop loop(window, handler);
     int clicks = 0, keys = 0;
@@ -312,19 +312,26 @@ TEST_F(ScreenChange, InputPendingWhenALoadEndsIsDropped) {
         e.key = 'E';
         window.Queue(e);
     };
-    auto press = [&] {
-        queue(platform::InputEvent::Type::MouseMove, 115, 112);
-        queue(platform::InputEvent::Type::MouseDown, 115, 112);
-        queue(platform::InputEvent::Type::MouseUp, 115, 112);
+    auto press = [&](int x) {
+        queue(platform::InputEvent::Type::MouseMove, x, 112);
+        queue(platform::InputEvent::Type::MouseDown, x, 112);
+        queue(platform::InputEvent::Type::MouseUp, x, 112);
         queue(platform::InputEvent::Type::KeyDown, 0, 0);
     };
-    press();
-    form.DropPendingInput();
+    press(115); // made while the load runs
+    screen->onTick = [&] {
+        form.ScreenReplaced();
+        screen->onTick = nullptr;
+    };
+    Frame();
+    press(116); // made after the load, before the loaded screen's first frame
+    loop.ProcessMessages();
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(keys, 0);
-    EXPECT_EQ(form.MouseX, 115);
+    EXPECT_EQ(form.MouseX, 116);
     EXPECT_EQ(window.PendingEvents(), 0u);
-    press();
+    Frame();
+    press(117);
     loop.ProcessMessages();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(keys, 1);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +23,13 @@ class ScreenMode : public TMode {
     explicit ScreenMode(TMode* owner) : TMode(owner) { ModeName = "Screen"; }
     void Click(TModeSprite* s) override { log.push_back("mode click " + Name(s)); }
     void RightClick(TModeSprite* s) override { log.push_back("mode right " + Name(s)); }
+    void Tick(TObject* Sender, int32_t Lag) override {
+        TMode::Tick(Sender, Lag);
+        if (onTick) onTick();
+    }
     static std::string Name(TModeSprite* s) { return s ? std::to_string(s->Tag) : "nil"; }
     std::vector<std::string> log;
+    std::function<void()> onTick;
 };
 
 struct SpriteTest : ::testing::Test {

@@ -18,10 +18,10 @@ char FoldAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The byte after the character at i: a lead byte takes its trail with it, unless the text ends.
+// The byte after the character at i: a lead byte takes the byte after it only when that byte
+// can trail it, so a lone lead byte never swallows a separator, blank or quote.
 std::size_t NextChar(const std::string& s, std::size_t i) {
-    if (IsSjisLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) return i + 2;
-    return i + 1;
+    return SjisPairAt(s, i) ? i + 2 : i + 1;
 }
 
 // The next quote at or after i, stepping over double-byte characters; npos if none.

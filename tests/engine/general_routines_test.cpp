@@ -45,6 +45,11 @@ TEST(SplitDelimited, FollowsTheRuntimeReading) {
          ',',
          {"\x83\x5C\x83\x5F", "\x82\xA0", "1"}},
         {"lone lead byte at the end", "a,\x83", ',', {"a", "\x83"}},
+        // A lead byte takes only a byte that can trail it: the sep, a blank or a quote after
+        // it ends the field.
+        {"lone lead byte before the sep", "a\x83,b", ',', {"a\x83", "b"}},
+        {"lone lead byte before a blank", "a\x83 b", ',', {"a\x83", "b"}},
+        {"lone lead byte before the closing quote", "\"a\x83\",b", ',', {"a\x83", "b"}},
         {"tab separated", "1\t2\t\t3", '\t', {"1", "2", "3"}},
     };
     for (const auto& c : cases) {

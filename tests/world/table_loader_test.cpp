@@ -457,6 +457,24 @@ TEST(TableLoader, NonNumbersAreReadAsTheDefaultAndLoggedOncePerFile) {
     }
 }
 
+// A cell that ends in half a double-byte character keeps its separator: the row has all its
+// columns, and what is refused is the cell itself.
+TEST(TableLoader, ACellEndingInALoneLeadByteEndsAtItsComma) {
+    TableSources s = Sources();
+    std::string& row = (*s.Arms)[1];
+    row.replace(row.find(",Inf,Inf,Inf,"), 13, ",Inf,Inf\x83,Inf,");
+    Loaded r = Load(s);
+    ASSERT_FALSE(r.error) << r.error->Describe();
+    EXPECT_TRUE(r.tables->ArmsRows[0].ShortName == "Inf\x83");
+    EXPECT_TRUE(r.tables->ArmsRows[0].Icon == "Inf");
+    row.replace(row.find(",10,4,3,"), 8, ",10\x83,4,3,");
+    r = Load(s);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->Line, 2);
+    EXPECT_EQ(r.error->Message.rfind("full strength (column 18) 0 outside", 0), 0u)
+        << r.error->Describe();
+}
+
 TEST(TableLoader, UnquotedBlankShiftsColumnsAndQuotesKeepThem) {
     TableSources s = Sources();
     (*s.Camp)[4] = "\"Red Army\",1000,800,50,30,110,3,3,2,0000FF,Land";

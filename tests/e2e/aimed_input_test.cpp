@@ -14,6 +14,7 @@
 #include "sdl_player.h"
 #include "shell/strategy_parts.h"
 #include "strategy_screen_fixture.h"
+#include "strategy_ui/dialogs/confirm_dlg_mode.h"
 #include "strategy_ui/dialogs/info_dlg_mode.h"
 
 #include <filesystem>
@@ -214,6 +215,33 @@ TEST(AimedInput, ADoubleClickOnOkOfTheTwoPageReportLeavesItsSecondPageShown) {
     player.Click(t + 600);
     player.Play(900);
     EXPECT_NE(game.Current(), report);
+}
+
+// The message box that shows its lines one at a time, as the one after the turn report.
+TEST_F(AimedInputInGame, ADoubleClickOnOkOfAPagedMessageBoxShowsOnlyItsNextLine) {
+    MessageLines.Strings = {"line 1", "line 2", "line 3"};
+    // Opened as the phase machine opens it.
+    Mode().ModeState = mode_state::kWaitChild;
+    Mode().Dialogs().OpenMessageDialog(message_box::kQueuedLines, true);
+    TConfirmDlgMode* box = nullptr;
+    for (int i = 0; i < 100 && !(box && box->State == 2); ++i) {
+        game.Frame();
+        box = dynamic_cast<TConfirmDlgMode*>(game.Current());
+    }
+    ASSERT_TRUE(box && box->State == 2) << "no message box";
+    ASSERT_EQ(MessageLines.Strings, (std::vector<std::string>{"line 2", "line 3"}));
+    SdlPlayer player(game);
+    DoubleClickOn(player, *box->OkButton);
+    EXPECT_EQ(player.clickCounts, (std::vector<uint8_t>{1, 2}));
+    ASSERT_EQ(game.Current(), box);
+    EXPECT_EQ(box->State, 2);
+    EXPECT_EQ(MessageLines.Strings, (std::vector<std::string>{"line 3"}));
+    // Its OK, clicked on its own, shows the last line.
+    const uint32_t t = player.Now();
+    player.Click(t + 600);
+    player.Play(900);
+    ASSERT_EQ(game.Current(), box);
+    EXPECT_EQ(MessageLines.Count(), 0);
 }
 
 TEST_F(AimedInputInGame, ADoubleClickOnACandidateCardPlacesIt) {

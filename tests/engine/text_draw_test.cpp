@@ -39,8 +39,9 @@ bool SameBytes(const TABitmap& a, const TABitmap& b) {
     return true;
 }
 
-// The routines as the original describes them, over a whole scratch picture drawn at (0, 0):
-// the reference the clipped implementation must match byte for byte.
+// The routines as text_draw.h tells them, the plain way: the line rendered black on white into
+// a whole scratch picture at (0, 0) and moved over pixel by pixel. The clipped implementation
+// must match this reference byte for byte.
 struct Scratch {
     platform::InkMap ink;
     int32_t w = 0, h = 0;

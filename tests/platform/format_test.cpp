@@ -6,7 +6,7 @@ namespace {
 
 using platform::Format;
 
-TEST(Format, FollowsTheOriginalRuntimesRules) {
+TEST(Format, FollowsTheRulesTheGamesTextsUse) {
     struct Case {
         std::string got, want;
     } cases[] = {

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(Random, FreshSeedDrawsTheOriginalSequence) {
+TEST(Random, FreshSeedDrawsTheGamesOwnSequence) {
     platform::SetRandSeed(0);
     const int expected[] = {0, 8, 220, 51, 69, 171, 81, 41};
     for (int e : expected)
@@ -23,7 +23,7 @@ TEST(Random, ZeroStillAdvancesTheSeed) {
     EXPECT_EQ(platform::Random(256), 8);
 }
 
-TEST(ListQuickSort, EqualKeysComeOutInTheOriginalOrder) {
+TEST(ListQuickSort, EqualKeysComeOutInTheMiddlePivotsOrder) {
     // (key, tag): the tags show where equal keys land.
     std::vector<std::pair<int, char>> items = {{2, 'a'}, {1, 'b'}, {2, 'c'},
                                                {1, 'd'}, {2, 'e'}, {1, 'f'}};

@@ -29,7 +29,7 @@ Loaded Load(const TableSources& sources) {
     return r;
 }
 
-TEST(CsvText, ConversionsFollowTheOriginalRuntime) {
+TEST(CsvText, ConversionsTakeTheTablesNumberForms) {
     EXPECT_EQ(StrToIntDef("42", 0), 42);
     EXPECT_EQ(StrToIntDef(" -7", 0), -7);
     EXPECT_EQ(StrToIntDef("$1F", 0), 31);

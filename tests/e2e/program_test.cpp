@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -46,13 +45,29 @@ struct Program : ::testing::Test {
         fs::remove_all(runtime);
     }
 
-    // The game in its data folder; it is killed when the test ends before it, so a test that
-    // ctest stops leaves no game behind.
-    static pid_t Start() {
+    // The game in `folder`, with the environment `env` (this process's when empty) and its error
+    // output in `errors` when one is named. It is killed when the test ends before it, so a test
+    // that ctest stops leaves no game behind; everything the child uses is made before the fork.
+    static pid_t Start(const fs::path& folder = GAME_DATA_DIR,
+                       const std::vector<std::string>& env = {}, const fs::path& errors = {}) {
+        std::vector<char*> envp;
+        for (const std::string& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        char* const argv[] = {const_cast<char*>(GAME_PROGRAM), nullptr};
+        const std::string dir = folder.string(), log = errors.string();
+        const pid_t parent = getpid();
         const pid_t pid = fork();
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (chdir(GAME_DATA_DIR) == 0) execl(GAME_PROGRAM, GAME_PROGRAM, nullptr);
+            if (getppid() != parent) _exit(127); // the test ended before the signal was set
+            if (chdir(dir.c_str()) != 0) _exit(127);
+            if (!log.empty()) {
+                const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd < 0 || dup2(fd, 2) < 0) _exit(127);
+                close(fd);
+            }
+            execve(GAME_PROGRAM, argv, env.empty() ? environ : envp.data());
             _exit(127);
         }
         return pid;
@@ -111,19 +126,7 @@ TEST_F(Program, AStartUpOverMissingDataTellsThePlayerWhichFileInJapanese) {
     }
     for (const char* added : {"TOLVEK_LOG=1", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"})
         env.emplace_back(added);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const char* argv[] = {GAME_PROGRAM, nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, game.Path().c_str());
-    posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = -1;
-    posix_spawn(&pid, GAME_PROGRAM, &actions, nullptr, const_cast<char**>(argv), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = Start(game.Path(), env, logFile);
     ASSERT_GT(pid, 0);
     const int status = WaitFor(pid);
     std::ifstream in(logFile, std::ios::binary);

@@ -119,7 +119,8 @@ void TSLGMode::InfoPhase() {
 
     const int32_t h =
         hard && PlayerCamp
-            ? platform::Round(GameProgress.AreaCountByCamp(PlayerCamp->Index) * 100 / 78.0L)
+            ? platform::Round(
+                  platform::WrapMul(GameProgress.AreaCountByCamp(PlayerCamp->Index), 100) / 78.0L)
             : 0;
 
     for (int32_t c = 0; c < t.CampCount; ++c) {

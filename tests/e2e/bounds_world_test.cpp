@@ -10,6 +10,7 @@
 #include "platform/cp932.h"
 #include "platform/file_resolver.h"
 #include "scenario/adv_mode.h"
+#include "scenario/xcript.h"
 #include "strategy_screen_fixture.h"
 #include "support/bounds_world.h"
 #include "support/command_rounds.h"
@@ -253,6 +254,38 @@ TEST(BoundsWorld, ExtremeCommandsInTheSamplesWarThenTenTurns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Extremes, BoundsWorldCommands,
+                         testing::Values(Extreme::Lowest, Extreme::Highest), ExtremeName);
+
+// The story may store any number into the factions' area counts. Stored at the end of the
+// faction phase, after the move phase's recount, they are what the next info phase reckons the
+// hard difficulty's bonus from.
+class BoundsWorldAreaCounts : public testing::TestWithParam<Extreme> {};
+
+TEST_P(BoundsWorldAreaCounts, StoredAtFactionEndOnHardDifficultyThenTenTurns) {
+    ComputerWar war(SampleGameData(), 1);
+    GameProgress.Difficulty() = 1;
+    const int32_t any = GetParam() == Extreme::Highest ? std::numeric_limits<int32_t>::max()
+                                                       : std::numeric_limits<int32_t>::min();
+    TXcript story;
+    int32_t stored = 0;
+    war.TellStory([&] {
+        if (GameProgress.EventCode() != event_code::kFactionEnd) return;
+        for (int32_t c = 0; c < GameProgressRecord::kCampSlots; ++c) {
+            TXcriptStatement set;
+            TXcript::ParseStatement("SET #" +
+                                        std::to_string(GameProgressRecord::kAreaCountByCamp + c) +
+                                        " = " + std::to_string(any),
+                                    set);
+            story.ExecStatement(set);
+        }
+        ++stored;
+    });
+    PlayTurns(war, 10, "with the counts stored");
+    EXPECT_EQ(stored, 10);
+    EXPECT_EQ(GameProgress.AreaCountByCamp(war.Mode().PlayerCamp->Index), any);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extremes, BoundsWorldAreaCounts,
                          testing::Values(Extreme::Lowest, Extreme::Highest), ExtremeName);
 
 // A save of the sample's game with the values its reader keeps within bounds at one bound, or

@@ -42,13 +42,17 @@ double ThreadNanoseconds() {
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
-// Script events return at once; posted messages queue up for the war's loop; the computer
-// players' steps are timed.
+// Script events return at once, after the war's story if it has one; posted messages queue up for
+// the war's loop; the computer players' steps are timed.
 class WarServices : public TNullSLGServices {
   public:
     WarServices(TSLGMode& mode, ComputerWar& war) : TNullSLGServices(mode), war_(war) {}
     void Post(uint32_t message) override { war_.Queue(message); }
     void PlayBGM(int32_t) override {}
+    void ActivateAdventure() override {
+        if (war_.StoryPart()) war_.StoryPart()();
+        TNullSLGServices::ActivateAdventure();
+    }
     void ShowError(const std::string&, const std::string& logLine) override {
         war_.Refuse(logLine);
     }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ComputerWar {
@@ -56,6 +57,12 @@ class ComputerWar {
 
     const SaveReader& ReadSave() const { return readSave_; }
 
+    // The story's part: run at each of the war's script events (GameProgress's event code tells
+    // which), before the event hands back.
+    using Story = std::function<void()>;
+    void TellStory(Story story) { story_ = std::move(story); }
+    const Story& StoryPart() const { return story_; }
+
   private:
     void Start(const std::filesystem::path& gameFolder, uint32_t seed, bool autoPlay);
     // Runs the turn machine until `stop` holds, ending the player's phases unless it stops in
@@ -63,6 +70,7 @@ class ComputerWar {
     bool PlayUntil(const std::function<bool()>& stop);
 
     SaveReader readSave_;
+    Story story_;
     std::unique_ptr<TSLGMode> mode_;
     std::deque<uint32_t> posted_;
     double aiNanoseconds_ = 0;

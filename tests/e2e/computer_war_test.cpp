@@ -3,7 +3,9 @@
 // full length of the calendar is tools/war's computer_wars.
 #include "computer_war.h"
 
+#include "engine/app_state.h"
 #include "engine/records.h"
+#include "frontend/save_file.h"
 #include "platform/cp932.h"
 #include "support/sample_game_folder.h"
 #include "world/world_tables.h"
@@ -12,9 +14,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <sys/wait.h>
 #include <utility>
@@ -106,6 +110,27 @@ TEST(ComputerWars, PlayOnTablesWithAnUnusableLinkAndNamesThatNameNothing) {
     while (war.Turn() < 10)
         ASSERT_TRUE(war.PlayTurn()) << "turn " << war.Turn();
     EXPECT_GT(war.Battles(), 0);
+}
+
+// A save at the last turn an int32 holds plays on into the turn the game wraps to.
+TEST(ComputerWars, ASaveAtInt32sLastTurnPlaysIntoTheWrappedTurn) {
+    std::vector<uint8_t> bytes;
+    {
+        ComputerWar war(SampleGameData(), 1);
+        ASSERT_TRUE(war.PlayTurn());
+        GameProgress.Turn() = std::numeric_limits<int32_t>::max();
+        // Saved in the Prepare phase, after the story handed back.
+        GameProgress.EventCode() = event_code::kPrepare;
+        if (GameState.ScriptPC < 1) GameState.ScriptPC = 1;
+        bytes = BuildSaveBytes(war.World(), MakeSaveHeader(war.World(), std::tm{}));
+    }
+    std::string why;
+    ComputerWar war(SampleGameData(), 1,
+                    [&](TSLGWorld& w) { return ReadSaveBytes(bytes, w, &why); });
+    EXPECT_EQ(why, "");
+    ASSERT_EQ(war.Turn(), std::numeric_limits<int32_t>::max());
+    ASSERT_TRUE(war.PlayTurn());
+    EXPECT_EQ(war.Turn(), std::numeric_limits<int32_t>::min());
 }
 
 // The war program over tables the game refuses says why and ends with a failure.

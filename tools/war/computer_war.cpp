@@ -2,6 +2,7 @@
 
 #include "engine/app_state.h"
 #include "engine/records.h"
+#include "platform/arith.h"
 #include "platform/file_resolver.h"
 #include "platform/random.h"
 #include "strategy_ui/combat/combat_driver.h"
@@ -136,7 +137,7 @@ int32_t ComputerWar::EndReason() const {
 
 bool ComputerWar::PlayTurn() {
     aiNanoseconds_ = 0;
-    const int32_t last = GameProgress.Turn() + 1;
+    const int32_t last = platform::WrapAdd(GameProgress.Turn(), 1);
     // Left queued, so that the next turn starts from it.
     return PlayUntil([&] {
         return !posted_.empty() && posted_.front() == WM_SLGCOMMAND &&

@@ -210,6 +210,19 @@ void CanvasStretchDraw(TABitmap& Dest, int X, int Y, int Width, int Height, cons
                 StorePixel(drow + dx * 4, LoadPixel(Src.ScanLine(static_cast<int>(sy0)) + sx0 * 4));
                 continue;
             }
+            if (Mode == TStretchMode::Average) {
+                uint64_t sum[4] = {0, 0, 0, 0};
+                for (int64_t sy = sy0; sy < sy1; ++sy) {
+                    const uint8_t* p = Src.ScanLine(static_cast<int>(sy)) + sx0 * 4;
+                    for (int64_t sx = sx0; sx < sx1; ++sx, p += 4)
+                        for (int c = 0; c < 4; ++c)
+                            sum[c] += p[c];
+                }
+                const auto n = static_cast<uint64_t>((sy1 - sy0) * (sx1 - sx0));
+                for (int c = 0; c < 4; ++c)
+                    drow[dx * 4 + c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+                continue;
+            }
             uint32_t v = 0xFFFFFFFFu;
             for (int64_t sy = sy0; sy < sy1; ++sy) {
                 const uint8_t* srow = Src.ScanLine(static_cast<int>(sy));

@@ -39,8 +39,9 @@ void CanvasLine(TABitmap& Dest, int X0, int Y0, int X1, int Y1, TColor Pen);
 void CanvasFloodFill(TABitmap& Dest, int X, int Y, TColor Target, TColor Brush);
 
 // How source pixels that fall together on one destination pixel combine: AND-ed (the
-// platform's default, so thin dark lines survive) or the first one kept, the others dropped.
-enum class TStretchMode { AndScans, DeleteScans };
+// platform's default, so thin dark lines survive), the first one kept, the others dropped, or
+// averaged byte by byte, rounded to nearest (so a photo keeps its colours when shrunk).
+enum class TStretchMode { AndScans, DeleteScans, Average };
 
 // Src shrunk or stretched into Width x Height of Dest at (X, Y).
 void CanvasStretchDraw(TABitmap& Dest, int X, int Y, int Width, int Height, const TABitmap& Src,

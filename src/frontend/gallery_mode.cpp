@@ -253,7 +253,8 @@ void TGalleryMode::DrawPage() {
                     LastThumbnailFromScreenshot = 0;
                 } else if (LoadScreenshot("Save\\SSS" + key + "s.jpg", shot) ||
                            LoadScreenshot("Save\\SSS" + key + ".jpg", shot)) {
-                    CanvasStretchDraw(picture, 6, 6, 200, 150, shot);
+                    // Averaged: a photo's neighbouring pixels AND-ed together turn to noise.
+                    CanvasStretchDraw(picture, 6, 6, 200, 150, shot, TStretchMode::Average);
                     LastThumbnailFromScreenshot = 1;
                 }
             }

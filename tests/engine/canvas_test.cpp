@@ -123,6 +123,33 @@ TEST(CanvasTest, StretchAndsPixelsThatFallTogether) {
     EXPECT_EQ(At(dst, 1, 0), (Pixel{0xFF, 0x00, 0xFF, 0}));
 }
 
+// A screenshot shrunk into a thumbnail by averaging is the box-filtered picture, byte for byte;
+// AND-ing a photo's pixels together would leave bands and noise.
+TEST(CanvasTest, AveragingStretchShrinksAPhotoToItsBoxFilteredMean) {
+    struct Case {
+        int factor, x, y; // the thumbnail drawn at (x, y), partly off the picture
+    } cases[] = {{4, 0, 0}, {4, 6, 6}, {2, 0, 0}, {3, -5, -2}};
+    const TABitmap photo = Photo(240, 180);
+    for (const Case& c : cases) {
+        const TABitmap want = BoxShrunk(photo, c.factor);
+        TABitmap dst = Solid(want.Width() + 12, want.Height() + 12, {9, 9, 9, 9});
+        CanvasStretchDraw(dst, c.x, c.y, want.Width(), want.Height(), photo, TStretchMode::Average);
+        const int ox = std::max(c.x, 0), oy = std::max(c.y, 0);
+        for (int y = 0; y < dst.Height(); ++y)
+            for (int x = 0; x < dst.Width(); ++x) {
+                const int wx = x - c.x, wy = y - c.y;
+                const bool inside = x >= ox && y >= oy && wx < want.Width() && wy < want.Height();
+                ASSERT_EQ(At(dst, x, y), inside ? At(want, wx, wy) : (Pixel{9, 9, 9, 9}))
+                    << c.factor << " at " << x << "," << y;
+            }
+    }
+    // Enlarging repeats pixels, as the other modes do.
+    TABitmap big = Solid(4, 2, {0, 0, 0, 0});
+    CanvasStretchDraw(big, 0, 0, 4, 2, BoxShrunk(photo, 120), TStretchMode::Average);
+    EXPECT_EQ(At(big, 1, 1), At(BoxShrunk(photo, 120), 0, 0));
+    EXPECT_EQ(At(big, 3, 0), At(BoxShrunk(photo, 120), 1, 0));
+}
+
 TEST(CanvasTest, LinesLeaveOutTheirLastPoint) {
     struct Case {
         int x0, y0, x1, y1;

@@ -177,12 +177,17 @@ TEST_F(Gallery, ARightClickInTheViewerGoesBackToTheGrid) {
     EXPECT_EQ(Root().Result, -1);
 }
 
-// The script's screenshot of an event, as "SAVESCREENSHOT" leaves it, of a size of its own.
-void WriteShot(const std::filesystem::path& file, int width) {
-    const auto bytes = EncodeBitmapJpeg(Solid(width, width * 3 / 4, {0, 0, 200, 0}), 90);
+// The script's screenshot of an event, as "SAVESCREENSHOT" leaves it; its bytes.
+std::vector<uint8_t> WriteShot(const std::filesystem::path& file, const TABitmap& picture) {
+    const auto bytes = EncodeBitmapJpeg(picture, 90);
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+// One of a size of its own.
+void WriteShot(const std::filesystem::path& file, int width) {
+    WriteShot(file, Solid(width, width * 3 / 4, {0, 0, 200, 0}));
 }
 
 // An event whose thumbnail is its screenshot lends the viewer that picture; a picture row
@@ -241,6 +246,20 @@ TEST_F(Gallery, TheLastEventThumbnailDrawnDecidesWhetherTheScreenshotIsShown) {
         g->Free();
         Frame();
     }
+}
+
+// The event's whole screenshot shrunk into its thumbnail is the picture's box-filtered mean,
+// not bands and noise.
+TEST_F(Gallery, AScreenshotThumbnailIsThePictureShrunkByAveraging) {
+    const auto bytes = WriteShot(Path("Save/SSSev02.jpg"), Photo(800, 600));
+    TABitmap shot;
+    std::string error;
+    ASSERT_TRUE(DecodeIntoBitmap(platform::PictureKind::Jpeg, bytes, shot, error)) << error;
+    EventSeenFlags[1] = 1;
+    TGalleryMode* g = Open();
+    g->TabClick(2);
+    ASSERT_EQ(g->LastThumbnailFromScreenshot, 1);
+    EXPECT_EQ(LargestDifference(*g->Thumbnails[1]->Image, BoxShrunk(shot, 4), 6, 6), 0);
 }
 
 TEST_F(Gallery, AKeyWithBlanksAndDotsShowsItsScreenshot) {

@@ -1,5 +1,6 @@
 #include "scenario/screenshot_commands.h"
 
+#include "engine/canvas.h"
 #include "engine/compositor.h"
 #include "engine/gallery_list.h"
 #include "engine/picture_io.h"
@@ -10,8 +11,7 @@
 #include "scenario/scene_command_support.h"
 #include "scenario/xcript_statement.h"
 
-#include <algorithm>
-#include <cstdint>
+#include <cstddef>
 
 namespace {
 
@@ -23,25 +23,7 @@ constexpr std::size_t kEventScreenshotNameAt = 4;
 TABitmap Shrunk(const TABitmap& frame, int width, int height) {
     TABitmap out;
     out.SetSize(width, height);
-    if (!frame.HasPixels()) return out;
-    for (int y = 0; y < height; ++y) {
-        const int y0 = y * frame.Height() / height;
-        const int y1 = std::max(y0 + 1, (y + 1) * frame.Height() / height);
-        for (int x = 0; x < width; ++x) {
-            const int x0 = x * frame.Width() / width;
-            const int x1 = std::max(x0 + 1, (x + 1) * frame.Width() / width);
-            uint32_t r = 0, g = 0, b = 0, n = 0;
-            for (int sy = y0; sy < y1; ++sy)
-                for (int sx = x0; sx < x1; ++sx, ++n) {
-                    uint8_t pr, pg, pb;
-                    frame.GetRGB(sx, sy, pr, pg, pb);
-                    r += pr;
-                    g += pg;
-                    b += pb;
-                }
-            out.SetPixel(x, y, RGBColor(uint8_t(r / n), uint8_t(g / n), uint8_t(b / n)));
-        }
-    }
+    CanvasStretchDraw(out, 0, 0, width, height, frame, TStretchMode::Average);
     return out;
 }
 

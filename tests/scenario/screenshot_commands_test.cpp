@@ -1,6 +1,8 @@
 #include "engine/picture_io.h"
 #include "platform/memory_stream.h"
+#include "scenario/screenshot_commands.h"
 #include "scene_fixture.h"
+#include "support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,47 @@ TEST_F(ScreenshotCommands, ADialoguePageLeavesTheEventThumbnail) {
     EXPECT_FALSE(fs::exists(root_ / "up s.jpg"));
     EXPECT_FALSE(fs::exists(root_ / "ups.jpg"));
     EXPECT_NE(log_.find("refused the name ../up"), std::string::npos);
+}
+
+// The thumbnail is the frame shrunk by averaging: against the frame's box-filtered mean it errs
+// no more than JPEG itself does on that mean at the thumbnail's quality, give or take the
+// rounding of a mean, both at its worst pixel and on average.
+TEST_F(ScreenshotCommands, TheEventThumbnailIsTheFrameShrunkByAveraging) {
+    const auto photo = EncodeBitmapJpeg(Photo(800, 600), 95);
+    Write("graph/pic00001.jpg", std::string(photo.begin(), photo.end()));
+    Start("DRAWFADEBG 1 255 255 0\r\nWAIT 10\r\nDISPLAYMSGG 1\r\n", "1\t\t\t@SS_ev01\tfirst\r\n");
+    ASSERT_TRUE(Until([] { return ClickCount == 1; }));
+    Frames(1);
+    const TABitmap want = BoxShrunk(adv->Compositor->BackBuffer, 4);
+    adv->BackgroundClick();
+    ASSERT_TRUE(Until([this] { return fs::exists(root_ / "Save/SSSev01s.jpg"); }));
+    TABitmap jpegOfWant;
+    std::string error;
+    ASSERT_TRUE(DecodeIntoBitmap(platform::PictureKind::Jpeg,
+                                 EncodeBitmapJpeg(want, kScreenshotJpegQuality), jpegOfWant,
+                                 error));
+    const TABitmap thumbnail = Written("Save/SSSev01s.jpg");
+    ASSERT_EQ(thumbnail.Width(), 200);
+    ASSERT_EQ(thumbnail.Height(), 150);
+    struct Error {
+        int largest = 0;
+        double mean = 0;
+    };
+    auto errorOf = [&](const TABitmap& got) {
+        Error e;
+        for (int y = 0; y < want.Height(); ++y)
+            for (int x = 0; x < want.Width(); ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const int d = std::abs(At(got, x, y)[c] - At(want, x, y)[c]);
+                    e.largest = std::max(e.largest, d);
+                    e.mean += d;
+                }
+        e.mean /= want.Width() * want.Height() * 3.0;
+        return e;
+    };
+    const Error jpeg = errorOf(jpegOfWant), got = errorOf(thumbnail);
+    EXPECT_LE(got.largest, jpeg.largest + 1);
+    EXPECT_LE(got.mean, jpeg.mean + 0.5) << "JPEG alone errs " << jpeg.mean;
 }
 
 // A damaged loose script or dialogue list: every statement runs or ends, nothing crashes.

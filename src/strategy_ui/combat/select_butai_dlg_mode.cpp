@@ -489,7 +489,11 @@ void TSelectButaiDlgMode::InstClick(int32_t slot) {
         TButtonSprite* icon = InstIcons[static_cast<std::size_t>(s)];
         if (!icon || !icon->NormalImage) continue;
         *icon->NormalImage = instPictures_[static_cast<std::size_t>(s)];
-        if (s == slot) DrawRectOutline(*icon->NormalImage, 0, 0, 39, 39, clWhite);
+        if (s != slot) continue;
+        DrawRectOutline(*icon->NormalImage, 0, 0, 39, 39, clWhite);
+        // The click left the pointer on the icon, which shows its hover cell: the outline would
+        // only appear once the pointer leaves, and until then the target looks merely hovered.
+        icon->ShowNormalIfHover();
     }
     TargetSlot = slot;
     DrawSlots(false);

@@ -141,6 +141,27 @@ TEST_F(SelectButai, AttackingAHeldLandAreaNeedsAUnitAndAClickedInstallation) {
     EXPECT_EQ(d.State, TDialogFrame::kClosing);
 }
 
+// A target clicked with the pointer shows its picture with the white outline at once, though
+// the pointer stays on it: its hover picture has no outline and looks like any hovered icon.
+TEST_F(SelectButai, AClickedTargetShowsItsOutlineUnderThePointer) {
+    Attacker();
+    Attack();
+    TSelectButaiDlgMode& d = Open();
+    TButtonSprite* airfield = d.InstIcons[2];
+    ASSERT_TRUE(airfield && airfield->Enabled && airfield->NormalImage && airfield->HoverImage);
+    ASSERT_NE(airfield->NormalImage, airfield->HoverImage);
+    airfield->MouseEnter();
+    EXPECT_EQ(airfield->Image, airfield->HoverImage);
+    airfield->MouseDown(airfield, TMouseButton::Left, {}, 0, 0);
+    airfield->MouseUp(airfield, TMouseButton::Left, {}, 0, 0);
+    airfield->Click();
+    EXPECT_EQ(d.TargetSlot, 2);
+    EXPECT_EQ(airfield->Image, airfield->NormalImage);
+    const TButtonSprite* port = d.InstIcons[1];
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->Image, port->NormalImage);
+}
+
 TEST_F(SelectButai, PlacingWrapsRoundTheSixSlotsAndATabEmptiesThem) {
     std::vector<TButai*> tanks;
     for (int i = 0; i < 7; ++i)

@@ -5,6 +5,7 @@
 #include "platform/cp932.h"
 #include "platform/file_resolver.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -211,6 +212,121 @@ TEST(SampleWarPictures, EveryPictureHasItsSizeCellsAndMask) {
     }
     CloseGameArchives();
     platform::SetGameRoot(previous);
+}
+
+// Reads the generated war pictures by their UTF-8 names, one archive opening for a test.
+class SampleWarLooks : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = platform::GameRoot();
+        platform::SetGameRoot(GAME_DATA_DIR);
+        OpenGameArchives();
+    }
+    void TearDown() override {
+        CloseGameArchives();
+        platform::SetGameRoot(previous_);
+    }
+    const TStgBitmap& Picture(const std::string& utf8) {
+        return images_.Items(images_.Add(platform::Utf8ToSjis(utf8)));
+    }
+    static int Luma(const TStgBitmap& p, int x, int y) {
+        uint8_t r = 0, g = 0, b = 0;
+        p.GetRGB(x, y, r, g, b);
+        return (30 * r + 59 * g + 11 * b) / 100;
+    }
+    // Mean luma of the box [x, x + w) x [y, y + h).
+    static int MeanLuma(const TStgBitmap& p, int x, int y, int w, int h) {
+        long sum = 0;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i)
+                sum += Luma(p, i, j);
+        return static_cast<int>(sum / (static_cast<long>(w) * h));
+    }
+
+  private:
+    std::string previous_;
+    TSprImageList images_;
+};
+
+// The battle log writes a line every 16 rows in 14-pixel glyphs from its picture's left edge:
+// its rows are told apart without ruled lines, its sheet runs on to the left of the text in the
+// window under it, and the title band ends above the first row of cards (at y 35).
+TEST_F(SampleWarLooks, TheBattleLogAndItsWindowLeaveTheTextRoom) {
+    const TStgBitmap& log = Picture("DlPnl_RollMsg.png");
+    const TStgBitmap& window = Picture("Dlg_Combat.jpg");
+    ASSERT_EQ(log.Width(), 480);
+    ASSERT_EQ(window.Width(), 800);
+    for (int row = 0; row < 20; ++row) { // the report shows its last 20 lines
+        int lo = 255, hi = 0;
+        for (int y = row * 16; y < row * 16 + 16; ++y) {
+            const int m = MeanLuma(log, 8, y, log.Width() - 16, 1);
+            lo = std::min(lo, m), hi = std::max(hi, m);
+        }
+        EXPECT_LT(hi - lo, 8) << "a rule inside the log's row " << row;
+    }
+    const int sheet = MeanLuma(log, 0, 0, 8, log.Height());
+    EXPECT_NEAR(MeanLuma(window, 302 - 8, 36, 8, log.Height()), sheet, 10)
+        << "the log's sheet ends at the text";
+    EXPECT_LT(MeanLuma(window, 12, 28, 228, 7), 120) << "the title band reaches the cards";
+}
+
+// A class tab that cannot be used is drawn 128 levels darker: its label keeps no outline that
+// would then close the gaps of its strokes, and stays lighter than the darkened ear.
+TEST_F(SampleWarLooks, ADarkenedClassTabStaysReadable) {
+    for (int i = 0; i < 3; ++i) {
+        const TStgBitmap& tab = Picture("Pnl_cp_tag" + std::to_string(i) + ".jpg");
+        const int earY = 100 + 54 * i;
+        ASSERT_GE(tab.Height(), earY + 50);
+        const int ear = MeanLuma(tab, 8, earY + 8, 6, 34);
+        int darkest = 255, lightest = 0;
+        for (int y = earY + 10; y < earY + 40; ++y)
+            for (int x = 10; x < 60; ++x)
+                darkest = std::min(darkest, Luma(tab, x, y)),
+                lightest = std::max(lightest, Luma(tab, x, y));
+        EXPECT_GT(darkest, ear - 40) << "tab " << i << " has an outlined label";
+        EXPECT_GT(lightest - 128, std::max(ear - 128, 0) + 60) << "tab " << i;
+    }
+}
+
+// The installation row's divider stands also over a battle without an installation: it names
+// nothing, a rule on the bed of the rows.
+TEST_F(SampleWarLooks, TheInstallationDividerNamesNothing) {
+    const TStgBitmap& divider = Picture("Pnl_cb_DefInst.png");
+    const TStgBitmap& window = Picture("Dlg_Combat.jpg");
+    const int bed = MeanLuma(window, 20, 200, 200, 20);
+    for (const int y : {0, 1, 2, 8, 9, 10})
+        for (int x = 10; x < 150; ++x)
+            EXPECT_NEAR(Luma(divider, x, y), bed, 12) << x << "," << y;
+}
+
+// The caption of the refit and building windows lies inside their frames; the refit window,
+// whose name band the dialog leaves empty, carries its title there.
+TEST_F(SampleWarLooks, CandidateWindowsKeepTheirCaptionsInside) {
+    for (const char* name : {"Dlg_Built.jpg", "Dlg_Custom00.jpg"}) {
+        const TStgBitmap& w = Picture(name);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 60; x < 316; ++x)
+                ASSERT_LT(Luma(w, x, y), 180) << name << " " << x << "," << y;
+    }
+    const TStgBitmap& refit = Picture("Dlg_Custom00.jpg");
+    int lightest = 0;
+    for (int y = 20; y < 40; ++y)
+        for (int x = 62; x < 200; ++x)
+            lightest = std::max(lightest, Luma(refit, x, y));
+    EXPECT_GT(lightest, 200) << "the refit window's name band is empty";
+}
+
+// A hovered icon only lightens: a frame round it would look like the outline of a chosen
+// target. Its edges keep the bevel, light on the left and dark on the right.
+TEST_F(SampleWarLooks, AHoveredIconHasNoFrame) {
+    int checked = 0;
+    for (const auto& r : SourceRows("insts.csv")) {
+        const TStgBitmap& icon = Picture("Ic_B" + r.at(0) + ".png");
+        ASSERT_EQ(icon.Width(), 160) << r[0];
+        EXPECT_GT(Luma(icon, 40 + 3, 20) - Luma(icon, 40 + 36, 20), 40) << r[0];
+        ++checked;
+    }
+    EXPECT_GT(checked, 5);
 }
 
 } // namespace

@@ -14,34 +14,48 @@ namespace {
 
 using platform::operator""_sj;
 
-// The battle window: a paper title band (the title is written on it in black), the dark bed of
-// the two sides' rows on the left and a steel bed on the right for the report or the candidate
-// grid, which the force selection's class tabs stand beside.
+// The battle's log: rows of 16 pixels as the report writes them, told apart by a faint band
+// on every other row rather than by ruled lines, which a row of 14-pixel glyphs would touch.
+constexpr int kLogX = 294, kLogY = 36, kLogRight = 786, kLogRow = 16, kLogRows = 21;
+constexpr int kReportX = 302, kReportW = 480, kReportH = 336;
+
+// The battle window: a paper title band (the title is written on it in black) that ends well
+// above the first row of cards, the dark bed of the two sides' rows on the left and a paper bed
+// on the right for the candidate grid or the log. The log's bands start a few pixels left of
+// where the report writes its lines, so the text does not stand on the sheet's edge.
 TABitmap BattleWindow() {
     constexpr int W = 800, H = 410;
     TABitmap p = Blank(W, H, ink::Olive);
     Plate(p, 0, 0, W, H, ink::Olive);
-    Well(p, 4, 2, W - 8, 28, ink::Paper);
-    Text(p, W - 100, 9, 12, ink::BrassDark, "戦闘指揮所"_sj);
-    Well(p, 4, 32, 240, 334, {46, 52, 34});
-    Well(p, 248, 32, W - 252, 340, ink::SteelDark);
+    Well(p, 4, 2, W - 8, 25, ink::Paper);
+    Text(p, W - 100, 8, 12, ink::BrassDark, "戦闘指揮所"_sj);
+    Well(p, 4, 30, 240, 336, {46, 52, 34});
+    Well(p, 248, 30, W - 252, 342, ink::Paper);
+    for (int k = 1; k < kLogRows; k += 2)
+        Box(p, kLogX, kLogY + kLogRow * k, kLogRight - kLogX, kLogRow, Shade(ink::Paper, -9));
+    Grain(p, kLogX, kLogY, kLogRight - kLogX, kLogRow * kLogRows, 2);
     Rule(p, 10, 367, 228, ink::Olive);
     return p;
 }
 
-// Report panel: ruled paper; RGB(1, 1, 1) at its cut corners is the dialog's key colour.
-TABitmap ReportPanel() {
-    constexpr int W = 480, H = 336;
-    TABitmap p = Blank(W, H, ink::Paper);
-    Grain(p, 0, 0, W, H, 3);
-    for (int y = 15; y < H; y += 16)
-        Box(p, 4, y, W - 8, 1, ink::PaperDark);
-    CanvasFrameRect(p, 0, 0, W, H, Color(ink::BrassDark));
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4 - i; ++j)
-            for (const int x : {i, W - 1 - i})
-                for (const int y : {j, H - 1 - j})
-                    p.SetPixel(x, y, RGBColor(1, 1, 1));
+// Report panel: the part of the window's log under it, so that the sheet runs on unbroken to
+// the left of the text.
+TABitmap ReportPanel(const TABitmap& window) {
+    TABitmap p = Blank(kReportW, kReportH, ink::Paper);
+    CanvasCopyRect(p, 0, 0, kReportW, kReportH, window, kReportX, kLogY);
+    return p;
+}
+
+// The installation row's divider: the installation's card names itself, and in a battle
+// without one (at sea, or over land its owner does not defend) a caption would stand over an
+// empty row, so the divider is a brass rule on the bed with a stud at each end.
+TABitmap InstallationDivider() {
+    constexpr Rgb bed{46, 52, 34};
+    TABitmap p = Blank(160, 11, bed);
+    Grain(p, 0, 0, 160, 11, 3);
+    Rule(p, 8, 5, 144, ink::Brass);
+    for (const int x : {3, 153})
+        Box(p, x, 4, 4, 4, ink::Brass), Bevel(p, x, 4, 4, 4, 1, true);
     return p;
 }
 
@@ -74,8 +88,9 @@ void ClassTabs(DataSink& sink) {
         TABitmap mask = Blank(W, H, {255, 255, 255});
         const int earY = FirstEarY + (EarH + Gap) * i;
         Plate(p, 0, earY, W, EarH, c);
-        CentredOutlined(p, 0, earY, W, EarH, 16, ink::Cream, ink::Black,
-                        platform::Utf8ToSjis(names[i]), true);
+        // Plain on the plain ear: a tab that cannot be used is darkened by 128 levels, and an
+        // outline would then close the gaps between the strokes (軍 would read as 平).
+        CentredText(p, 0, earY, W, EarH, 18, ink::Cream, platform::Utf8ToSjis(names[i]));
         Box(mask, 0, earY, W, EarH, {0, 0, 0});
         PutMasked(sink, "Pnl_cp_tag" + std::to_string(i) + ".jpg", p, mask);
     }
@@ -119,9 +134,10 @@ void BlinkLabel(DataSink& sink, const char* name, int w, int h, int tagH, Rgb c,
 }
 
 void MakeCombatPictures(const std::filesystem::path&, DataSink& sink) {
-    PutPicture(sink, "Dlg_Combat.jpg", BattleWindow());
-    PutPicture(sink, "DlPnl_RollMsg.png", ReportPanel());
-    PutPicture(sink, "Pnl_cb_DefInst.png", Header(ink::BrassDark, "防衛施設"));
+    const TABitmap window = BattleWindow();
+    PutPicture(sink, "Dlg_Combat.jpg", window);
+    PutPicture(sink, "DlPnl_RollMsg.png", ReportPanel(window));
+    PutPicture(sink, "Pnl_cb_DefInst.png", InstallationDivider());
     PutPicture(sink, "Pnl_cb_En_Rear.png", Header({120, 50, 40}, "▲敵軍　後衛"));
     PutPicture(sink, "Pnl_cb_En_Van.png", Header({150, 58, 44}, "▲敵軍　前衛"));
     PutPicture(sink, "Pnl_cb_Pl_Van.png", Header({66, 92, 130}, "▼自軍　前衛"));

@@ -55,15 +55,19 @@ TABitmap ArmsDetailPanel(const std::vector<const char*>& costs) {
 }
 
 // A window of the refit and building dialogs: a title plate for the icon and the name, a dark
-// bed for the candidate column.
-TABitmap CandidateWindow(const char* title) {
-    constexpr int W = 320, H = 400;
+// bed for the candidate column. The dialog's caption stands at the right end of the name band,
+// inside the frame. The building dialog writes the installation's name into the band; the refit
+// dialog writes nothing there, so its band carries its title.
+TABitmap CandidateWindow(const char* caption, const char* bandTitle = nullptr) {
+    constexpr int W = 320, H = 400, BandX = 56, BandY = 14, BandW = W - 66, BandH = 32;
     TABitmap p = Blank(W, H, ink::Olive);
     Plate(p, 0, 0, W, H, ink::Olive);
     Well(p, 8, 8, 44, 44, ink::OliveDark);
-    Box(p, 56, 14, W - 66, 32, ink::OliveDark);
-    Bevel(p, 56, 14, W - 66, 32, 1, true);
-    Text(p, W - 12 - TextWidthOf(10, Sj(title)), 3, 10, ink::BrassLight, Sj(title));
+    Box(p, BandX, BandY, BandW, BandH, ink::OliveDark);
+    Bevel(p, BandX, BandY, BandW, BandH, 1, true);
+    const std::string c = Sj(caption);
+    Text(p, BandX + BandW - 8 - TextWidthOf(12, c), BandY + BandH - 16, 12, ink::BrassLight, c);
+    if (bandTitle) Outlined(p, 62, 20, 20, ink::Cream, ink::Black, Sj(bandTitle));
     Well(p, 8, 60, W - 16, H - 68, {46, 52, 34});
     return p;
 }
@@ -228,7 +232,7 @@ TABitmap InstDetailPanel() {
 }
 
 void MakeEconomyDialogPictures(const std::filesystem::path&, DataSink& sink) {
-    PutPicture(sink, "Dlg_Custom00.jpg", CandidateWindow("改造"));
+    PutPicture(sink, "Dlg_Custom00.jpg", CandidateWindow("改造", "改造先の選択"));
     CandidateLabels(sink);
     PutPicture(sink, "Dlg_ArmsDetailC.jpg", ArmsDetailPanel({"資金", "工業", "期間"}));
     PutPicture(sink, "Btn_CusStart.jpg", ButtonStrip(160, 34, ink::Olive, "改造開始"_sj, 16));

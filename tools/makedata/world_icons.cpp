@@ -41,7 +41,12 @@ void IconCell(TABitmap& p, int ox, int oy, int size, Rgb tile, Emblem e, int loo
     // unit's icon stands out against it.
     Box(p, ox, oy, size, size, {20, 20, 18});
     Box(p, ox + 1, oy + 1, size - 2, size - 2, Shade(Look(tile, look), -80));
-    ButtonFace(p, ox + 2, oy + 2, size - 4, size - 4, tile, look);
+    // Hovered, an icon only lightens: a frame would look like the white outline the force
+    // selection draws round the chosen target, so an icon under the pointer would look chosen.
+    if (look == 1)
+        ButtonFace(p, ox + 2, oy + 2, size - 4, size - 4, Look(tile, 1), 0);
+    else
+        ButtonFace(p, ox + 2, oy + 2, size - 4, size - 4, tile, look);
     const double scale = size / 44.0, inset = size * 2 / 44.0;
     const int sink = look == 2 ? 1 : 0;
     const Rgb inkColour = look == 3 ? Rgb{88, 88, 84} : Rgb{24, 24, 20};

@@ -154,7 +154,7 @@ std::vector<Want> FixedPictures() {
         {"Pnl_cb_Pl_Rear.png", 1, 1, 160, 12, false},
         {"Pnl_cb_En_Van.png", 1, 1, 160, 11, false},
         {"Pnl_cb_En_Rear.png", 1, 1, 160, 11, false},
-        {"Pnl_cb_DefInst.png", 1, 1, 160, 11, false},
+        {"Pnl_cb_DefInst.png", 1, 1, 160, 11, true},
         {"Pnl_cp_tag0.jpg", 1, 1, 70, 258, true},
         {"Pnl_cp_tag1.jpg", 1, 1, 70, 258, true},
         {"Pnl_cp_tag2.jpg", 1, 1, 70, 258, true},
@@ -289,14 +289,16 @@ TEST_F(SampleWarLooks, ADarkenedClassTabStaysReadable) {
 }
 
 // The installation row's divider stands also over a battle without an installation: it names
-// nothing, a rule on the bed of the rows.
+// nothing, a rule with see-through rows above and below it, and it ends on the rows' bed (the
+// battle draws it at x 106, the bed ends at x 244).
 TEST_F(SampleWarLooks, TheInstallationDividerNamesNothing) {
     const TStgBitmap& divider = Picture("Pnl_cb_DefInst.png");
-    const TStgBitmap& window = Picture("Dlg_Combat.jpg");
-    const int bed = MeanLuma(window, 20, 200, 200, 20);
-    for (const int y : {0, 1, 2, 8, 9, 10})
-        for (int x = 10; x < 150; ++x)
-            EXPECT_NEAR(Luma(divider, x, y), bed, 12) << x << "," << y;
+    ASSERT_TRUE(divider.HasAlpha);
+    for (int y = 0; y < divider.Height(); ++y)
+        for (int x = 0; x < divider.Width(); ++x)
+            if (y < 4 || y > 7 || x >= 244 - 106) {
+                ASSERT_EQ(divider.GetAlpha(x, y), 255) << x << "," << y; // see-through
+            }
 }
 
 // The caption of the refit and building windows lies inside their frames; the refit window,

@@ -48,15 +48,19 @@ TABitmap ReportPanel(const TABitmap& window) {
 
 // The installation row's divider: the installation's card names itself, and in a battle
 // without one (at sea, or over land its owner does not defend) a caption would stand over an
-// empty row, so the divider is a brass rule on the bed with a stud at each end.
-TABitmap InstallationDivider() {
-    constexpr Rgb bed{46, 52, 34};
-    TABitmap p = Blank(160, 11, bed);
-    Grain(p, 0, 0, 160, 11, 3);
-    Rule(p, 8, 5, 144, ink::Brass);
-    for (const int x : {3, 153})
+// empty row, so the divider is a brass rule with a stud at each end, see-through around them and
+// short enough to stay on the rows' bed.
+void InstallationDivider(DataSink& sink) {
+    constexpr int W = 160, H = 11, Length = 124;
+    TABitmap p = Blank(W, H, ink::Brass);
+    TABitmap mask = Blank(W, H, {255, 255, 255});
+    Rule(p, 6, 5, Length, ink::Brass);
+    Box(mask, 6, 5, Length, 2, {0, 0, 0});
+    for (const int x : {0, Length + 8}) {
         Box(p, x, 4, 4, 4, ink::Brass), Bevel(p, x, 4, 4, 4, 1, true);
-    return p;
+        Box(mask, x, 4, 4, 4, {0, 0, 0});
+    }
+    PutMasked(sink, "Pnl_cb_DefInst.png", p, mask);
 }
 
 // A row header: a steel (own side) or crimson (other side) strip with its name, low enough
@@ -137,7 +141,7 @@ void MakeCombatPictures(const std::filesystem::path&, DataSink& sink) {
     const TABitmap window = BattleWindow();
     PutPicture(sink, "Dlg_Combat.jpg", window);
     PutPicture(sink, "DlPnl_RollMsg.png", ReportPanel(window));
-    PutPicture(sink, "Pnl_cb_DefInst.png", InstallationDivider());
+    InstallationDivider(sink);
     PutPicture(sink, "Pnl_cb_En_Rear.png", Header({120, 50, 40}, "▲敵軍　後衛"));
     PutPicture(sink, "Pnl_cb_En_Van.png", Header({150, 58, 44}, "▲敵軍　前衛"));
     PutPicture(sink, "Pnl_cb_Pl_Van.png", Header({66, 92, 130}, "▼自軍　前衛"));

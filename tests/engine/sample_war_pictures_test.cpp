@@ -318,6 +318,27 @@ TEST_F(SampleWarLooks, CandidateWindowsKeepTheirCaptionsInside) {
     EXPECT_GT(lightest, 200) << "the refit window's name band is empty";
 }
 
+// No installation's tile is brass, the colour of the highlights: beside the others such a
+// tile would look lit, like a target already chosen.
+TEST_F(SampleWarLooks, NoInstallationTileLooksLit) {
+    for (const auto& r : SourceRows("insts.csv")) {
+        const TStgBitmap& icon = Picture("Ic_B" + r.at(0) + ".png");
+        int sum[3] = {0, 0, 0};
+        for (int y = 5; y < 9; ++y)
+            for (int x = 5; x < 9; ++x) {
+                uint8_t c[3] = {0, 0, 0};
+                icon.GetRGB(x, y, c[0], c[1], c[2]);
+                for (int k = 0; k < 3; ++k)
+                    sum[k] += c[k];
+            }
+        const int brass[3] = {186, 152, 84};
+        int d2 = 0;
+        for (int k = 0; k < 3; ++k)
+            d2 += (sum[k] / 16 - brass[k]) * (sum[k] / 16 - brass[k]);
+        EXPECT_GT(d2, 45 * 45) << r[0];
+    }
+}
+
 // A hovered icon only lightens: a frame round it would look like the outline of a chosen
 // target. Its edges keep the bevel, light on the left and dark on the right.
 TEST_F(SampleWarLooks, AHoveredIconHasNoFrame) {

@@ -71,15 +71,17 @@ Rgb DomainTile(const std::string& domain) {
     return {128, 132, 84};
 }
 
+// Installation tiles keep clear of brass, the colour of the game's highlights: a brass tile
+// beside the others would look lit, like a slot already chosen.
 Rgb InstTile(const std::vector<std::string>& r) {
     const int flags = std::stoi(r[7]), category = std::stoi(r[8]), features = std::stoi(r[1]);
     if (r[0] == "海") return {52, 78, 118};
     if (r[0] == "空き地" || r[0] == "-1") return {132, 124, 98};
-    if (r[0] == "建設中") return {150, 128, 80};
+    if (r[0] == "建設中") return {120, 112, 88};
     if (flags & 2) return {74, 100, 140};
     if (flags & 4) return {118, 146, 170};
     if (features & 2) return {128, 104, 140};
-    if (category) return {160, 126, 72};
+    if (category) return {140, 94, 76};
     if (features & 1) return {110, 108, 100};
     return {130, 138, 96};
 }

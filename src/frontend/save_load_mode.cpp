@@ -14,9 +14,9 @@
 #include "platform/file_resolver.h"
 #include "platform/log.h"
 #include "platform/memory_stream.h"
+#include "platform/message_box.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 using platform::operator""_sj;
 
@@ -46,6 +46,13 @@ bool LoadThumbnail(const std::string& saveFileName, TABitmap& into) {
         return false;
     }
     return true;
+}
+
+// A save that could not be written reaches the loop's error box; nothing of the earlier saves
+// was changed (WriteSaveFile).
+[[noreturn]] void TellSaveFailed() {
+    throw platform::PlayerError("ゲームをセーブできませんでした。\n"_sj +
+                                "これまでのセーブデータはそのまま残っています。"_sj);
 }
 } // namespace
 
@@ -272,7 +279,7 @@ void TSaveLoadMode::Execute() {
     }
     const auto entry = static_cast<std::size_t>(TopIndex + Selected);
     if (IsSave) {
-        if (!WriteSaveFile()) throw std::runtime_error("the game could not be saved");
+        if (!WriteSaveFile()) TellSaveFailed();
         Report(ResultClosed);
         return;
     }
@@ -316,7 +323,7 @@ void TSaveLoadMode::SaveClick() {
     Selected = -1;
     if (!WriteSaveFile()) {
         PlaySE(kRefusedSound);
-        throw std::runtime_error("the game could not be saved");
+        TellSaveFailed();
     }
     Report(ResultClosed);
 }

@@ -31,8 +31,12 @@ template <typename F> void EventLoop::Guarded(F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        ShowErrorMessage(e.what());
+        handler_.Failed(e);
     }
+}
+
+void LoopHandler::Failed(const std::exception& error) {
+    ShowErrorMessage(error.what());
 }
 
 void EventLoop::ProcessMessages() {

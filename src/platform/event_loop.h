@@ -4,13 +4,14 @@
 // as Windows hands out posted messages before input; a chain of step messages
 // therefore runs to its end before any input or frame. When both queues are empty and the
 // application is active an idle frame runs, at most 60 a second; while the inactive timer is on
-// it ticks every 16 ms. An error that reaches the loop is reported in a message box and the loop
-// goes on.
+// it ticks every 16 ms. An error that reaches the loop goes to the handler, which reports it in a
+// message box, and the loop goes on.
 #include "platform/input.h"
 #include "platform/window.h"
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <set>
 
 namespace platform {
@@ -32,6 +33,9 @@ class LoopHandler {
     virtual void Activated() {}
     virtual void Deactivated() {}
     virtual void CloseRequested() {}
+    // An error that one of the calls above let through; the loop goes on after it. Shown in the
+    // error box as it is unless the handler words it.
+    virtual void Failed(const std::exception& error);
 };
 
 class EventLoop {

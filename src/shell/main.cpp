@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
         return 1;
     } catch (const std::exception& e) {
         // What the platform reports stays beneath the player's line, for a report.
-        platform::ShowErrorMessage("ゲームを続けられないため、終了します。\n"_sj + e.what());
+        platform::ShowErrorMessage(
+            UnforeseenErrorText("ゲームを続けられないため、終了します。"_sj, e));
         return 1;
     }
     return 0;

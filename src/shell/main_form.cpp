@@ -15,6 +15,7 @@
 #include "platform/cp932.h"
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/message_box.h"
 #include "platform/random.h"
 #include "platform/sdl/audio_device.h"
 #include "scenario/adv_mode.h"
@@ -258,6 +259,19 @@ void TMainForm::Timer1Timer() {
     const std::string& name = CurrentMode->ModeName;
     if (name == "AdvMode" || name == "SlgMode" || name == "ConfirmDlg" || name == "TCombatDlgMode")
         TickCurrentMode(nullptr, 0);
+}
+
+std::string UnforeseenErrorText(const std::string& sjisLine, const std::exception& error) {
+    return sjisLine + "\n" + error.what();
+}
+
+void TMainForm::Failed(const std::exception& error) {
+    if (dynamic_cast<const platform::PlayerError*>(&error)) {
+        platform::ShowErrorMessage(error.what());
+        return;
+    }
+    platform::ShowErrorMessage(
+        UnforeseenErrorText("ゲームの処理中にエラーが起きました。"_sj, error));
 }
 
 void TMainForm::HandlePosted(const platform::PostedMessage& message) {

@@ -9,6 +9,7 @@
 #include "platform/event_loop.h"
 #include "platform/window.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +71,9 @@ class TMainForm : public TMainFormBase, public platform::LoopHandler {
     void Activated() override { AppActivate(); }
     void Deactivated() override { AppDeactivate(); }
     void CloseRequested() override { Close(); }
+    // An error the player was told of in the game's words (platform::PlayerError) is shown as it
+    // is, any other under the game's line.
+    void Failed(const std::exception& error) override;
 
   private:
     void ReadCommandLine(const std::vector<std::string>& arguments);
@@ -90,3 +94,7 @@ class TMainForm : public TMainFormBase, public platform::LoopHandler {
 
 // The window caption: the product name and its subtitle (CP932).
 const std::string& MainFormCaption();
+
+// The error box of an error the game did not word for the player: the player's line (CP932), and
+// beneath it what the program reports, for a report.
+std::string UnforeseenErrorText(const std::string& sjisLine, const std::exception& error);

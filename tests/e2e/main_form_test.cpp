@@ -232,14 +232,18 @@ TEST_F(MainFormTest, ShutDownFreesTheOpenScreensTopDownBeforeSavingTheSettings) 
     EXPECT_EQ(game.Current(), &game.Root());
 }
 
+// An error the game words for the player is shown as it is; any other under the game's line,
+// with what the program reports beneath it.
 TEST_F(MainFormTest, AnErrorInAFrameIsReportedAndTheGameGoesOn) {
     auto* mode = new FakeScreen(&game.Root(), "TitleMode", nullptr);
     mode->onTick = [&] {
         if (mode->ticks == 1) throw std::runtime_error("broken picture");
+        if (mode->ticks == 2) throw platform::PlayerError("セーブできません。"_sj);
     };
-    game.Frames(2);
-    EXPECT_EQ(game.messageBoxes, Strings{"broken picture"});
-    EXPECT_EQ(mode->ticks, 2);
+    game.Frames(3);
+    EXPECT_EQ(game.messageBoxes, (Strings{"ゲームの処理中にエラーが起きました。\nbroken picture"_sj,
+                                          "セーブできません。"_sj}));
+    EXPECT_EQ(mode->ticks, 3);
 }
 
 TEST(CommandLine, OnlyOneExactSwitchCounts) {

@@ -3,6 +3,7 @@
 #include "frontend/save_file.h"
 #include "frontend/save_load_mode.h"
 #include "frontend/title_mode.h"
+#include "platform/cp932.h"
 #include "strategy_screen_fixture.h"
 
 #include <cstring>
@@ -13,7 +14,9 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
+using platform::operator""_sj;
 
 Bytes ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -297,6 +300,44 @@ TEST_F(SavedGames, ARefusedLoadInARunningGameKeepsTheGame) {
     EXPECT_EQ(Mode().World().ButaiList.Count(), units);
     EXPECT_EQ(Mode().ModeState, mode_state::kRunning);
     EXPECT_EQ(Mode().Phase, phase::kPrepare);
+}
+
+// A save that cannot be written, over a listed save with 決定 or as a new one, tells the player
+// in the game's language that the earlier saves are kept, and keeps them byte for byte.
+TEST_F(SavedGames, AFailedSaveIsToldInTheGamesLanguageAndKeepsTheEarlierSaves) {
+    const fs::path saves = game.gameFolder / "Save";
+    ASSERT_FALSE(SaveNew("Tolvek000.sav").empty());
+    const std::vector<std::string> kept = {"Tolvek000.sav", "Tolvek000.jpg", "config.sav"};
+    std::vector<Bytes> before;
+    for (const std::string& file : kept)
+        before.push_back(ReadFile(saves / file));
+    // Where the two saves' bytes would go, a folder that neither removing nor writing takes.
+    for (const char* blocked : {"Tolvek000.sav.tmp", "Tolvek001.sav.tmp"})
+        fs::create_directories(saves / blocked / "in the way");
+    const std::string told = "ゲームをセーブできませんでした。\n"
+                             "これまでのセーブデータはそのまま残っています。"_sj;
+
+    MenuItem(1);
+    ASSERT_EQ(game.Current()->ModeName, "SaveLoadMode");
+    auto* screen = static_cast<TSaveLoadMode*>(game.Current());
+    TButtonSprite* panel = SavePanel("Tolvek000.sav");
+    ASSERT_TRUE(panel);
+    ClickAt(game, panel->X + 200, panel->Y + 60);
+    ClickAt(game, screen->OkButton->X + 5, screen->OkButton->Y + 5);
+    game.Frames(2);
+    EXPECT_EQ(game.messageBoxes, std::vector<std::string>{told});
+    ASSERT_EQ(game.Current(), screen);
+    ClickAt(game, screen->SaveButton->X + 5, screen->SaveButton->Y + 5);
+    game.Frames(2);
+    EXPECT_EQ(game.messageBoxes, (std::vector<std::string>{told, told}));
+
+    ClickAt(game, 400, 300, MouseButton::Right);
+    game.Frames(3);
+    EXPECT_EQ(game.Current(), &Mode());
+    EXPECT_EQ(Mode().ModeState, mode_state::kRunning);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(ReadFile(saves / kept[i]), before[i]) << kept[i];
+    EXPECT_FALSE(fs::exists(saves / "Tolvek001.sav"));
 }
 
 } // namespace

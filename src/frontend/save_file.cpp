@@ -316,7 +316,8 @@ std::vector<uint8_t> BuildSaveBytes(TSLGWorld& world, const TSaveHeaderRec& head
 }
 
 bool WriteSaveFile(const std::string& saveFileName, TSLGWorld& world, const std::tm& savedAt,
-                   const platform::FileWriter& writer, const platform::FileRenamer& renamer) {
+                   const platform::FileWriter& writer, const platform::FileRenamer& renamer,
+                   const platform::FolderSyncer& syncer) {
     const auto path = platform::ResolveForWrite(saveFileName);
     if (!path) {
         platform::Log("Err:cannot write the save " + saveFileName);
@@ -334,14 +335,23 @@ bool WriteSaveFile(const std::string& saveFileName, TSLGWorld& world, const std:
         thumbnail = EncodeBitmapJpeg(*MapThumbnail);
         if (!thumbnail.empty()) files.push_back({*thumbnailPath, thumbnail});
     }
-    // A save without a thumbnail of its own must not show the old one.
+    // A save without a thumbnail of its own must not show the old one; it goes only once the
+    // new save is written, with the old save it belongs to.
     if (files.size() == 1)
-        if (const auto old = platform::ResolveExisting(thumbnailName)) RemoveFile(*old);
-    if (!platform::ReplaceFiles(files, writer, renamer)) {
-        platform::Log("Err:writing the save failed " + saveFileName);
-        return false;
+        if (const auto old = platform::ResolveExisting(thumbnailName))
+            files.push_back({*old, {}, true});
+    switch (platform::ReplaceFiles(files, writer, renamer, syncer)) {
+    case platform::ReplaceOutcome::Replaced:
+        return true;
+    case platform::ReplaceOutcome::CompanionsMissing:
+        platform::Log("Err:the save " + saveFileName +
+                      " is written without its thumbnail, whose rename failed");
+        return true;
+    case platform::ReplaceOutcome::Failed:
+        break;
     }
-    return true;
+    platform::Log("Err:writing the save failed " + saveFileName);
+    return false;
 }
 
 void RemoveLeftoverSaveFiles() {

@@ -67,10 +67,13 @@ std::vector<uint8_t> BuildSaveBytes(TSLGWorld& world, const TSaveHeaderRec& head
 // file, both written before either replaces its old file: a failed write keeps the old save
 // with its old thumbnail. The old thumbnail goes before the new save takes its place and the
 // new thumbnail comes after it, so a stop anywhere leaves beside the save its own thumbnail or
-// none. False, with a log line, when they could not be written.
+// none; then the save folder is synced, so that a save that is done survives a power loss.
+// True once the new save is in place, also when its thumbnail's rename failed (the save then
+// has none, and the log says so); false, with a log line, when the old save stands.
 bool WriteSaveFile(const std::string& saveFileName, TSLGWorld& world, const std::tm& savedAt,
                    const platform::FileWriter& writer = platform::WriteNewFile,
-                   const platform::FileRenamer& renamer = platform::RenameFile);
+                   const platform::FileRenamer& renamer = platform::RenameFile,
+                   const platform::FolderSyncer& syncer = platform::SyncFolder);
 // Removes the temporary files that a save stopped before its end left in the save folder.
 void RemoveLeftoverSaveFiles();
 

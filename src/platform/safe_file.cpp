@@ -1,7 +1,11 @@
 #include "platform/safe_file.h"
 
+#include "platform/cp932.h"
+#include "platform/log.h"
+
 #include <cerrno>
 #include <fcntl.h>
+#include <set>
 #include <system_error>
 #include <unistd.h>
 
@@ -39,7 +43,7 @@ bool WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> by
 bool ReplaceFile(const std::filesystem::path& target, std::span<const uint8_t> bytes,
                  const FileWriter& writer) {
     const FileReplacement one{target, bytes};
-    return ReplaceFiles({&one, 1}, writer);
+    return ReplaceFiles({&one, 1}, writer) == ReplaceOutcome::Replaced;
 }
 
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -48,30 +52,50 @@ bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& 
     return !ec;
 }
 
-bool ReplaceFiles(std::span<const FileReplacement> files, const FileWriter& writer,
-                  const FileRenamer& renamer) {
+bool SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+ReplaceOutcome ReplaceFiles(std::span<const FileReplacement> files, const FileWriter& writer,
+                            const FileRenamer& renamer, const FolderSyncer& syncer) {
     std::error_code ec;
     const auto removeFrom = [&](std::size_t first) {
         for (std::size_t i = first; i < files.size(); ++i)
-            std::filesystem::remove(TemporaryFileOf(files[i].Target), ec);
+            if (!files[i].Remove) std::filesystem::remove(TemporaryFileOf(files[i].Target), ec);
     };
     for (const FileReplacement& f : files)
-        if (!writer(TemporaryFileOf(f.Target), f.Bytes)) {
+        if (!f.Remove && !writer(TemporaryFileOf(f.Target), f.Bytes)) {
             removeFrom(0);
-            return false;
+            return ReplaceOutcome::Failed;
         }
     // No old companion may outlive the first file it went with.
     for (std::size_t i = 1; i < files.size(); ++i)
         if (!std::filesystem::remove(files[i].Target, ec) && ec) {
             removeFrom(0);
-            return false;
+            return ReplaceOutcome::Failed;
         }
+    ReplaceOutcome outcome = ReplaceOutcome::Replaced;
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (!renamer(TemporaryFileOf(files[i].Target), files[i].Target)) {
+        if (!files[i].Remove && !renamer(TemporaryFileOf(files[i].Target), files[i].Target)) {
             removeFrom(i);
-            return false;
+            if (i == 0) return ReplaceOutcome::Failed;
+            outcome = ReplaceOutcome::CompanionsMissing;
+            break;
         }
-    return true;
+    // Until the folder is on the disk, a power loss may give back the old files or none. A sync
+    // that fails leaves the files in place all the same: it is logged and the replacement stands.
+    std::set<std::filesystem::path> folders;
+    for (const FileReplacement& f : files) {
+        const std::filesystem::path folder = f.Target.parent_path();
+        folders.insert(folder.empty() ? std::filesystem::path(".") : folder);
+    }
+    for (const std::filesystem::path& folder : folders)
+        if (!syncer(folder)) Log("Err:cannot sync the folder " + Utf8ToSjis(folder.string()));
+    return outcome;
 }
 
 } // namespace platform

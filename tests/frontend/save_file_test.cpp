@@ -558,6 +558,61 @@ TEST_F(SaveFiles, WritingASlotRemovesItsLeftoversAndAThumbnailNotItsOwn) {
     EXPECT_EQ(left, std::set<std::string>{"Tolvek002.sav"});
 }
 
+// A save without a thumbnail takes the old one away only as a step of its own replacement: a
+// write that fails (a full disk) leaves the old save with its thumbnail.
+TEST_F(SaveFiles, AFailedWriteOfASaveWithoutAThumbnailKeepsTheOldThumbnail) {
+    std::filesystem::create_directories(root_ / "Save");
+    ASSERT_TRUE(WriteSaveFile(SaveFileName(0), *world, SavedAt()));
+    const std::string oldSave = Read("Save/Tolvek000.sav");
+    const std::string oldThumb = Read("Save/Tolvek000.jpg");
+    ASSERT_FALSE(oldThumb.empty());
+    GameProgress.Turn() = 9;
+    MapThumbnail->SetSize(0, 0);
+    const platform::FileWriter full = [](const std::filesystem::path& p, auto bytes) {
+        platform::WriteNewFile(p, bytes.first(100));
+        return false;
+    };
+    EXPECT_FALSE(WriteSaveFile(SaveFileName(0), *world, SavedAt(), full));
+    EXPECT_EQ(Read("Save/Tolvek000.sav"), oldSave);
+    EXPECT_EQ(Read("Save/Tolvek000.jpg"), oldThumb);
+}
+
+// The save folder is synced after the renames, so that a save that is done outlives a power
+// loss. A thumbnail whose rename fails leaves the new save in place without one: the save is
+// done, and the log tells that its thumbnail is missing.
+TEST_F(SaveFiles, TheFolderIsSyncedOnceTheSaveIsInPlaceWithOrWithoutItsThumbnail) {
+    std::filesystem::create_directories(root_ / "Save");
+    ASSERT_TRUE(WriteSaveFile(SaveFileName(0), *world, SavedAt()));
+    for (const bool thumbnailRenames : {false, true}) {
+        SCOPED_TRACE(thumbnailRenames);
+        const std::string oldSave = Read("Save/Tolvek000.sav");
+        GameProgress.Turn() = thumbnailRenames ? 10 : 9;
+        log_.clear();
+        std::vector<std::string> steps;
+        const platform::FileRenamer renamer = [&](const auto& from, const auto& to) {
+            steps.push_back("rename " + to.filename().string());
+            if (!thumbnailRenames && to.extension() == ".jpg") return false;
+            return platform::RenameFile(from, to);
+        };
+        const platform::FolderSyncer syncer = [&](const std::filesystem::path& folder) {
+            steps.push_back("sync " + folder.filename().string());
+            return platform::SyncFolder(folder);
+        };
+        EXPECT_TRUE(WriteSaveFile(SaveFileName(0), *world, SavedAt(), platform::WriteNewFile,
+                                  renamer, syncer));
+        EXPECT_EQ(steps, (std::vector<std::string>{"rename Tolvek000.sav", "rename Tolvek000.jpg",
+                                                   "sync Save"}));
+        EXPECT_NE(Read("Save/Tolvek000.sav"), oldSave);
+        EXPECT_EQ(std::filesystem::exists(root_ / "Save/Tolvek000.jpg"), thumbnailRenames);
+        EXPECT_FALSE(std::filesystem::exists(root_ / "Save/Tolvek000.jpg.tmp"));
+        const bool told = log_.find("Err:the save Save\\Tolvek000.sav is written without its "
+                                    "thumbnail, whose rename failed") != std::string::npos;
+        EXPECT_EQ(told, !thumbnailRenames) << log_;
+        EXPECT_EQ(log_.find("writing the save failed"), std::string::npos) << log_;
+        EXPECT_EQ(log_.find("cannot sync"), std::string::npos) << log_;
+    }
+}
+
 TEST_F(SaveFiles, AMissingSaveFolderIsMadeAgain) {
     std::filesystem::remove_all(root_ / "Save");
     EXPECT_TRUE(WriteSaveFile(SaveFileName(0), *world, SavedAt()));

@@ -3,6 +3,7 @@
 #include "engine/app_state.h"
 #include "engine/archives.h"
 #include "engine/debug_log.h"
+#include "engine/gallery_list.h"
 #include "engine/general_routines.h"
 #include "engine/main_form_base.h"
 #include "engine/message_text.h"
@@ -242,6 +243,38 @@ TEST_F(SampleStory, EveryPictureTheStoryNamesIsMade) {
     }
     for (const auto& name : names)
         EXPECT_TRUE(GraphArchive->Exists(name)) << name;
+}
+
+// The gallery keeps a picture as seen only where the story showed it: every picture a scene
+// marks is the background under one of its pages that waited for the reader.
+TEST_F(SampleStory, TheGalleryUnlocksOnlyPicturesAPageStoodOn) {
+    LoadCGList();
+    Settings.SysFlag(1) = 3; // the side the opening speaks to
+    for (const char* label : {"OPENING", "EVENT01", "EVENT02", "WARWON", "WARLOST"}) {
+        SCOPED_TRACE(label);
+        CGSeenFlags.fill(0);
+        std::set<uint32_t> underAPage;
+        ScriptFileName = "replay.txt";
+        SerifFileName = "mainsrf.txt";
+        StartLabel = label;
+        auto* adv = new TAdvMode(parent);
+        for (int i = 0; i < 3000 && form.CurrentMode != parent; ++i) {
+            CtrlSkip = 1;
+            clock.Advance(20);
+            form.DoFrame(nullptr, 0);
+            const TXcriptOperation* op = form.CurrentMode == adv ? adv->Script.Pending : nullptr;
+            if (op && op->Fields[0] == "DISPLAYMSGG" && op->Phase == 998)
+                underAPage.insert(static_cast<uint32_t>(AdvScreenState.Background));
+        }
+        ASSERT_EQ(form.CurrentMode, parent);
+        int marked = 0;
+        for (uint32_t picture : CGSeenFlags)
+            if (picture != 0) {
+                ++marked;
+                EXPECT_TRUE(underAPage.count(picture)) << "picture " << picture;
+            }
+        EXPECT_GT(marked, 0);
+    }
 }
 
 // Every page of both dialogue lists, typed as the message command types it onto the window

@@ -381,8 +381,8 @@ TEST_F(SampleWarStory, TurnEventsMakeAnAllianceAUnitAndAnAreaChangingHands) {
     const int32_t funds = Camp("ドイツ")->Row->Money;
     ASSERT_TRUE(Event(2, 1)); // the prepare phase: new units
     // The tanks the script orders are paid from Germany's funds, and the scene tells how much.
-    EXPECT_GT(GameProgress[1106], 0);
-    EXPECT_EQ(funds - Camp("ドイツ")->Row->Money, GameProgress[1106]);
+    EXPECT_GT(GameProgress[1131], 0);
+    EXPECT_EQ(funds - Camp("ドイツ")->Row->Money, GameProgress[1131]);
     const TArea* berlin = Area("ベルリン");
     int grenadiers = 0;
     for (const TButai* u : berlin->MainUnits())
@@ -391,7 +391,7 @@ TEST_F(SampleWarStory, TurnEventsMakeAnAllianceAUnitAndAnAreaChangingHands) {
             EXPECT_EQ(u->Rec.EnforcedArea, berlin->Index);
         }
     EXPECT_EQ(grenadiers, 1);
-    EXPECT_EQ(GameProgress[1100], 1);
+    EXPECT_EQ(GameProgress[322], 1);
     EXPECT_GT(adv->BacklogTexts.size(), shown);
 
     ASSERT_TRUE(Event(3, 0)); // diplomacy
@@ -452,6 +452,42 @@ TEST_F(SampleWarStory, TheStorySpeaksToTheSideThePlayerLeads) {
             EXPECT_TRUE(shown.count(id)) << id;
         for (int32_t id : side.untold)
             EXPECT_FALSE(shown.count(id)) << id;
+    }
+}
+
+// The backlog draws a page with the values its variables hold when it is read back: over ten
+// turns of either side, every number of every page shown stays what it was when the page was.
+TEST_F(SampleWarStory, ThePagesNumbersStayAsTheyWereShown) {
+    for (int32_t side : {3, 8}) {
+        SCOPED_TRACE(side);
+        slg->PlayerCamp = slg->World().CampAt(side);
+        GameProgress.PlayerCamp() = side;
+        for (int32_t mark = 300; mark <= 401; ++mark)
+            GameProgress[mark] = 0;
+        struct Shown {
+            int32_t id, variable, value;
+        };
+        std::vector<Shown> numbers;
+        std::size_t read = adv->BacklogTexts.size();
+        auto note = [&] {
+            for (; read < adv->BacklogTexts.size(); ++read) {
+                const SerifLineFields page = SplitSerifLine(adv->BacklogTexts[read]);
+                for (std::size_t at = page.Rest.find("&V"); at != std::string::npos;
+                     at = page.Rest.find("&V", at + 2)) {
+                    const int32_t variable = 1100 + std::stoi(page.Rest.substr(at + 2, 2));
+                    numbers.push_back({page.Id, variable, GameProgress[variable]});
+                }
+            }
+        };
+        ASSERT_TRUE(Event(1, -1));
+        for (int32_t turn = 1; turn <= 10; ++turn)
+            for (int32_t event : {0, 1, 3, 4, 6}) {
+                ASSERT_TRUE(Event(turn, event)) << "turn " << turn << ", event " << event;
+                note();
+            }
+        EXPECT_GE(numbers.size(), side == 3 ? 6u : 2u);
+        for (const Shown& n : numbers)
+            EXPECT_EQ(GameProgress[n.variable], n.value) << "page " << n.id << ", #" << n.variable;
     }
 }
 

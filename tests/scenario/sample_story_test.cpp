@@ -455,6 +455,43 @@ TEST_F(SampleWarStory, TheStorySpeaksToTheSideThePlayerLeads) {
     }
 }
 
+// With the skip of read pages on, a game of one side after a game of the other waits on every
+// page of its own side, the opening and the briefing included; a second game of the same side
+// passes them as read.
+TEST_F(SampleWarStory, ReadPagesAreMarkedForTheSideThatReadThem) {
+    Settings.SkipRead() = 1;
+    ReadLabels.Clear();
+    TArmsRec& fighter = slg->World().Tables().ArmsRows[static_cast<std::size_t>(
+        slg->World().ArmsIndexByName(platform::Utf8ToSjis("Bf109G")))];
+    auto play = [&](int32_t side) {
+        slg->PlayerCamp = slg->World().CampAt(side);
+        GameProgress.PlayerCamp() = side;
+        for (int32_t mark = 300; mark <= 401; ++mark) // the story's marks of a new game
+            GameProgress[mark] = 0;
+        fighter.DevState = 0;
+        const std::size_t from = adv->BacklogTexts.size();
+        const std::pair<int32_t, int32_t> events[] = {{1, -1}, {1, 0}, {2, 1}, {3, 6}, {6, 0}};
+        for (const auto& [turn, event] : events)
+            EXPECT_TRUE(Event(turn, event)) << "turn " << turn << ", event " << event;
+        std::set<int32_t> shown;
+        for (std::size_t i = from; i < adv->BacklogTexts.size(); ++i)
+            shown.insert(SplitSerifLine(adv->BacklogTexts[i]).Id);
+        return shown;
+    };
+    const std::set<int32_t> american = {100, 120, 130, 121, 101, 402, 403, 404, 431, 461, 420};
+    const std::set<int32_t> german = {100, 110, 130, 111, 101, 400, 401,
+                                      404, 430, 432, 460, 420, 421};
+    const std::set<int32_t> inTheAmericanGame = play(8);
+    for (int32_t id : american)
+        EXPECT_TRUE(inTheAmericanGame.count(id)) << "American page " << id;
+    const std::set<int32_t> inTheGermanGame = play(3);
+    for (int32_t id : german)
+        EXPECT_TRUE(inTheGermanGame.count(id)) << "German page " << id;
+    const std::set<int32_t> inTheSecondGermanGame = play(3);
+    for (int32_t id : german)
+        EXPECT_FALSE(inTheSecondGermanGame.count(id)) << "German page " << id;
+}
+
 // The backlog draws a page with the values its variables hold when it is read back: over ten
 // turns of either side, every number of every page shown stays what it was when the page was.
 TEST_F(SampleWarStory, ThePagesNumbersStayAsTheyWereShown) {

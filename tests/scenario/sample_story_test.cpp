@@ -528,6 +528,36 @@ TEST_F(SampleWarStory, ThePagesNumbersStayAsTheyWereShown) {
     }
 }
 
+// Italy builds the Bf109G under licence only once Germany has it: while Germany is still
+// developing it, the sixth turn neither hands it over nor tells of a licence; the first turn
+// after the fighter is done does both, once.
+TEST_F(SampleWarStory, ItalysLicenceWaitsForTheFighter) {
+    TArmsRec& fighter = slg->World().Tables().ArmsRows[static_cast<std::size_t>(
+        slg->World().ArmsIndexByName(platform::Utf8ToSjis("Bf109G")))];
+    fighter.DevState = 2;
+    auto licences = [&] {
+        int n = 0;
+        for (const std::string& page : adv->BacklogTexts)
+            n += SplitSerifLine(page).Id == 420;
+        return n;
+    };
+    for (int32_t turn : {6, 7}) {
+        ASSERT_TRUE(Event(turn, 0));
+        EXPECT_FALSE(Produces("イタリア", "Bf109G")) << turn;
+        EXPECT_TRUE(Produces("イタリア", "MC.202")) << turn;
+        EXPECT_EQ(fighter.DevState, 2) << turn;
+    }
+    EXPECT_EQ(licences(), 0);
+    fighter.DevState = 1;
+    ASSERT_TRUE(Event(8, 0));
+    EXPECT_TRUE(Produces("イタリア", "Bf109G"));
+    EXPECT_FALSE(Produces("イタリア", "MC.202"));
+    ASSERT_TRUE(Event(9, 0));
+    EXPECT_EQ(licences(), 1);
+    for (const std::string& page : adv->BacklogTexts)
+        EXPECT_NE(SplitSerifLine(page).Id, 421); // Germany developed it on its own
+}
+
 // Each side's briefing names its enemies as the map shows them: every faction that holds land
 // and is hostile to the side when the war begins is named on the page, or stands in a bloc with
 // one that is ("and its allies").

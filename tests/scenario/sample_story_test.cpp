@@ -456,8 +456,8 @@ TEST_F(SampleWarStory, TheStorySpeaksToTheSideThePlayerLeads) {
 }
 
 // With the skip of read pages on, a game of one side after a game of the other waits on every
-// page of its own side, the opening and the briefing included; a second game of the same side
-// passes them as read.
+// page of its own side, the opening, the briefing and the scenes both sides see included; a
+// second game of the same side passes them as read.
 TEST_F(SampleWarStory, ReadPagesAreMarkedForTheSideThatReadThem) {
     Settings.SkipRead() = 1;
     ReadLabels.Clear();
@@ -470,7 +470,8 @@ TEST_F(SampleWarStory, ReadPagesAreMarkedForTheSideThatReadThem) {
             GameProgress[mark] = 0;
         fighter.DevState = 0;
         const std::size_t from = adv->BacklogTexts.size();
-        const std::pair<int32_t, int32_t> events[] = {{1, -1}, {1, 0}, {2, 1}, {3, 6}, {6, 0}};
+        const std::pair<int32_t, int32_t> events[] = {{1, -1}, {1, 0}, {2, 0}, {2, 1},
+                                                      {3, 0},  {3, 6}, {5, 4}, {6, 0}};
         for (const auto& [turn, event] : events)
             EXPECT_TRUE(Event(turn, event)) << "turn " << turn << ", event " << event;
         std::set<int32_t> shown;
@@ -478,9 +479,11 @@ TEST_F(SampleWarStory, ReadPagesAreMarkedForTheSideThatReadThem) {
             shown.insert(SplitSerifLine(adv->BacklogTexts[i]).Id);
         return shown;
     };
-    const std::set<int32_t> american = {100, 120, 130, 121, 101, 402, 403, 404, 431, 461, 420};
-    const std::set<int32_t> german = {100, 110, 130, 111, 101, 400, 401,
-                                      404, 430, 432, 460, 420, 421};
+    const std::set<int32_t> both = {100, 130, 101, 404, 300, 301, 302, 410, 411, 450, 420};
+    std::set<int32_t> american = {120, 121, 402, 403, 431, 461};
+    std::set<int32_t> german = {110, 111, 400, 401, 430, 432, 460, 421};
+    american.insert(both.begin(), both.end());
+    german.insert(both.begin(), both.end());
     const std::set<int32_t> inTheAmericanGame = play(8);
     for (int32_t id : american)
         EXPECT_TRUE(inTheAmericanGame.count(id)) << "American page " << id;

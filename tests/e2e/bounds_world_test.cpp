@@ -9,6 +9,7 @@
 #include "frontend/save_file.h"
 #include "platform/cp932.h"
 #include "platform/file_resolver.h"
+#include "prepare_save.h"
 #include "scenario/adv_mode.h"
 #include "scenario/xcript.h"
 #include "strategy_screen_fixture.h"
@@ -304,10 +305,7 @@ TEST_P(BoundsWorldSave, LoadsAndPlaysFiveTurns) {
         ComputerWar war(SampleGameData(), 1);
         ASSERT_TRUE(war.PlayTurn());
         bounds_world::SetSavedValues(war.World(), GetParam().Which, GetParam().At);
-        // Saved in the Prepare phase, after the story handed back.
-        GameProgress.EventCode() = event_code::kPrepare;
-        if (GameState.ScriptPC < 1) GameState.ScriptPC = 1;
-        bytes = BuildSaveBytes(war.World(), MakeSaveHeader(war.World(), std::tm{}));
+        bytes = SaveAtPrepare(war);
     }
     std::string why;
     ComputerWar war(SampleGameData(), 1,

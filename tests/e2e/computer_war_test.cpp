@@ -7,6 +7,7 @@
 #include "engine/records.h"
 #include "frontend/save_file.h"
 #include "platform/cp932.h"
+#include "prepare_save.h"
 #include "support/sample_game_folder.h"
 #include "world/world_tables.h"
 
@@ -119,10 +120,7 @@ TEST(ComputerWars, ASaveAtInt32sLastTurnPlaysIntoTheWrappedTurn) {
         ComputerWar war(SampleGameData(), 1);
         ASSERT_TRUE(war.PlayTurn());
         GameProgress.Turn() = std::numeric_limits<int32_t>::max();
-        // Saved in the Prepare phase, after the story handed back.
-        GameProgress.EventCode() = event_code::kPrepare;
-        if (GameState.ScriptPC < 1) GameState.ScriptPC = 1;
-        bytes = BuildSaveBytes(war.World(), MakeSaveHeader(war.World(), std::tm{}));
+        bytes = SaveAtPrepare(war);
     }
     std::string why;
     ComputerWar war(SampleGameData(), 1,

@@ -116,15 +116,6 @@ Label MakeLabel(const std::vector<std::string>& lines, int height, int spacing, 
     return l;
 }
 
-std::vector<std::size_t> CharStarts(const std::string& sjis) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < sjis.size(); ++i) {
-        starts.push_back(i);
-        if (platform::IsSjisLeadByte(static_cast<unsigned char>(sjis[i]))) ++i;
-    }
-    return starts;
-}
-
 // One character a line, for a name set downwards along a narrow sea; none when the name has a
 // long-vowel mark, which would need turning.
 std::vector<std::string> Downwards(const std::string& sjis) {

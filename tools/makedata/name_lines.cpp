@@ -5,9 +5,6 @@
 #include <array>
 
 namespace makedata {
-namespace {
-
-using platform::operator""_sj;
 
 std::vector<std::size_t> CharStarts(const std::string& sjis) {
     std::vector<std::size_t> starts;
@@ -17,6 +14,10 @@ std::vector<std::size_t> CharStarts(const std::string& sjis) {
     }
     return starts;
 }
+
+namespace {
+
+using platform::operator""_sj;
 
 // Katakana (with the long-vowel mark) against everything else: where a foreign name meets a
 // word written in kanji ("イギリス" + "海峡").

@@ -495,6 +495,91 @@ TEST_F(SampleWarStory, ReadPagesAreMarkedForTheSideThatReadThem) {
         EXPECT_FALSE(inTheSecondGermanGame.count(id)) << "German page " << id;
 }
 
+// A page the world shows only sometimes counts as read only in a game that showed it: with the
+// skip of read pages on, a game of the same side where it shows after one where it did not waits
+// on it, and the game after that passes it.
+TEST_F(SampleWarStory, APageTheGameDidNotShowIsNotMarkedRead) {
+    Settings.SkipRead() = 1;
+    TSLGWorld& w = slg->World();
+    TArmsRec& fighter =
+        w.Tables()
+            .ArmsRows[static_cast<std::size_t>(w.ArmsIndexByName(platform::Utf8ToSjis("Bf109G")))];
+    auto owner = [&](const char* area, const char* camp) {
+        slg->ChangeArea(platform::Utf8ToSjis(area), platform::Utf8ToSjis(camp));
+    };
+    auto unit = [&](const char* area, const char* camp) {
+        TButai* u =
+            w.NewButai(Area(area)->Slots[0], w.ArmsIndexByName(platform::Utf8ToSjis("T-34/76")));
+        ASSERT_NE(u, nullptr) << area;
+        u->SetCamp(Camp(camp));
+    };
+    auto removeUnits = [&](const char* camp, const std::function<bool(const TArea*)>& where) {
+        for (TButai* u : std::vector<TButai*>(w.ButaiList.Items()))
+            if (!u->IsFreed() && u->Camp == Camp(camp) && where(u->Area)) w.DeleteButai(u);
+    };
+    auto in = [&](const char* area) {
+        return [a = Area(area)](const TArea* at) { return at == a; };
+    };
+    // A reserve standing in the Urals goes to Moscow and on toward Smolensk; with none there, and
+    // none in Moscow, nothing moves.
+    auto sovietReserve = [&](bool shown) {
+        removeUnits("ソ連", in("モスクワ"));
+        removeUnits("ソ連", in("ウラル"));
+        if (shown) unit("ウラル", "ソ連");
+    };
+    const struct {
+        int32_t id;
+        bool bothSides;
+        int32_t turn, event;
+        std::function<void(bool)> arrange;
+    } pages[] = {
+        {410, true, 3, 0,
+         [&](bool shown) { owner("マドリード", shown ? "スペイン" : "イギリス"); }},
+        {411, true, 3, 0,
+         [&](bool shown) { owner("コペンハーゲン", shown ? "デンマーク" : "イギリス"); }},
+        {421, false, 6, 0, [&](bool shown) { fighter.DevState = shown ? 0 : 1; }},
+        {432, false, 2, 1, [&](bool shown) { owner("ベルリン", shown ? "ドイツ" : "ソ連"); }},
+        {440, true, 4, 3, sovietReserve},
+        {441, true, 4, 3, sovietReserve},
+        {462, false, 3, 6,
+         [&](bool shown) {
+             removeUnits("ドイツ", in("ベオグラード"));
+             if (shown) unit("ベオグラード", "ドイツ");
+         }},
+        {463, false, 3, 6,
+         [&](bool shown) {
+             removeUnits("ヴィシー政府",
+                         [&](const TArea* at) { return at && at->Owner != Camp("ヴィシー政府"); });
+             if (shown) unit("ベルリン", "ヴィシー政府");
+         }},
+    };
+    for (const auto& page : pages)
+        for (int32_t side : {3, 8}) {
+            if (side == 8 && !page.bothSides) continue;
+            SCOPED_TRACE(testing::Message() << "page " << page.id << ", side " << side);
+            ReadLabels.Clear();
+            slg->PlayerCamp = w.CampAt(side);
+            GameProgress.PlayerCamp() = side;
+            // One game: whether the story came to the page, and whether the page waited.
+            auto play = [&](bool shown) {
+                for (int32_t mark = 300; mark <= 401; ++mark) // the story's marks of a new game
+                    GameProgress[mark] = 0;
+                page.arrange(shown);
+                const std::string statement = "DISPLAYMSGG " + std::to_string(page.id);
+                const std::size_t came = CountOf(log_, statement);
+                const std::size_t from = adv->BacklogTexts.size();
+                EXPECT_TRUE(Event(page.turn, page.event));
+                bool waited = false;
+                for (std::size_t i = from; i < adv->BacklogTexts.size(); ++i)
+                    waited = waited || SplitSerifLine(adv->BacklogTexts[i]).Id == page.id;
+                return std::pair{CountOf(log_, statement) > came, waited};
+            };
+            EXPECT_EQ(play(false), std::pair(false, false)) << "a game without the page";
+            EXPECT_EQ(play(true), std::pair(true, true)) << "the first game with it";
+            EXPECT_EQ(play(true), std::pair(true, false)) << "the next game with it";
+        }
+}
+
 // The backlog draws a page with the values its variables hold when it is read back: over ten
 // turns of either side, every number of every page shown stays what it was when the page was.
 TEST_F(SampleWarStory, ThePagesNumbersStayAsTheyWereShown) {
